@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "state/Progress.h"
+#include "ui/HandlerGuard.h"
+#include "ui/OpenDialog.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+
+namespace zelko {
+
+class Dialogs;
+class RadioGroup;
+class SpinEdit;
+class TForm2;
+struct ProgramState;
+
+// The main window: the toolbar with the three commands and the split, join
+// and about panels. Handlers stay thin: the engines do the work.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TForm1(ProgramState& state, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The output folder chooser the commands show when the result goes
+    // elsewhere.
+    void setFolderChooser(TForm2* chooser) { Form2_ = chooser; }
+
+    void FormShow();
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
+    void Button2Click();
+    void Edit1Click();
+    void BdClick();
+    void BjClick();
+    void Button1Click();
+    void Button3Click();
+
+    QToolBar* ToolBar1;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton3;
+
+    // Split panel.
+    QFrame* Panel1;
+    QFrame* Panel3;
+    QLabel* Label12;
+    QRadioButton* RadioButton1;
+    QRadioButton* cpersonalizada;
+    QLabel* Label8;
+    QLineEdit* cmbytes;
+    QLabel* Label7;
+    QLineEdit* cmb;
+    QCheckBox* cguardar1;
+    QLabel* Label5;
+    SpinEdit* partes;
+    SpinEdit* cbytes;
+    QLabel* Label1;
+    QPushButton* Button1;
+    QFrame* Panel4;
+    QLabel* Label11;
+    QLineEdit* nombref;
+    QFrame* Panel5;
+    QLabel* Label3;
+    QLabel* tamanyo;
+    QLabel* Label4;
+    QLabel* tamanyo2;
+    QPushButton* Bd;
+
+    // Join panel.
+    QFrame* Panel2;
+    QLabel* Label9;
+    QLineEdit* nombref2;
+    QLabel* Label6;
+    SpinEdit* partes2;
+    QLabel* Label10;
+    QLineEdit* resmb;
+    QCheckBox* celiminar;
+    QCheckBox* cguardar2;
+    RadioGroup* tipof;
+    QPushButton* Button3;
+    QPushButton* Bj;
+
+    // About panel.
+    QFrame* pcredit;
+    QFrame* Panel6;
+    QLabel* Image1;
+    QLabel* Label2;
+    QLabel* Label13;
+    QPlainTextEdit* Memo2;
+    QLineEdit* Edit1;
+    QPushButton* Button2;
+    QPlainTextEdit* Memo1;
+
+    OpenDialog abrefD;
+    OpenDialog abrefJ;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar();
+    void buildSplitPanel();
+    void buildJoinPanel();
+    void buildAboutPanel();
+    void connectHandlers();
+
+    // Shows a step of a long command in the caption and keeps the window
+    // painted (user input waits: the window is disabled meanwhile).
+    void showProgress(const ProgressStep& step);
+    void showFolderChooser();
+
+    ProgramState& state_;
+    Dialogs& dialogs_;
+    HandlerGuard guard_;
+    TForm2* Form2_ = nullptr;
+};
+
+}  // namespace zelko

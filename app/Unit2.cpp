@@ -1,0 +1,160 @@
+#include "app/Unit2.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "fileio/FileSystem.h"
+#include "fileio/IoError.h"
+#include "fileio/PathParts.h"
+#include "state/ProgramState.h"
+#include "ui/Dialogs.h"
+
+namespace zelko {
+
+TForm2::TForm2(ProgramState& state, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      state_(state),
+      dialogs_(dialogs),
+      guard_(dialogs, this) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Seleccione un directorio..."));
+    resize(329, 266);
+    move(471, 166);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolButton1 = new QToolButton(ToolBar1);
+    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    ToolButton1->setText(QStringLiteral("                  Ok                      "));
+    ToolButton1->setFixedSize(141, 21);
+    ToolButton2 = new QToolButton(ToolBar1);
+    ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
+    ToolButton2->setText(QStringLiteral("Crear directorio"));
+    ToolButton2->setFixedSize(141, 21);
+    ToolBar1->addWidget(ToolButton1);
+    ToolBar1->addWidget(ToolButton2);
+    layout->addWidget(ToolBar1);
+
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::Drives);
+    model_->setReadOnly(true);
+    model_->setRootPath(QDir::rootPath());
+
+    dir2 = new QTreeView(this);
+    dir2->setObjectName(QStringLiteral("dir2"));
+    dir2->setModel(model_);
+    dir2->setHeaderHidden(true);
+    for (int column = 1; column < model_->columnCount(); ++column) {
+        dir2->hideColumn(column);
+    }
+    dir2->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(dir2, 1);
+
+    barra = new QStatusBar(this);
+    barra->setObjectName(QStringLiteral("barra"));
+    barra->setSizeGripEnabled(false);
+    simpleText_ = new QLabel(barra);
+    simpleText_->setObjectName(QStringLiteral("barraText"));
+    barra->addWidget(simpleText_, 1);
+    layout->addWidget(barra);
+
+    connect(ToolButton1, &QToolButton::clicked, this, guard_.slot([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, guard_.slot([this] { ToolButton2Click(); }));
+    connect(dir2->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            guard_.slot([this] { dir2Click(); }));
+
+    selectFolder(QDir::homePath());
+    simpleText_->clear();
+}
+
+QString TForm2::selectedPath() const {
+    QModelIndex current = dir2->currentIndex();
+    return current.isValid() ? model_->filePath(current) : QString();
+}
+
+void TForm2::selectFolder(const QString& path) {
+    QModelIndex index = model_->index(path);
+    if (!index.isValid()) {
+        return;
+    }
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
+        dir2->expand(up);
+    }
+    dir2->setCurrentIndex(index);
+    dir2->scrollTo(index);
+}
+
+QString TForm2::statusText() const {
+    return simpleText_->text();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    guard_.run([this] { FormShow(); });
+}
+
+void TForm2::FormShow() {
+    simpleText_->clear();
+}
+
+void TForm2::dir2Click() {
+    simpleText_->setText(selectedPath());
+}
+
+void TForm2::ToolButton1Click() {
+    const QString path = selectedPath();
+    state_.dirsalida = path.isEmpty()
+                           ? std::string()
+                           : withTrailingSeparator(QDir::toNativeSeparators(path).toStdString());
+    accept();
+}
+
+void TForm2::ToolButton2Click() {
+    const QString parentPath = selectedPath();
+    if (parentPath.isEmpty()) {
+        dialogs_.showMessage(this, QStringLiteral("Seleccione primero la carpeta en la que quiere "
+                                                  "crear el directorio"));
+        return;
+    }
+    QString name;
+    if (!dialogs_.askText(this, QStringLiteral("Crear directorio"),
+                          QStringLiteral("Nombre del nuevo directorio:"), name)) {
+        return;
+    }
+    if (name.trimmed().isEmpty()) {
+        dialogs_.showMessage(this, QStringLiteral("No se ha creado ningún directorio: el nombre "
+                                                  "está vacío"));
+        return;
+    }
+    if (name.contains(QChar('/')) || name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        dialogs_.showMessage(this,
+                             QStringLiteral("No se ha creado ningún directorio: el nombre "
+                                            "no puede ser \".\" ni \"..\" ni contener \"/\""));
+        return;
+    }
+    const std::string path = withTrailingSeparator(parentPath.toStdString()) + name.toStdString();
+    if (int error = createDirectory(path); error != 0) {
+        dialogs_.showMessage(
+            this, QString::fromStdString("No se puede crear el directorio " + path + ": " +
+                                         IoError::reason(error) + " (error " +
+                                         std::to_string(error) + ")"));
+        return;
+    }
+    selectFolder(QString::fromStdString(path));
+    simpleText_->setText(QString::fromStdString(path));
+}
+
+}  // namespace zelko

@@ -1,0 +1,194 @@
+#include "fileio/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "fileio/IoError.h"
+
+namespace zelko {
+namespace {
+
+int accessFlags(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::ReadOnly:
+            return O_RDONLY;
+        case OpenMode::WriteOnly:
+            return O_WRONLY;
+        case OpenMode::ReadWrite:
+            return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
+// One system transfer step per call is capped so that counts stay well
+// inside ssize_t on every platform.
+constexpr std::int64_t kMaxTransfer = std::int64_t{1} << 30;
+
+}  // namespace
+
+File File::openExisting(const std::string& path, OpenMode mode) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), accessFlags(mode) | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        throw IoError(IoError::Op::Open, errno, path);
+    }
+    File file(fd, path);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        throw IoError(IoError::Op::Open, errno, path);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        throw IoError(IoError::Op::Open, EISDIR, path);
+    }
+    return file;
+}
+
+File File::createWithFlags(const std::string& path, int flags) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        throw IoError(IoError::Op::Create, errno, path);
+    }
+    return File(fd, path);
+}
+
+File File::create(const std::string& path) {
+    return createWithFlags(path, O_TRUNC);
+}
+
+File File::createExclusive(const std::string& path) {
+    return createWithFlags(path, O_EXCL);
+}
+
+File File::createReplacing(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        // A directory or an unwritable folder: the create reports it.
+        return create(path);
+    }
+    return createExclusive(path);
+}
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+File::~File() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::int64_t File::size() const {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) {
+        throw IoError(IoError::Op::Size, errno, path_);
+    }
+    return st.st_size;
+}
+
+std::int64_t File::position() const {
+    off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+    if (pos < 0) {
+        throw IoError(IoError::Op::Position, errno, path_);
+    }
+    return pos;
+}
+
+void File::seek(std::int64_t offset) {
+    if (::lseek(fd_, offset, SEEK_SET) < 0) {
+        throw IoError(IoError::Op::Seek, errno, path_);
+    }
+}
+
+void File::readExact(void* data, std::int64_t n) {
+    auto* p = static_cast<char*>(data);
+    while (n > 0) {
+        ssize_t got = ::read(fd_, p, static_cast<size_t>(std::min(n, kMaxTransfer)));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw IoError(IoError::Op::Read, errno, path_);
+        }
+        if (got == 0) {
+            throw IoError(IoError::Op::Read, IoError::kShortRead, path_);
+        }
+        p += got;
+        n -= got;
+    }
+}
+
+void File::readExactAt(void* data, std::int64_t n, std::int64_t offset) {
+    auto* p = static_cast<char*>(data);
+    while (n > 0) {
+        ssize_t got = ::pread(fd_, p, static_cast<size_t>(std::min(n, kMaxTransfer)), offset);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw IoError(IoError::Op::Read, errno, path_);
+        }
+        if (got == 0) {
+            throw IoError(IoError::Op::Read, IoError::kShortRead, path_);
+        }
+        p += got;
+        n -= got;
+        offset += got;
+    }
+}
+
+void File::writeExact(const void* data, std::int64_t n) {
+    const auto* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t put = ::write(fd_, p, static_cast<size_t>(std::min(n, kMaxTransfer)));
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw IoError(IoError::Op::Write, errno, path_);
+        }
+        if (put == 0) {
+            throw IoError(IoError::Op::Write, IoError::kShortWrite, path_);
+        }
+        p += put;
+        n -= put;
+    }
+}
+
+void File::sync() {
+    if (::fsync(fd_) != 0) {
+        throw IoError(IoError::Op::Sync, errno, path_);
+    }
+}
+
+void File::close() {
+    if (fd_ < 0) {
+        return;
+    }
+    int fd = std::exchange(fd_, -1);
+    // Linux closes the descriptor even when close reports EINTR: never retry.
+    if (::close(fd) != 0 && errno != EINTR) {
+        throw IoError(IoError::Op::Close, errno, path_);
+    }
+}
+
+}  // namespace zelko

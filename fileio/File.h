@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "fileio/OpenMode.h"
+
+namespace zelko {
+
+// An open file, closed when the object goes away. Every operation is checked
+// and throws IoError on failure; sizes and offsets are 64-bit.
+class File {
+public:
+    // Opens an existing file at position 0. A directory is refused (EISDIR).
+    static File openExisting(const std::string& path, OpenMode mode);
+    // Creates the file, or truncates an existing one, open for writing.
+    static File create(const std::string& path);
+    // Removes whatever has the name, then creates a new file there. Unlike a
+    // truncation, this never writes through a link into another file, and on
+    // ext4 it avoids the writeback a truncated file starts at close.
+    static File createReplacing(const std::string& path);
+    // Creates a new file that must not exist yet.
+    static File createExclusive(const std::string& path);
+
+    File() = default;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    std::int64_t size() const;
+    std::int64_t position() const;
+    void seek(std::int64_t offset);
+    // Reads exactly n bytes; fewer remaining fails with IoError::kShortRead.
+    void readExact(void* data, std::int64_t n);
+    // Reads exactly n bytes at an offset without moving the position.
+    void readExactAt(void* data, std::int64_t n, std::int64_t offset);
+    // Writes all n bytes (retrying partial writes); fails if the system stops
+    // taking them.
+    void writeExact(const void* data, std::int64_t n);
+    // Flushes data and metadata to the disk.
+    void sync();
+    void close();
+
+private:
+    File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    static File createWithFlags(const std::string& path, int flags);
+
+    int fd_ = -1;
+    std::string path_;
+};
+
+}  // namespace zelko

@@ -1,0 +1,107 @@
+#include "fileio/IoError.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace zelko {
+namespace {
+
+const char* leadText(IoError::Op op) {
+    switch (op) {
+        case IoError::Op::Open:
+            return "No se puede abrir el fichero ";
+        case IoError::Op::Create:
+            return "No se puede crear el fichero ";
+        case IoError::Op::Size:
+            return "No se puede obtener el tamaño del fichero ";
+        case IoError::Op::Position:
+            return "No se puede obtener la posición en el fichero ";
+        case IoError::Op::Seek:
+            return "No se puede situar la posición en el fichero ";
+        case IoError::Op::Read:
+            return "No se puede leer el fichero ";
+        case IoError::Op::Write:
+            return "No se puede escribir en el fichero ";
+        case IoError::Op::Close:
+            return "No se puede cerrar el fichero ";
+        case IoError::Op::Sync:
+            return "No se puede guardar en disco el fichero ";
+        case IoError::Op::Remove:
+            return "No se puede borrar el fichero ";
+        case IoError::Op::Rename:
+            return "No se puede renombrar el fichero ";
+    }
+    return "Error con el fichero ";
+}
+
+std::string composeText(IoError::Op op, int code, const std::string& path) {
+    return leadText(op) + path + ": " + IoError::reason(code) + " (error " + std::to_string(code) +
+           ")";
+}
+
+}  // namespace
+
+IoError::IoError(Op op, int code, std::string path)
+    : std::runtime_error(composeText(op, code, path)),
+      op_(op),
+      code_(code),
+      path_(std::move(path)) {}
+
+std::string IoError::reason(int code) {
+    // The program speaks Spanish whatever the user's locale, so the common
+    // reasons are ours; the rest fall back to the system's own text.
+    switch (code) {
+        case kShortRead:
+            return "El fichero es más corto de lo esperado";
+        case kShortWrite:
+            return "No se pudieron escribir todos los datos";
+        case EPERM:
+            return "Operación no permitida";
+        case ENOENT:
+            return "No existe el fichero o el directorio";
+        case EIO:
+            return "Error de entrada/salida";
+        case EBADF:
+            return "Descriptor de fichero incorrecto";
+        case ENOMEM:
+            return "No hay memoria suficiente";
+        case EACCES:
+            return "Permiso denegado";
+        case EBUSY:
+            return "Dispositivo o recurso ocupado";
+        case EEXIST:
+            return "El fichero ya existe";
+        case EXDEV:
+            return "Enlace entre dispositivos no válido";
+        case ENOTDIR:
+            return "No es un directorio";
+        case EISDIR:
+            return "Es un directorio";
+        case EINVAL:
+            return "Argumento inválido";
+        case EMFILE:
+            return "Demasiados ficheros abiertos";
+        case ETXTBSY:
+            return "Fichero de texto ocupado";
+        case EFBIG:
+            return "Fichero demasiado grande";
+        case ENOSPC:
+            return "No queda espacio en el dispositivo";
+        case ESPIPE:
+            return "Búsqueda ilegal";
+        case EROFS:
+            return "Sistema de ficheros de sólo lectura";
+        case ENAMETOOLONG:
+            return "Nombre de fichero demasiado largo";
+        case ELOOP:
+            return "Demasiados niveles de enlaces simbólicos";
+        case EDQUOT:
+            return "Se ha excedido la cuota de disco";
+        case EOVERFLOW:
+            return "Valor demasiado grande para el tipo de datos definido";
+        default:
+            return std::strerror(code);
+    }
+}
+
+}  // namespace zelko

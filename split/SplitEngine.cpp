@@ -1,0 +1,111 @@
+#include "split/SplitEngine.h"
+
+#include "fileio/File.h"
+#include "fileio/FileSystem.h"
+#include "fileio/PathParts.h"
+#include "fileio/RangeCopier.h"
+#include "split/OwnPieceName.h"
+#include "split/SplitTexts.h"
+#include "state/Refusal.h"
+
+namespace zelko {
+namespace {
+
+// Removes the pieces of a run that did not finish, so that an incomplete
+// set never looks like a complete one.
+class PieceCleanup {
+public:
+    ~PieceCleanup() {
+        if (!committed_) {
+            for (const auto& path : created_) {
+                removeFile(path);
+            }
+        }
+    }
+    void add(const std::string& path) { created_.push_back(path); }
+    void commit() { committed_ = true; }
+    const std::vector<std::string>& paths() const { return created_; }
+
+private:
+    std::vector<std::string> created_;
+    bool committed_ = false;
+};
+
+}  // namespace
+
+std::int64_t SplitEngine::piecesFor(std::int64_t size, std::int64_t pieceSize) {
+    if (pieceSize <= 0) {
+        return 0;
+    }
+    return size / pieceSize + (size % pieceSize != 0 ? 1 : 0);
+}
+
+void SplitEngine::check(const SplitRequest& request) {
+    if (request.pieceSize <= 0) {
+        throw Refusal(split_texts::kNoPartSize);
+    }
+    if (request.expectedSize <= 0) {
+        throw Refusal(split_texts::emptySource(request.sourcePath));
+    }
+    std::int64_t needed = piecesFor(request.expectedSize, request.pieceSize);
+    if (needed > kMaxPieces) {
+        throw Refusal(split_texts::tooManyPieces(needed, kMaxPieces));
+    }
+    if (request.pieceCount != needed) {
+        throw Refusal(split_texts::countMismatch(request.pieceCount, needed));
+    }
+}
+
+std::vector<std::string> SplitEngine::run(const SplitRequest& request,
+                                          const ProgressCallback& progress) {
+    check(request);
+    const std::int64_t count = request.pieceCount;
+    const std::int64_t pieceSize = request.pieceSize;
+    const std::int64_t total = request.expectedSize;
+
+    auto report = [&](const std::string& caption, std::int64_t done) {
+        if (progress) {
+            progress(ProgressStep{caption, done, total});
+        }
+    };
+
+    const std::string sourcePath = absolutePath(request.sourcePath);
+    File source = File::openExisting(sourcePath, request.openMode);
+    if (std::int64_t now = source.size(); now != total) {
+        throw Refusal(split_texts::sizeChanged(request.sourcePath, total, now));
+    }
+
+    std::string folder = request.outputDir.empty() ? directoryPart(sourcePath) : request.outputDir;
+    std::string stem = request.baseName.empty() ? namePart(sourcePath) : request.baseName;
+
+    PieceCleanup cleanup;
+    // Every name is taken before data moves, so a piece that cannot be
+    // created stops the command before any long copy.
+    for (std::int64_t i = 1; i <= count; ++i) {
+        report(split_texts::kCreating, 0);
+        std::string path = folder + ownPieceName(stem, i, count);
+        File piece = File::createReplacing(path);
+        cleanup.add(path);
+        piece.close();
+    }
+
+    RangeCopier copier;
+    std::int64_t done = 0;
+    for (std::int64_t i = 1; i <= count; ++i) {
+        const std::int64_t offset = (i - 1) * pieceSize;
+        const std::int64_t length = i < count ? pieceSize : total - offset;
+        report(split_texts::kReading, done);
+        report(split_texts::writing(i), done);
+        File piece = File::openExisting(cleanup.paths()[i - 1], OpenMode::WriteOnly);
+        copier.copy(source, offset, length, piece, [&](std::int64_t moved) {
+            done += moved;
+            report(split_texts::writing(i), done);
+        });
+        piece.close();
+    }
+    source.close();
+    cleanup.commit();
+    return cleanup.paths();
+}
+
+}  // namespace zelko

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fileio/OpenMode.h"
+#include "state/Progress.h"
+
+namespace zelko {
+
+// What to split and how.
+struct SplitRequest {
+    std::string sourcePath;
+    // Size of the source when it was chosen; a different size now is refused.
+    std::int64_t expectedSize = 0;
+    std::int64_t pieceSize = 0;
+    std::int64_t pieceCount = 0;
+    // Folder for the pieces, ending with a separator; empty means the
+    // source's own folder.
+    std::string outputDir;
+    // Stem of the piece names; empty means the source's name.
+    std::string baseName;
+    OpenMode openMode = OpenMode::ReadOnly;
+};
+
+// Cuts a file into own-format pieces: pieces 1 .. T-1 of the piece size,
+// piece T with the rest, no header. On any failure the pieces this run
+// created are removed before the error leaves.
+class SplitEngine {
+public:
+    static constexpr std::int64_t kMaxPieces = 999;
+
+    // Pieces a file of `size` bytes gives at `pieceSize` bytes each.
+    static std::int64_t piecesFor(std::int64_t size, std::int64_t pieceSize);
+
+    // Throws Refusal when the request cannot be carried out as given
+    // (checked without touching any file).
+    static void check(const SplitRequest& request);
+
+    // Returns the paths of the pieces written, in order.
+    std::vector<std::string> run(const SplitRequest& request,
+                                 const ProgressCallback& progress = {});
+};
+
+}  // namespace zelko

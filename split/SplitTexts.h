@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zelko::split_texts {
+
+// Texts of the split command, shared by the window and the terminal.
+
+inline constexpr const char* kCreating = "Creando ficheros...";
+inline constexpr const char* kReading = "Leyendo archivo...";
+
+inline std::string writing(std::int64_t piece) {
+    return "Escribiendo archivo " + std::to_string(piece) + " ...";
+}
+
+inline constexpr const char* kPartTooLarge =
+    "El tamaño de las partes no pueden ser igual o mayor que el fichero original. Cambie el "
+    "tamaño";
+
+inline std::string done(const std::string& source, std::int64_t pieces) {
+    return "Fichero " + source + " partido correctamente en " + std::to_string(pieces) + " partes";
+}
+
+inline std::string tooManyPieces(std::int64_t pieces, std::int64_t maximum) {
+    return "Con ese tamaño el fichero se dividiría en " + std::to_string(pieces) +
+           " partes y el máximo es " + std::to_string(maximum) + ". Elija un tamaño de parte mayor";
+}
+
+inline std::string sizeChanged(const std::string& source, std::int64_t before, std::int64_t now) {
+    return "El fichero " + source + " ha cambiado de tamaño desde que lo eligió (" +
+           std::to_string(before) + " bytes entonces, " + std::to_string(now) +
+           " bytes ahora). Vuelva a elegirlo para dividirlo";
+}
+
+inline constexpr const char* kNoPartSize = "El tamaño de las partes debe ser de al menos 1 byte";
+
+inline std::string emptySource(const std::string& source) {
+    return "El fichero " + source + " está vacío: no hay nada que dividir";
+}
+
+inline std::string countMismatch(std::int64_t given, std::int64_t needed) {
+    return "El número de partes (" + std::to_string(given) + ") no corresponde al tamaño del " +
+           "fichero, que necesita " + std::to_string(needed) + ". Vuelva a elegir el fichero";
+}
+
+}  // namespace zelko::split_texts

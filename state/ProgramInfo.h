@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace zelko {
+
+// The application title, shown in the window caption and by --version.
+inline constexpr std::string_view kApplicationTitle = "Zelko v1.50";
+
+// The product's web site, shown on the about panel.
+inline constexpr std::string_view kWebAddress = "https://zelko.example/";
+
+}  // namespace zelko

@@ -1,0 +1,134 @@
+#include "fileio/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "fileio/FileSystem.h"
+#include "fileio/IoError.h"
+#include "support/TempDir.h"
+
+namespace zelko {
+namespace {
+
+using test::TempDir;
+
+// Runs an operation that must fail and returns its error.
+template <typename Operation>
+IoError failureOf(Operation operation) {
+    try {
+        operation();
+    } catch (const IoError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "the operation did not fail";
+    return IoError(IoError::Op::Open, 0, "");
+}
+
+TEST(FileTest, MissingFileGivesTheSystemsReasonAndThePath) {
+    TempDir dir;
+    const std::string path = dir.file("datos.zip.2");
+    IoError error = failureOf([&] { File::openExisting(path, OpenMode::ReadOnly); });
+    EXPECT_EQ(error.code(), ENOENT);
+    EXPECT_EQ(error.path(), path);
+    EXPECT_STREQ(error.what(), ("No se puede abrir el fichero " + path +
+                                ": No existe el fichero o el directorio (error 2)")
+                                   .c_str());
+}
+
+TEST(FileTest, ADirectoryIsNotAFileToOpen) {
+    TempDir dir;
+    IoError error = failureOf([&] { File::openExisting(dir.path(), OpenMode::ReadOnly); });
+    EXPECT_EQ(error.code(), EISDIR);
+}
+
+TEST(FileTest, ReadingPastTheEndIsAShortRead) {
+    TempDir dir;
+    test::writeBytes(dir.file("corto"), test::patternBytes(10));
+    File file = File::openExisting(dir.file("corto"), OpenMode::ReadOnly);
+    char buffer[20];
+    file.readExact(buffer, 4);
+    EXPECT_EQ(file.position(), 4);
+    IoError error = failureOf([&] { file.readExact(buffer, 7); });
+    EXPECT_EQ(error.code(), IoError::kShortRead);
+    EXPECT_NE(std::string(error.what()).find("(error 100)"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find(dir.file("corto")), std::string::npos);
+    error = failureOf([&] { file.readExactAt(buffer, 11, 0); });
+    EXPECT_EQ(error.code(), IoError::kShortRead);
+}
+
+TEST(FileTest, AFullDiskFailsTheWriteWithNoSpace) {
+    File full = File::create("/dev/full");
+    char data[4096] = {};
+    IoError error = failureOf([&] { full.writeExact(data, sizeof data); });
+    EXPECT_EQ(error.code(), ENOSPC);
+    EXPECT_EQ(error.path(), "/dev/full");
+    EXPECT_NE(std::string(error.what()).find("No queda espacio en el dispositivo"),
+              std::string::npos);
+}
+
+TEST(FileTest, ReadOnlyModeRefusesWrites) {
+    TempDir dir;
+    test::writeBytes(dir.file("a"), test::patternBytes(8));
+    File file = File::openExisting(dir.file("a"), OpenMode::ReadOnly);
+    char data[4] = {};
+    EXPECT_EQ(failureOf([&] { file.writeExact(data, 4); }).code(), EBADF);
+}
+
+TEST(FileTest, CreateTruncatesAndCreateReplacingMakesANewFile) {
+    TempDir dir;
+    const std::string path = dir.file("pieza");
+    test::writeBytes(path, test::patternBytes(100));
+    {
+        File file = File::create(path);
+        EXPECT_EQ(file.size(), 0);
+    }
+    // Replacing never writes through a link into the file it points to.
+    test::writeBytes(dir.file("original"), test::patternBytes(50));
+    std::filesystem::create_symlink(dir.file("original"), dir.file("enlace"));
+    {
+        File file = File::createReplacing(dir.file("enlace"));
+        file.writeExact("abc", 3);
+    }
+    EXPECT_EQ(test::readBytes(dir.file("original")), test::patternBytes(50));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("enlace")));
+    EXPECT_EQ(test::readBytes(dir.file("enlace")), (std::vector<char>{'a', 'b', 'c'}));
+}
+
+TEST(FileTest, CreatingWhereADirectoryStandsFails) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("carpeta"));
+    EXPECT_EQ(failureOf([&] { File::create(dir.file("carpeta")); }).code(), EISDIR);
+    EXPECT_EQ(failureOf([&] { File::createReplacing(dir.file("carpeta")); }).code(), EISDIR);
+    EXPECT_TRUE(directoryExists(dir.file("carpeta")));
+}
+
+TEST(FileTest, MovingTheHandleKeepsOneOwner) {
+    TempDir dir;
+    const int before = test::openDescriptorCount();
+    {
+        File a = File::create(dir.file("x"));
+        File b = std::move(a);
+        EXPECT_FALSE(a.isOpen());
+        EXPECT_TRUE(b.isOpen());
+        a = std::move(b);
+        EXPECT_TRUE(a.isOpen());
+        EXPECT_EQ(test::openDescriptorCount(), before + 1);
+    }
+    EXPECT_EQ(test::openDescriptorCount(), before);
+}
+
+TEST(FileSystemTest, ExistsIsForFilesOnly) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), {});
+    EXPECT_TRUE(fileExists(dir.file("f")));
+    EXPECT_FALSE(fileExists(dir.path()));
+    EXPECT_FALSE(fileExists(dir.file("nada")));
+    EXPECT_TRUE(removeFile(dir.file("f")));
+    EXPECT_FALSE(removeFile(dir.file("f")));
+    EXPECT_EQ(createDirectory(dir.file("nueva")), 0);
+    EXPECT_EQ(createDirectory(dir.file("nueva")), EEXIST);
+}
+
+}  // namespace
+}  // namespace zelko

@@ -1,0 +1,228 @@
+#include "split/SplitEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "fileio/IoError.h"
+#include "split/OwnPieceName.h"
+#include "state/Refusal.h"
+#include "support/TempDir.h"
+
+namespace zelko {
+namespace {
+
+using test::TempDir;
+
+SplitRequest requestFor(const std::string& source, std::int64_t size, std::int64_t pieceSize) {
+    SplitRequest request;
+    request.sourcePath = source;
+    request.expectedSize = size;
+    request.pieceSize = pieceSize;
+    request.pieceCount = SplitEngine::piecesFor(size, pieceSize);
+    return request;
+}
+
+TEST(OwnPieceNameTest, NumbersTakeAtLeastThreeDigitsAndTheCountIsNeverPadded) {
+    const struct {
+        std::int64_t number;
+        std::int64_t count;
+        const char* name;
+    } cases[] = {
+        {1, 2, "win.exe001-2"},       {2, 2, "win.exe002-2"},      {9, 12, "win.exe009-12"},
+        {10, 12, "win.exe010-12"},    {99, 100, "win.exe099-100"}, {100, 100, "win.exe100-100"},
+        {999, 999, "win.exe999-999"}, {1, 1, "win.exe001-1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ownPieceName("win.exe", c.number, c.count), c.name);
+    }
+}
+
+struct SplitCase {
+    const char* label;
+    std::int64_t fileSize;
+    std::int64_t pieceSize;
+    std::int64_t pieces;
+};
+
+std::ostream& operator<<(std::ostream& out, const SplitCase& c) {
+    return out << c.label;
+}
+
+class SplitEngineSizes : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitEngineSizes, PiecesAreTheOriginalsSlicesInOrder) {
+    const SplitCase& c = GetParam();
+    TempDir dir;
+    const auto bytes = test::patternBytes(c.fileSize);
+    test::writeBytes(dir.file("datos.zip"), bytes);
+
+    SplitEngine engine;
+    auto pieces = engine.run(requestFor(dir.file("datos.zip"), c.fileSize, c.pieceSize));
+
+    ASSERT_EQ(static_cast<std::int64_t>(pieces.size()), c.pieces);
+    for (std::int64_t i = 1; i <= c.pieces; ++i) {
+        const std::string expectedPath = dir.file(ownPieceName("datos.zip", i, c.pieces));
+        ASSERT_EQ(pieces[i - 1], expectedPath);
+        const std::int64_t from = (i - 1) * c.pieceSize;
+        const std::int64_t to = std::min(c.fileSize, from + c.pieceSize);
+        EXPECT_EQ(test::readBytes(expectedPath),
+                  std::vector<char>(bytes.begin() + from, bytes.begin() + to))
+            << "piece " << i;
+    }
+    EXPECT_EQ(dir.names().size(), static_cast<size_t>(c.pieces + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SplitEngineSizes,
+    ::testing::Values(SplitCase{"SinglePieceOfTheWholeFile", 1400 * 1024, 1400 * 1024, 1},
+                      SplitCase{"ExactMultipleEndsWithAFullPiece", 3 * 1410 * 1024, 1410 * 1024, 3},
+                      SplitCase{"OneByteMoreGivesAOneBytePiece", 1410 * 1024 + 1, 1410 * 1024, 2},
+                      SplitCase{"PieceLargerThanTheCopyStep", (std::int64_t{70} << 20) + 3,
+                                std::int64_t{65} << 20, 2},
+                      // 101 pieces: the names pass 009, 010, 099 and 100.
+                      SplitCase{"ThreeDigitNames", 101 * 7 - 3, 7, 101}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SplitEngineTest, ReportsEachStepWithItsCaption) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(25));
+    std::vector<std::string> captions;
+    std::int64_t lastDone = -1;
+    SplitEngine engine;
+    engine.run(requestFor(dir.file("f"), 25, 10), [&](const ProgressStep& step) {
+        if (captions.empty() || captions.back() != step.caption) {
+            captions.push_back(step.caption);
+        }
+        EXPECT_EQ(step.bytesTotal, 25);
+        lastDone = step.bytesDone;
+    });
+    EXPECT_EQ(captions, (std::vector<std::string>{"Creando ficheros...", "Leyendo archivo...",
+                                                  "Escribiendo archivo 1 ...", "Leyendo archivo...",
+                                                  "Escribiendo archivo 2 ...", "Leyendo archivo...",
+                                                  "Escribiendo archivo 3 ..."}));
+    EXPECT_EQ(lastDone, 25);
+}
+
+TEST(SplitEngineTest, PiecesGoToTheChosenFolderUnderTheGivenStem) {
+    TempDir source;
+    TempDir output;
+    test::writeBytes(source.file("win.exe"), test::patternBytes(30));
+    auto request = requestFor(source.file("win.exe"), 30, 20);
+    request.outputDir = output.dir();
+    SplitEngine engine;
+    engine.run(request);
+    EXPECT_EQ(output.names(), (std::vector<std::string>{"win.exe001-2", "win.exe002-2"}));
+    EXPECT_EQ(source.names(), (std::vector<std::string>{"win.exe"}));
+}
+
+TEST(SplitEngineTest, AnOlderLongerPieceIsReplacedNotOverlaid) {
+    TempDir dir;
+    const auto bytes = test::patternBytes(15);
+    test::writeBytes(dir.file("f"), bytes);
+    test::writeBytes(dir.file("f002-2"), test::patternBytes(500, 99));
+    SplitEngine engine;
+    engine.run(requestFor(dir.file("f"), 15, 10));
+    EXPECT_EQ(test::readBytes(dir.file("f002-2")),
+              std::vector<char>(bytes.begin() + 10, bytes.end()));
+}
+
+struct RefusalCase {
+    const char* label;
+    std::int64_t fileSize;
+    std::int64_t claimedSize;
+    std::int64_t pieceSize;
+    std::int64_t pieceCount;  // 0: the right count
+    const char* messagePart;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusalCase& c) {
+    return out << c.label;
+}
+
+class SplitEngineRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SplitEngineRefusals, RefusesBeforeWritingAnything) {
+    const RefusalCase& c = GetParam();
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(c.fileSize));
+    auto request = requestFor(dir.file("f"), c.claimedSize, c.pieceSize);
+    if (c.pieceCount != 0) {
+        request.pieceCount = c.pieceCount;
+    }
+    SplitEngine engine;
+    try {
+        engine.run(request);
+        FAIL() << "the split was not refused";
+    } catch (const Refusal& refusal) {
+        EXPECT_NE(std::string(refusal.what()).find(c.messagePart), std::string::npos)
+            << refusal.what();
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"f"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, SplitEngineRefusals,
+    ::testing::Values(
+        RefusalCase{"MoreThan999Pieces", 1000, 1000, 1, 0, "en 1000 partes y el máximo es 999"},
+        RefusalCase{"SizeChangedSinceChosen", 120, 100, 10, 0, "ha cambiado de tamaño"},
+        RefusalCase{"ZeroPartSize", 100, 100, 0, 1, "al menos 1 byte"},
+        RefusalCase{"EmptyFile", 0, 0, 10, 1, "está vacío"},
+        RefusalCase{"CountThatDoesNotFitTheSize", 100, 100, 10, 9, "no corresponde"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SplitEngineTest, AFailedSplitLeavesNoPiecesAndNoOpenFiles) {
+    TempDir dir;
+    const auto bytes = test::patternBytes(50);
+    test::writeBytes(dir.file("f"), bytes);
+    // The name of piece 3 is taken by a folder.
+    std::filesystem::create_directory(dir.file("f003-5"));
+    const int descriptors = test::openDescriptorCount();
+    SplitEngine engine;
+    try {
+        engine.run(requestFor(dir.file("f"), 50, 10));
+        FAIL() << "the split succeeded";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), EISDIR);
+        EXPECT_EQ(error.path(), dir.file("f003-5"));
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"f", "f003-5"}));
+    EXPECT_EQ(test::readBytes(dir.file("f")), bytes);
+    EXPECT_EQ(test::openDescriptorCount(), descriptors);
+}
+
+TEST(SplitEngineTest, ADiskThatFillsUpMidwayLeavesNoPieces) {
+    test::SmallTmpfs disk(512 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.reason();
+    }
+    TempDir source;
+    test::writeBytes(source.file("grande"), test::patternBytes(2 << 20));
+    auto request = requestFor(source.file("grande"), 2 << 20, 256 * 1024);
+    request.outputDir = disk.dir();
+    SplitEngine engine;
+    try {
+        engine.run(request);
+        FAIL() << "the split succeeded on a full disk";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), ENOSPC);
+    }
+    EXPECT_TRUE(disk.names().empty());
+}
+
+TEST(SplitEngineTest, ProgressMayStopTheSplitAndNothingStays) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(40));
+    SplitEngine engine;
+    EXPECT_THROW(engine.run(requestFor(dir.file("f"), 40, 10),
+                            [](const ProgressStep& step) {
+                                if (step.caption == "Escribiendo archivo 3 ...") {
+                                    throw std::runtime_error("parado");
+                                }
+                            }),
+                 std::runtime_error);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"f"}));
+}
+
+}  // namespace
+}  // namespace zelko

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+#include "ui/Dialogs.h"
+
+namespace zelko::test {
+
+// Dialogs that answer from a script and remember what they were shown.
+class ScriptedDialogs : public Dialogs {
+public:
+    // Answers for the open-file dialog, in order; an empty one cancels.
+    QStringList openAnswers;
+    // Answers for text questions, in order; a null string cancels.
+    QStringList textAnswers;
+    // What a modal window does while it is shown (nothing: closed at once).
+    std::function<void(QDialog&)> onModal;
+
+    QStringList filters;
+    QStringList messages;
+    QStringList errors;
+    int modalCount = 0;
+
+    bool openFile(QWidget*, const QString& filter, QString& fileName) override {
+        filters << filter;
+        QString answer = openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+        if (answer.isEmpty()) {
+            return false;
+        }
+        fileName = answer;
+        return true;
+    }
+    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    void showError(QWidget*, const QString& text) override { errors << text; }
+    bool askText(QWidget*, const QString&, const QString&, QString& text) override {
+        QString answer = textAnswers.isEmpty() ? QString() : textAnswers.takeFirst();
+        if (answer.isNull()) {
+            return false;
+        }
+        text = answer;
+        return true;
+    }
+    void showModal(QDialog& dialog) override {
+        ++modalCount;
+        if (onModal) {
+            onModal(dialog);
+        }
+    }
+};
+
+}  // namespace zelko::test

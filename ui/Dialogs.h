@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace zelko {
+
+// The modal dialogs the windows use. The program uses QtDialogs; tests give
+// a scripted implementation.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Open-file dialog with a Qt filter ("Label (*.0);;..."). True when a
+    // file was picked; its full path is then in fileName.
+    virtual bool openFile(QWidget* parent, const QString& filter, QString& fileName) = 0;
+    // Plain message with one OK button; the caption is the application title.
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // The error report of a failed command.
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+    // Asks for one line of text; false when the user cancels.
+    virtual bool askText(QWidget* parent, const QString& title, const QString& label,
+                         QString& text) = 0;
+    // Shows a window modally and returns when it closes.
+    virtual void showModal(QDialog& dialog) = 0;
+};
+
+}  // namespace zelko

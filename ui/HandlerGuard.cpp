@@ -1,0 +1,62 @@
+#include "ui/HandlerGuard.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include "fileio/IoError.h"
+#include "state/Refusal.h"
+#include "ui/Dialogs.h"
+
+namespace zelko {
+
+void HandlerGuard::run(const std::function<void()>& handler) {
+    ++depth_;
+    std::exception_ptr error;
+    try {
+        handler();
+        raisePending();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    --depth_;
+    if (!error) {
+        return;
+    }
+    if (depth_ > 0) {
+        pending_ = error;
+    } else {
+        report(error);
+    }
+}
+
+void HandlerGuard::raisePending() {
+    if (pending_) {
+        std::rethrow_exception(std::exchange(pending_, nullptr));
+    }
+}
+
+void HandlerGuard::assignText(QLineEdit& edit, const QString& text) {
+    edit.setText(text);
+    raisePending();
+}
+
+void HandlerGuard::assignChecked(QAbstractButton& button) {
+    button.setChecked(true);
+    raisePending();
+}
+
+void HandlerGuard::report(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Refusal& refusal) {
+        dialogs_.showMessage(owner_, QString::fromStdString(refusal.what()));
+    } catch (const std::bad_alloc&) {
+        dialogs_.showError(owner_, QStringLiteral("No hay memoria suficiente"));
+    } catch (const std::exception& failure) {
+        dialogs_.showError(owner_, QString::fromStdString(failure.what()));
+    } catch (...) {
+        dialogs_.showError(owner_, QStringLiteral("Error inesperado"));
+    }
+}
+
+}  // namespace zelko

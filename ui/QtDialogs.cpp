@@ -1,0 +1,52 @@
+#include "ui/QtDialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "state/ProgramInfo.h"
+
+namespace zelko {
+namespace {
+
+QString title() {
+    return QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size()));
+}
+
+}  // namespace
+
+bool QtDialogs::openFile(QWidget* parent, const QString& filter, QString& fileName) {
+    QString chosen = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, filter);
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    fileName = chosen;
+    return true;
+}
+
+void QtDialogs::showMessage(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, title(), text);
+}
+
+void QtDialogs::showError(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, title(), text);
+}
+
+bool QtDialogs::askText(QWidget* parent, const QString& title, const QString& label,
+                        QString& text) {
+    bool ok = false;
+    QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    if (ok) {
+        text = answer;
+    }
+    return ok;
+}
+
+void QtDialogs::showModal(QDialog& dialog) {
+    dialog.exec();
+}
+
+}  // namespace zelko
