@@ -61,6 +61,8 @@ TForm2::TForm2(ProgramState& state, Dialogs& dialogs, QWidget* parent)
         dir2->hideColumn(column);
     }
     dir2->setSelectionMode(QAbstractItemView::SingleSelection);
+    dir2->setSortingEnabled(true);
+    dir2->sortByColumn(0, Qt::AscendingOrder);
     layout->addWidget(dir2, 1);
 
     barra = new QStatusBar(this);
@@ -103,6 +105,8 @@ QString TForm2::statusText() const {
 
 void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The tree sorts itself as folders load; bring the selection back to view.
+    dir2->scrollTo(dir2->currentIndex(), QAbstractItemView::PositionAtCenter);
     guard_.run([this] { FormShow(); });
 }
 
