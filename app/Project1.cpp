@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
@@ -15,6 +17,13 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/dividir.png")));
     zelko::installClassicFontSubstitutes();
+    // The program speaks Spanish whatever the desktop's language: so do the
+    // toolkit's own dialogs (file chooser, message boxes).
+    QTranslator qtSpanish;
+    if (qtSpanish.load(QStringLiteral("qtbase_es"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtSpanish);
+    }
 
     zelko::ProgramState state;
     zelko::QtDialogs dialogs;

@@ -13,17 +13,22 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <cmath>
 
 #include "app/Unit2.h"
+#include "fileio/File.h"
 #include "fileio/PathParts.h"
+#include "split/SizeMath.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
 #include "state/ProgramInfo.h"
 #include "state/ProgramState.h"
 #include "ui/AlignLayout.h"
+#include "ui/ConversionError.h"
 #include "ui/Dialogs.h"
 #include "ui/JpegDecoder.h"
 #include "ui/NumberText.h"
+#include "ui/PathText.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
@@ -260,7 +265,7 @@ void TForm1::buildSplitPanel() {
     setBold(Label12, true);
     Label12->adjustSize();
     RadioButton1 = make<QRadioButton>(Panel3, "RadioButton1");
-    RadioButton1->setText(QStringLiteral("Diskette (%1)").arg(QStringLiteral("1,38 Mb")));
+    RadioButton1->setText(QStringLiteral("Diskette (%1 Mb)").arg(floatToStr(1.38)));
     RadioButton1->setChecked(true);
     place(RadioButton1, 8, 41, 140, 17);
     cpersonalizada = make<QRadioButton>(Panel3, "cpersonalizada");
@@ -270,7 +275,7 @@ void TForm1::buildSplitPanel() {
     setTextColor(Label8, clBlue);
     setClassicFont(Label8, "MS Sans Serif", 15, true);
     Label8->adjustSize();
-    cmbytes = makeEdit(Panel3, "cmbytes", 8, 115, 73, 28, QStringLiteral("1,38"));
+    cmbytes = makeEdit(Panel3, "cmbytes", 8, 115, 73, 28, floatToStr(1.38));
     setClassicFont(cmbytes, "MS Sans Serif", 16, false);
     Label7 = makeLabel(Panel3, "Label7", QStringLiteral("Kbytes"), 91, 92);
     setTextColor(Label7, clNavy);
@@ -425,6 +430,15 @@ void TForm1::connectHandlers() {
     connect(Bj, &QPushButton::clicked, this, guard_.slot([this] { BjClick(); }));
     connect(Button1, &QPushButton::clicked, this, guard_.slot([this] { Button1Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard_.slot([this] { Button3Click(); }));
+    connect(cmb, &QLineEdit::textChanged, this, guard_.slot([this] { cmbChange(); }));
+    connect(cmbytes, &QLineEdit::textChanged, this, guard_.slot([this] { cmbytesChange(); }));
+    // A radio button's click handler runs when it becomes checked.
+    connect(RadioButton1, &QRadioButton::toggled, this,
+            [this, click = guard_.slot([this] { RadioButton1Click(); })](bool checked) {
+                if (checked) {
+                    click();
+                }
+            });
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -473,7 +487,27 @@ void TForm1::Edit1Click() {
         QUrl(QString::fromUtf8(kWebAddress.data(), static_cast<int>(kWebAddress.size()))));
 }
 
-void TForm1::BdClick() {}
+void TForm1::BdClick() {
+    if (!abrefD.execute()) {
+        Panel1->hide();
+        return;
+    }
+    nombref->setText(abrefD.fileName());
+    state_.fileMode = OpenMode::ReadOnly;
+    File file = File::openExisting(localPath(abrefD.fileName()), state_.fileMode);
+    state_.tamfichero = file.size();
+    // The megabytes come from the whole kilobytes, not from the bytes.
+    const std::int64_t kb = state_.tamfichero / kKilobyte;
+    tamanyo->setText(QString::number(kb));
+    tamanyo2->setText(floatToStr(DosDecimales(static_cast<double>(kb) / 1024)));
+    file.close();
+    // The kilobyte field drives the others here: without the guard the
+    // megabyte field would recalculate the kilobytes from its rounded
+    // value and change the part size (1400 KB would become 1402).
+    state_.sincro = true;
+    CalculaPartes(true);
+    Panel1->show();
+}
 
 void TForm1::BjClick() {}
 
@@ -500,7 +534,7 @@ void TForm1::Button1Click() {
         return;
     }
     SplitRequest request;
-    request.sourcePath = nombref->text().toStdString();
+    request.sourcePath = localPath(nombref->text());
     request.expectedSize = state_.tamfichero;
     request.pieceSize = cbytes->value();
     request.pieceCount = partes->value();
@@ -512,7 +546,7 @@ void TForm1::Button1Click() {
     {
         BusyWindow busy(*this);
         Panel1->hide();
-        const std::string chosen = abrefD.fileName().toStdString();
+        const std::string chosen = localPath(abrefD.fileName());
         state_.dirsalida = directoryPart(chosen);
         state_.nombrebase = namePart(chosen);
         if (!cguardar1->isChecked()) {
@@ -532,5 +566,69 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {}
+
+double TForm1::DosDecimales(double x) {
+    return dosDecimales(x);
+}
+
+void TForm1::CalculaPartes(bool desdeKB) {
+    if (desdeKB) {
+        const std::int64_t kb = strToInt(cmb->text());
+        guard_.assignText(*cmbytes, floatToStr(DosDecimales(static_cast<double>(kb) / 1024)));
+        state_.sincro = false;
+    } else {
+        const double kb = std::trunc(strToFloat(cmbytes->text()) * 1024);
+        if (!(std::fabs(kb) < 9.0e18)) {
+            throw ConversionError("'" + cmbytes->text().toStdString() +
+                                  "' es un tamaño demasiado grande");
+        }
+        guard_.assignText(*cmb, QString::number(static_cast<qint64>(kb)));
+    }
+    const std::optional<std::int64_t> bytes = kilobytesToBytes(strToInt(cmb->text()));
+    if (!bytes) {
+        throw ConversionError("'" + cmb->text().toStdString() + "' es un tamaño demasiado grande");
+    }
+    cbytes->setValue(*bytes);
+    if (*bytes <= 0) {
+        // Nothing can be cut into pieces of no size: the count stays as it was.
+        Button1->setEnabled(false);
+        return;
+    }
+    partes->setValue(SplitEngine::piecesFor(state_.tamfichero, *bytes));
+}
+
+void TForm1::cmbChange() {
+    guard_.assignChecked(*cpersonalizada);
+    const QString text = cmb->text();
+    if (!text.isEmpty() && strToInt(text) >= 1) {
+        state_.sincro = true;
+        Button1->setEnabled(true);
+        CalculaPartes(true);
+    } else {
+        Button1->setEnabled(false);
+    }
+}
+
+void TForm1::cmbytesChange() {
+    guard_.assignChecked(*cpersonalizada);
+    if (state_.sincro) {
+        // The kilobyte field wrote this text and has already enabled the
+        // button: a valid size under 0,005 MB shows as 0 and must not
+        // disable it.
+        return;
+    }
+    const QString text = cmbytes->text();
+    if (!text.isEmpty() && strToFloat(text) != 0) {
+        Button1->setEnabled(true);
+        CalculaPartes(false);
+    } else {
+        Button1->setEnabled(false);
+    }
+}
+
+void TForm1::RadioButton1Click() {
+    guard_.assignText(*cmb, QStringLiteral("1410"));
+    guard_.assignChecked(*RadioButton1);
+}
 
 }  // namespace zelko

@@ -48,6 +48,13 @@ public:
     void Button1Click();
     void Button3Click();
 
+    // Part-size calculator.
+    double DosDecimales(double x);
+    void CalculaPartes(bool desdeKB);
+    void cmbChange();
+    void cmbytesChange();
+    void RadioButton1Click();
+
     QToolBar* ToolBar1;
     QToolButton* ToolButton1;
     QToolButton* ToolButton2;

@@ -179,9 +179,13 @@ void WindowsTest::toolbarCommandsSwitchPanels() {
     QVERIFY(!form1_->Panel1->isVisible());
     QVERIFY(!form1_->Panel2->isVisible());
 
+    // The selections are cancelled: each hides its panel again.
+    form1_->Panel2->show();
     form1_->ToolButton1Click();
-    QVERIFY(form1_->Panel1->isVisible());
+    QVERIFY(!form1_->Panel1->isVisible());
     QVERIFY(!form1_->Panel2->isVisible());
+    QCOMPARE(dialogs_->filters, QStringList{QStringLiteral("Todos los archivos (*)")});
+    form1_->Panel1->show();
     form1_->ToolButton2Click();
     QVERIFY(!form1_->Panel1->isVisible());
     QVERIFY(form1_->Panel2->isVisible());
@@ -304,16 +308,13 @@ void WindowsTest::chooserRefusesBadFolderNames() {
     QCOMPARE(form2_->selectedPath(), QString::fromStdString(dir.path()));
 }
 
-void WindowsTest::prepareSplit(const std::string& path, std::int64_t size, std::int64_t pieceSize) {
-    form1_->Panel1->show();
-    form1_->abrefD.setFileName(QString::fromStdString(path));
-    form1_->nombref->setText(QString::fromStdString(path));
-    state_->tamfichero = size;
-    state_->fileMode = OpenMode::ReadOnly;
-    form1_->tamanyo->setText(QString::number(size / 1024));
-    form1_->cmb->setText(QString::number(pieceSize / 1024));
-    form1_->cbytes->setValue(pieceSize);
-    form1_->partes->setValue(size / pieceSize + (size % pieceSize ? 1 : 0));
+void WindowsTest::prepareSplit(const std::string& path, std::int64_t, std::int64_t pieceSize) {
+    dialogs_->openAnswers << QString::fromStdString(path);
+    QTest::mouseClick(form1_->ToolButton1, Qt::LeftButton);
+    QVERIFY(form1_->Panel1->isVisible());
+    form1_->cmb->selectAll();
+    QTest::keyClick(form1_->cmb, Qt::Key_Delete);
+    QTest::keyClicks(form1_->cmb, QString::number(pieceSize / 1024));
 }
 
 void WindowsTest::splitWritesExactPiecesAndSaysSo() {
@@ -401,5 +402,9 @@ void WindowsTest::failedSplitReportsLeavesNothingAndEnablesTheWindow() {
     QCOMPARE(form1_->windowTitle(), QStringLiteral("Zelko v1.50"));
 }
 
-QTEST_MAIN(WindowsTest)
+int runWindowsTest(int argc, char** argv) {
+    WindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "WindowsTest.moc"

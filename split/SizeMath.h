@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace zelko {
+
+inline constexpr std::int64_t kKilobyte = 1024;
+inline constexpr std::int64_t kMegabyte = 1024 * kKilobyte;
+
+// x rounded to two decimals: x × 100 to the nearest integer (halves to the
+// even neighbour), divided by 100, in extended precision. 0.125 gives 0.12
+// and 0.375 gives 0.38.
+double dosDecimales(double x);
+
+// Kilobytes as bytes; empty when the product does not fit in 64 bits.
+std::optional<std::int64_t> kilobytesToBytes(std::int64_t kilobytes);
+
+}  // namespace zelko

@@ -1,0 +1,386 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "split/OwnPieceName.h"
+#include "support/FormFixture.h"
+#include "support/TempDir.h"
+#include "ui/SpinEdit.h"
+
+using namespace zelko;
+using test::FormFixture;
+
+// The split panel driven through its real widgets: the size fields, the
+// preset, the file selection and "Dividir >>".
+class SplitPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { fixture_.reset(); }
+
+    void typingKilobytesFillsTheOtherFields();
+    void typingMegabytesRewritesThemToTwoDecimals_data();
+    void typingMegabytesRewritesThemToTwoDecimals();
+    void rewrittenMegabytesKeepTheCursorUsable();
+    void presetSetsTheDisketteSize();
+    void typingChecksCustomEvenForThePresetsValue();
+    void calculator_data();
+    void calculator();
+    void sizesThatCannotDivideDisableTheButton_data();
+    void sizesThatCannotDivideDisableTheButton();
+    void partsOfAFewKilobytesCanBeSplit();
+    void aTextThatIsNotANumberIsReported();
+    void megabytesWithAPointWhereTheLocaleSaysSo();
+
+    void selectionShowsTheFileSize_data();
+    void selectionShowsTheFileSize();
+    void firstSelectionKeepsTheDesignPartSize();
+    void cancellingTheSelectionHidesThePanelOnly();
+    void aFileThatCannotBeOpenedIsReported();
+    void aSecondFileKeepsThePartSize();
+    void tooManyPiecesAreShownThenRefused();
+
+    void splitAsAPersonDoesItMatchesTheTerminalTool();
+
+private:
+    // Chooses a file of this many bytes (sparse: no data is written).
+    std::string fileOfSize(const std::string& name, std::int64_t size);
+
+    std::unique_ptr<FormFixture> fixture_;
+    std::unique_ptr<test::TempDir> dir_;
+    TForm1* form_ = nullptr;
+};
+
+void SplitPanelTest::init() {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    fixture_ = std::make_unique<FormFixture>();
+    dir_ = std::make_unique<test::TempDir>();
+    form_ = &fixture_->form1;
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+}
+
+std::string SplitPanelTest::fileOfSize(const std::string& name, std::int64_t size) {
+    const std::string path = dir_->file(name);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    [&] { QVERIFY(fd >= 0 && ::ftruncate(fd, size) == 0); }();
+    ::close(fd);
+    return path;
+}
+
+void SplitPanelTest::typingKilobytesFillsTheOtherFields() {
+    fixture_->chooseForSplit(fileOfSize("f", 5 * 1024 * 1024));
+    FormFixture::retype(form_->cmb, QStringLiteral("2048"));
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("2"));
+    QCOMPARE(form_->cbytes->value(), 2048 * 1024);
+    QCOMPARE(form_->partes->value(), 3);
+    QVERIFY(form_->Button1->isEnabled());
+    QVERIFY(form_->cpersonalizada->isChecked());
+    QVERIFY(!form_->RadioButton1->isChecked());
+    QVERIFY(!fixture_->state.sincro);
+}
+
+void SplitPanelTest::typingMegabytesRewritesThemToTwoDecimals_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kilobytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("exact") << "1,5"
+                           << "1536"
+                           << "1,5";
+    QTest::newRow("rounded under the cursor") << "1,333"
+                                              << "1364"
+                                              << "1,33";
+    QTest::newRow("whole") << "3"
+                           << "3072"
+                           << "3";
+}
+
+void SplitPanelTest::typingMegabytesRewritesThemToTwoDecimals() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kilobytes);
+    QFETCH(QString, shown);
+    fixture_->chooseForSplit(fileOfSize("f", 10 * 1024 * 1024));
+    FormFixture::retype(form_->cmbytes, typed);
+    QCOMPARE(form_->cmb->text(), kilobytes);
+    QCOMPARE(form_->cmbytes->text(), shown);
+    QCOMPARE(form_->cbytes->value(), kilobytes.toLongLong() * 1024);
+    QVERIFY(form_->Button1->isEnabled());
+    QVERIFY(form_->cpersonalizada->isChecked());
+    QVERIFY(!fixture_->state.sincro);
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+}
+
+void SplitPanelTest::rewrittenMegabytesKeepTheCursorUsable() {
+    fixture_->chooseForSplit(fileOfSize("f", 10 * 1024 * 1024));
+    FormFixture::retype(form_->cmbytes, QStringLiteral("1,333"));
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("1,33"));
+    QCOMPARE(form_->cmbytes->cursorPosition(), 4);
+    // Typing goes on where the user expects: at the end of the new text.
+    QTest::keyClick(form_->cmbytes, Qt::Key_Backspace);
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("1,3"));
+    QTest::keyClicks(form_->cmbytes, QStringLiteral("7"));
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("1,37"));
+    QCOMPARE(form_->cmb->text(), QStringLiteral("1402"));
+}
+
+void SplitPanelTest::presetSetsTheDisketteSize() {
+    fixture_->chooseForSplit(fileOfSize("f", 1410 * 1024 * 3));
+    FormFixture::retype(form_->cmb, QStringLiteral("500"));
+    QVERIFY(form_->cpersonalizada->isChecked());
+    QTest::mouseClick(form_->RadioButton1, Qt::LeftButton);
+    QCOMPARE(form_->cmb->text(), QStringLiteral("1410"));
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("1,38"));
+    QVERIFY(form_->RadioButton1->isChecked());
+    QVERIFY(!form_->cpersonalizada->isChecked());
+    QCOMPARE(form_->cbytes->value(), 1410 * 1024);
+    QCOMPARE(form_->partes->value(), 3);
+}
+
+void SplitPanelTest::typingChecksCustomEvenForThePresetsValue() {
+    QTest::mouseClick(form_->RadioButton1, Qt::LeftButton);  // already checked: nothing
+    QCOMPARE(form_->cmb->text(), QStringLiteral("1400"));
+    form_->cpersonalizada->setChecked(true);
+    QTest::mouseClick(form_->RadioButton1, Qt::LeftButton);
+    QCOMPARE(form_->cmb->text(), QStringLiteral("1410"));
+    FormFixture::retype(form_->cmb, QStringLiteral("1410"));
+    QVERIFY(form_->cpersonalizada->isChecked());
+    QTest::mouseClick(form_->RadioButton1, Qt::LeftButton);
+    FormFixture::retype(form_->cmbytes, QStringLiteral("1,38"));
+    QVERIFY(form_->cpersonalizada->isChecked());
+}
+
+void SplitPanelTest::calculator_data() {
+    QTest::addColumn<qlonglong>("fileSize");
+    QTest::addColumn<QString>("kilobytes");
+    QTest::addColumn<QString>("megabytes");
+    QTest::addColumn<qlonglong>("bytes");
+    QTest::addColumn<qlonglong>("pieces");
+    QTest::newRow("preset, exactly 1410 KB") << 1410LL * 1024 << "1410"
+                                             << "1,38" << 1443840LL << 1LL;
+    QTest::newRow("preset, one byte more") << 1410LL * 1024 + 1 << "1410"
+                                           << "1,38" << 1443840LL << 2LL;
+    QTest::newRow("half rounds down to even") << 1000000LL << "128"
+                                              << "0,12" << 131072LL << 8LL;
+    QTest::newRow("half rounds up to even") << 1000000LL << "384"
+                                            << "0,38" << 393216LL << 3LL;
+    QTest::newRow("2^21 KB does not overflow") << (5LL << 30) << "2097152"
+                                               << "2048" << (2LL << 30) << 3LL;
+    QTest::newRow("empty file") << 0LL << "100"
+                                << "0,1" << 102400LL << 0LL;
+}
+
+void SplitPanelTest::calculator() {
+    QFETCH(qlonglong, fileSize);
+    QFETCH(QString, kilobytes);
+    QFETCH(QString, megabytes);
+    QFETCH(qlonglong, bytes);
+    QFETCH(qlonglong, pieces);
+    fixture_->chooseForSplit(fileOfSize("f", fileSize));
+    if (kilobytes == QStringLiteral("1410")) {
+        QTest::mouseClick(form_->RadioButton1, Qt::LeftButton);
+        form_->cpersonalizada->setChecked(true);
+        QTest::mouseClick(form_->RadioButton1, Qt::LeftButton);
+    } else {
+        FormFixture::retype(form_->cmb, kilobytes);
+    }
+    QCOMPARE(form_->cmb->text(), kilobytes);
+    QCOMPARE(form_->cmbytes->text(), megabytes);
+    QCOMPARE(form_->cbytes->value(), bytes);
+    QCOMPARE(form_->partes->value(), pieces);
+}
+
+void SplitPanelTest::sizesThatCannotDivideDisableTheButton_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty kilobytes") << "cmb"
+                                     << "";
+    QTest::newRow("zero kilobytes") << "cmb"
+                                    << "0";
+    QTest::newRow("negative kilobytes") << "cmb"
+                                        << "-5";
+    QTest::newRow("megabytes under one kilobyte") << "cmbytes"
+                                                  << "0,0001";
+    QTest::newRow("negative megabytes") << "cmbytes"
+                                        << "-2";
+    QTest::newRow("zero megabytes") << "cmbytes"
+                                    << "0";
+}
+
+void SplitPanelTest::sizesThatCannotDivideDisableTheButton() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    fixture_->chooseForSplit(fileOfSize("f", 100 * 1024));
+    FormFixture::retype(form_->cmb, QStringLiteral("10"));
+    QCOMPARE(form_->partes->value(), 10);
+    // Put in at once, as a paste would: typing a lone "-" is itself an error.
+    form_->findChild<QLineEdit*>(field)->setText(typed);
+    QVERIFY(!form_->Button1->isEnabled());
+    QCOMPARE(form_->partes->value(), 10);
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+}
+
+void SplitPanelTest::partsOfAFewKilobytesCanBeSplit() {
+    const auto bytes = test::patternBytes(5 * 1024 + 1);
+    test::writeBytes(dir_->file("nota.txt"), bytes);
+    fixture_->chooseForSplit(dir_->file("nota.txt"));
+    FormFixture::retype(form_->cmb, QStringLiteral("2"));
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("0"));
+    QVERIFY(form_->Button1->isEnabled());
+    QCOMPARE(form_->partes->value(), 3);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(dir_->names().size(), size_t{4});
+    QCOMPARE(test::readBytes(dir_->file("nota.txt003-3")),
+             std::vector<char>(bytes.begin() + 4096, bytes.end()));
+}
+
+void SplitPanelTest::aTextThatIsNotANumberIsReported() {
+    fixture_->chooseForSplit(fileOfSize("f", 100 * 1024));
+    FormFixture::retype(form_->cmb, QStringLiteral("10"));
+    QTest::keyClicks(form_->cmb, QStringLiteral("x"));
+    QCOMPARE(fixture_->dialogs.errors,
+             QStringList{QStringLiteral("'10x' no es un valor entero válido")});
+    QVERIFY(form_->Button1->isEnabled());
+    QCOMPARE(form_->partes->value(), 10);
+}
+
+void SplitPanelTest::megabytesWithAPointWhereTheLocaleSaysSo() {
+    QLocale::setDefault(QLocale::c());
+    fixture_->chooseForSplit(fileOfSize("f", 3 * 1024 * 1024));
+    FormFixture::retype(form_->cmbytes, QStringLiteral("1.5"));
+    QCOMPARE(form_->cmb->text(), QStringLiteral("1536"));
+    QCOMPARE(form_->partes->value(), 2);
+}
+
+void SplitPanelTest::selectionShowsTheFileSize_data() {
+    QTest::addColumn<qlonglong>("size");
+    QTest::addColumn<QString>("kb");
+    QTest::addColumn<QString>("mb");
+    QTest::newRow("700 KB") << 700LL * 1024 << "700"
+                            << "0,68";
+    QTest::newRow("3 KB and 512 bytes") << 3LL * 1024 + 512 << "3"
+                                        << "0";
+    QTest::newRow("empty") << 0LL << "0"
+                           << "0";
+    QTest::newRow("beyond 4 GiB") << (5LL << 30) + 7 << "5242880"
+                                  << "5120";
+}
+
+void SplitPanelTest::selectionShowsTheFileSize() {
+    QFETCH(qlonglong, size);
+    QFETCH(QString, kb);
+    QFETCH(QString, mb);
+    const std::string path = fileOfSize("elegido.bin", size);
+    fixture_->chooseForSplit(path);
+    QVERIFY(form_->Panel1->isVisible());
+    QCOMPARE(form_->nombref->text(), QString::fromStdString(path));
+    QCOMPARE(fixture_->state.tamfichero, size);
+    QCOMPARE(form_->tamanyo->text(), kb);
+    QCOMPARE(form_->tamanyo2->text(), mb);
+    QCOMPARE(fixture_->state.fileMode, OpenMode::ReadOnly);
+}
+
+void SplitPanelTest::firstSelectionKeepsTheDesignPartSize() {
+    QCOMPARE(form_->cmb->text(), QStringLiteral("1400"));
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("1,38"));
+    fixture_->chooseForSplit(fileOfSize("f", 2800 * 1024 + 1));
+    QCOMPARE(form_->cmb->text(), QStringLiteral("1400"));
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("1,37"));
+    QCOMPARE(form_->cbytes->value(), 1400 * 1024);
+    QCOMPARE(form_->partes->value(), 3);
+    QVERIFY(!fixture_->state.sincro);
+}
+
+void SplitPanelTest::cancellingTheSelectionHidesThePanelOnly() {
+    fixture_->chooseForSplit(fileOfSize("f", 2048));
+    const QString before = form_->nombref->text();
+    fixture_->chooseForSplit("");
+    QVERIFY(!form_->Panel1->isVisible());
+    QCOMPARE(form_->nombref->text(), before);
+    QCOMPARE(form_->tamanyo->text(), QStringLiteral("2"));
+    QCOMPARE(fixture_->state.tamfichero, 2048);
+}
+
+void SplitPanelTest::aFileThatCannotBeOpenedIsReported() {
+    fixture_->chooseForSplit(fileOfSize("f", 2048));
+    const std::string missing = dir_->file("no-existe.zip");
+    fixture_->chooseForSplit(missing);
+    QCOMPARE(
+        fixture_->dialogs.errors,
+        QStringList{QString::fromStdString("No se puede abrir el fichero " + missing +
+                                           ": No existe el fichero o el directorio (error 2)")});
+    QCOMPARE(form_->nombref->text(), QString::fromStdString(missing));
+    QCOMPARE(form_->tamanyo->text(), QStringLiteral("2"));
+    QVERIFY(form_->Panel1->isVisible());
+}
+
+void SplitPanelTest::aSecondFileKeepsThePartSize() {
+    fixture_->chooseForSplit(fileOfSize("a", 10 * 1024));
+    FormFixture::retype(form_->cmb, QStringLiteral("3"));
+    QCOMPARE(form_->partes->value(), 4);
+    fixture_->chooseForSplit(fileOfSize("b", 30 * 1024));
+    QCOMPARE(form_->cmb->text(), QStringLiteral("3"));
+    QCOMPARE(form_->partes->value(), 10);
+}
+
+void SplitPanelTest::tooManyPiecesAreShownThenRefused() {
+    fixture_->chooseForSplit(fileOfSize("f", 1000 * 1024));
+    FormFixture::retype(form_->cmb, QStringLiteral("1"));
+    QCOMPARE(form_->partes->value(), 1000);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages.size(), 1);
+    QVERIFY(fixture_->dialogs.messages[0].contains(QStringLiteral("1000 partes")));
+    QVERIFY(fixture_->dialogs.messages[0].contains(QStringLiteral("999")));
+    QCOMPARE(dir_->names(), std::vector<std::string>{"f"});
+    QVERIFY(form_->Panel1->isVisible());
+    QVERIFY(form_->isEnabled());
+}
+
+void SplitPanelTest::splitAsAPersonDoesItMatchesTheTerminalTool() {
+    const std::int64_t size = 2 * 1024 * 1024 + 777;
+    const auto bytes = test::patternBytes(size);
+    test::writeBytes(dir_->file("video.mp4"), bytes);
+
+    fixture_->chooseForSplit(dir_->file("video.mp4"));
+    FormFixture::retype(form_->cmbytes, QStringLiteral("0,5"));
+    QCOMPARE(form_->cmb->text(), QStringLiteral("512"));
+    QCOMPARE(form_->partes->value(), 5);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages,
+             QStringList{QString::fromStdString("Fichero " + dir_->file("video.mp4") +
+                                                " partido correctamente en 5 partes")});
+    for (int i = 1; i <= 5; ++i) {
+        const std::int64_t from = (i - 1) * 512 * 1024;
+        QCOMPARE(test::readBytes(dir_->file(ownPieceName("video.mp4", i, 5))),
+                 std::vector<char>(bytes.begin() + from,
+                                   bytes.begin() + std::min(size, from + 512 * 1024)));
+    }
+
+    test::TempDir terminal;
+    QProcess cli;
+    cli.start(QStringLiteral(ZELKO_CLI_PATH),
+              {QStringLiteral("dividir"), QString::fromStdString(dir_->file("video.mp4")),
+               QStringLiteral("-t"), QStringLiteral("512K"), QStringLiteral("-d"),
+               QString::fromStdString(terminal.path())});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(terminal.names().size(), size_t{5});
+    for (const auto& name : terminal.names()) {
+        QCOMPARE(test::readBytes(terminal.file(name)), test::readBytes(dir_->file(name)));
+    }
+}
+
+int runSplitPanelTest(int argc, char** argv) {
+    SplitPanelTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SplitPanelTest.moc"

@@ -1,0 +1,152 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "cli/SizeArgument.h"
+#include "split/OwnPieceName.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace zelko {
+namespace {
+
+using test::TempDir;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs zelko-cli with these arguments and collects what it printed.
+Outcome runCli(const std::vector<std::string>& args, const TempDir& scratch) {
+    const std::string outPath = scratch.path() + ".out";
+    const std::string errPath = scratch.path() + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<char*> argv{const_cast<char*>(ZELKO_CLI_PATH)};
+    for (const auto& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Outcome outcome;
+    if (posix_spawn(&pid, ZELKO_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    auto text = [](const std::string& path) {
+        auto bytes = test::readBytes(path);
+        ::unlink(path.c_str());
+        return std::string(bytes.begin(), bytes.end());
+    };
+    outcome.out = text(outPath);
+    outcome.err = text(errPath);
+    return outcome;
+}
+
+TEST(SizeArgumentTest, ReadsBytesAndPowersOf1024) {
+    EXPECT_EQ(parseSizeArgument("1410K"), 1410 * 1024);
+    EXPECT_EQ(parseSizeArgument("100M"), 100 << 20);
+    EXPECT_EQ(parseSizeArgument("2g"), std::int64_t{2} << 30);
+    EXPECT_EQ(parseSizeArgument("4096"), 4096);
+    for (const char* bad : {"", "0", "0K", "K", "12X", "1.5M", "-3", "10KB", "99999999999999999999",
+                            "9999999999999G"}) {
+        EXPECT_EQ(parseSizeArgument(bad), std::nullopt) << bad;
+    }
+}
+
+TEST(CliTest, DividirWritesThePiecesAndSaysSo) {
+    TempDir dir;
+    const auto bytes = test::patternBytes(3000 * 1024);
+    test::writeBytes(dir.file("disco.iso"), bytes);
+    Outcome outcome = runCli({"dividir", dir.file("disco.iso")}, dir);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err,
+              "Fichero " + dir.file("disco.iso") + " partido correctamente en 3 partes\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"disco.iso", "disco.iso001-3",
+                                                     "disco.iso002-3", "disco.iso003-3"}));
+    const std::int64_t preset = 1410 * 1024;
+    EXPECT_EQ(test::readBytes(dir.file("disco.iso003-3")),
+              std::vector<char>(bytes.begin() + 2 * preset, bytes.end()));
+}
+
+TEST(CliTest, SplitAliasAndOutputFolder) {
+    TempDir dir;
+    TempDir out;
+    test::writeBytes(dir.file("a b.txt"), test::patternBytes(10));
+    Outcome outcome = runCli({"split", dir.file("a b.txt"), "-t", "4", "-d", out.path()}, dir);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(out.names(),
+              (std::vector<std::string>{"a b.txt001-3", "a b.txt002-3", "a b.txt003-3"}));
+}
+
+struct FailureCase {
+    const char* label;
+    std::vector<std::string> args;  // "@" stands for the test's 1000-byte file
+    int exitCode;
+    const char* errPart;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
+    return out << c.label;
+}
+
+class CliFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(CliFailures, ExitCodeAndMessageAndNothingWritten) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(1000));
+    std::vector<std::string> args;
+    for (const auto& arg : GetParam().args) {
+        args.push_back(arg == "@" ? dir.file("f") : arg == "@missing" ? dir.file("nada") : arg);
+    }
+    Outcome outcome = runCli(args, dir);
+    EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.err;
+    EXPECT_NE(outcome.err.find(GetParam().errPart), std::string::npos) << outcome.err;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, CliFailures,
+    ::testing::Values(
+        FailureCase{"PartLargerThanTheFile",
+                    {"dividir", "@", "-t", "1K"},
+                    1,
+                    "El tamaño de las partes no pueden ser igual o mayor"},
+        FailureCase{"TooManyPieces", {"dividir", "@", "-t", "1"}, 1, "máximo es 999"},
+        FailureCase{"MissingFile",
+                    {"dividir", "@missing"},
+                    2,
+                    "No existe el fichero o el directorio (error 2)"},
+        FailureCase{"MissingOutputFolder",
+                    {"dividir", "@", "-t", "500", "-d", "/no/existe"},
+                    2,
+                    "No se puede crear el fichero /no/existe/f001-2"},
+        FailureCase{"BadSize", {"dividir", "@", "-t", "12X"}, 64, "tamaño de parte no válido"},
+        FailureCase{"NoCommand", {}, 64, "uso incorrecto"},
+        FailureCase{"NoFile", {"dividir"}, 64, "falta un dato obligatorio"},
+        FailureCase{"UnknownOption", {"dividir", "@", "--rapido"}, 64, "uso incorrecto"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(CliTest, VersionAndSpanishHelp) {
+    TempDir dir;
+    Outcome version = runCli({"--version"}, dir);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "Zelko v1.50\n");
+    Outcome help = runCli({"--help"}, dir);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Uso: zelko-cli"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("dividir, split"), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace zelko
