@@ -18,11 +18,15 @@
 #include "app/Unit2.h"
 #include "fileio/File.h"
 #include "fileio/PathParts.h"
+#include "join/HachaSetReader.h"
+#include "join/JoinTexts.h"
+#include "join/OwnSetReader.h"
 #include "split/SizeMath.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
 #include "state/ProgramInfo.h"
 #include "state/ProgramState.h"
+#include "state/Refusal.h"
 #include "ui/AlignLayout.h"
 #include "ui/ConversionError.h"
 #include "ui/Dialogs.h"
@@ -509,7 +513,51 @@ void TForm1::BdClick() {
     Panel1->show();
 }
 
-void TForm1::BjClick() {}
+void TForm1::BjClick() {
+    if (!abrefJ.execute()) {
+        Panel2->hide();
+    } else {
+        const std::string chosen = localPath(abrefJ.fileName());
+        state_.nombreorig = chosen;
+        if (extensionPart(chosen) == ".0") {
+            tipof->setItemIndex(1);
+            LeeCabeceraHacha();
+        } else {
+            tipof->setItemIndex(0);
+            LeeZelko();
+        }
+    }
+    // Whatever the steps above left: a refused or cancelled selection shows
+    // the older values.
+    resmb->setText(state_.tamtotal != 0
+                       ? floatToStr(DosDecimales(static_cast<double>(state_.tamtotal) / kMegabyte))
+                       : QString());
+    partes2->setValue(static_cast<std::int32_t>(state_.numpartes));
+    nombref2->setText(qs(state_.nombreorig));
+}
+
+void TForm1::refuseJoinSelection(const std::exception& refusal) {
+    Panel2->hide();
+    dialogs_.showMessage(this, qs(refusal.what()));
+}
+
+void TForm1::LeeZelko() {
+    try {
+        OwnSetReader::read(state_.nombreorig, state_);
+    } catch (const Refusal& refusal) {
+        refuseJoinSelection(refusal);
+    }
+}
+
+void TForm1::LeeCabeceraHacha() {
+    try {
+        HachaSetReader::read(state_.nombreorig, state_);
+    } catch (const Refusal& refusal) {
+        // The join panel goes too: "Juntar >>" must not join the set an
+        // earlier selection described.
+        refuseJoinSelection(refusal);
+    }
+}
 
 void TForm1::showProgress(const ProgressStep& step) {
     const QString caption = qs(step.caption);
@@ -565,7 +613,53 @@ void TForm1::Button1Click() {
         this, qs(split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size()))));
 }
 
-void TForm1::Button3Click() {}
+JoinRequest TForm1::joinRequest(SetKind kind) const {
+    JoinRequest request;
+    request.kind = kind;
+    request.piecesDir = state_.dirpartes;
+    request.originalName = state_.nombreorig;
+    request.pieceCount = state_.numpartes;
+    request.dataOffset = state_.inicio;
+    request.openMode = state_.fileMode;
+    return request;
+}
+
+void TForm1::Button3Click() {
+    if (tipof->itemIndex() == 1) {
+        Hacha();
+        return;
+    }
+    JoinRequest request = joinRequest(SetKind::Own);
+    // Every piece is there and has its size before anything is written.
+    JoinEngine::check(request);
+    Panel2->hide();
+    if (!cguardar2->isChecked()) {
+        showFolderChooser();
+        request.outputDir = state_.dirsalida;
+    }
+    runJoin(request);
+}
+
+void TForm1::Hacha() {
+    JoinRequest request = joinRequest(SetKind::Hacha);
+    if (!cguardar2->isChecked()) {
+        showFolderChooser();
+        request.outputDir = state_.dirsalida;
+    }
+    runJoin(request);
+}
+
+void TForm1::runJoin(const JoinRequest& request) {
+    // An empty output folder means the pieces' own (the engine's default).
+    std::string output;
+    {
+        BusyWindow busy(*this);
+        JoinEngine engine;
+        output = engine.run(request, celiminar->isChecked(),
+                            [this](const ProgressStep& step) { showProgress(step); });
+    }
+    dialogs_.showMessage(this, qs(join_texts::done(state_.numpartes, output)));
+}
 
 double TForm1::DosDecimales(double x) {
     return dosDecimales(x);

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include "join/JoinEngine.h"
 #include "state/Progress.h"
 #include "ui/HandlerGuard.h"
 #include "ui/OpenDialog.h"
@@ -47,6 +48,11 @@ public:
     void BjClick();
     void Button1Click();
     void Button3Click();
+
+    // Join selection and engines.
+    void LeeZelko();
+    void LeeCabeceraHacha();
+    void Hacha();
 
     // Part-size calculator.
     double DosDecimales(double x);
@@ -129,6 +135,12 @@ private:
     // painted (user input waits: the window is disabled meanwhile).
     void showProgress(const ProgressStep& step);
     void showFolderChooser();
+    // Shows a refusal of a selection and hides the join panel.
+    void refuseJoinSelection(const std::exception& refusal);
+    // The set the last join selection described.
+    JoinRequest joinRequest(SetKind kind) const;
+    // Runs a join with the window disabled and reports the result.
+    void runJoin(const JoinRequest& request);
 
     ProgramState& state_;
     Dialogs& dialogs_;

@@ -10,9 +10,15 @@
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
+#include "join/HachaSetReader.h"
+#include "join/JoinEngine.h"
+#include "join/JoinTexts.h"
+#include "join/OwnSetReader.h"
+#include "split/SizeMath.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
 #include "state/ProgramInfo.h"
+#include "state/ProgramState.h"
 #include "state/Refusal.h"
 
 namespace {
@@ -50,6 +56,89 @@ int runDividir(const SplitOptions& options) {
     SplitEngine engine;
     const auto pieces = engine.run(request);
     std::cerr << split_texts::done(options.file, static_cast<std::int64_t>(pieces.size())) << "\n";
+    return kDone;
+}
+
+struct JoinOptions {
+    std::string piece;
+    std::string folder;
+    bool deletePieces = false;
+};
+
+// Reads the set a piece belongs to, as the window's join selection does: the
+// extension ".0" means a Hacha set, anything else an own set.
+zelko::JoinRequest readSet(const std::string& piece) {
+    using namespace zelko;
+    ProgramState state;
+    const std::string chosen = absolutePath(piece);
+    state.nombreorig = chosen;
+    JoinRequest request;
+    if (extensionPart(chosen) == ".0") {
+        request.kind = SetKind::Hacha;
+        HachaSetReader::read(chosen, state);
+    } else {
+        request.kind = SetKind::Own;
+        OwnSetReader::read(chosen, state);
+    }
+    request.piecesDir = state.dirpartes;
+    request.originalName = state.nombreorig;
+    request.pieceCount = state.numpartes;
+    request.dataOffset = state.inicio;
+    request.openMode = state.fileMode;
+    return request;
+}
+
+void printRefusal(const zelko::Refusal& refusal) {
+    std::cerr << "zelko-cli: " << refusal.what() << "\n";
+    if (!refusal.followUp().empty()) {
+        std::cerr << "zelko-cli: " << refusal.followUp() << "\n";
+    }
+}
+
+int runJuntar(const JoinOptions& options) {
+    using namespace zelko;
+    JoinRequest request = readSet(options.piece);
+    if (!options.folder.empty()) {
+        request.outputDir = withTrailingSeparator(absolutePath(options.folder));
+    }
+    JoinEngine engine;
+    const std::string output = engine.run(request, options.deletePieces);
+    std::cerr << join_texts::done(request.pieceCount, output) << "\n";
+    return kDone;
+}
+
+int runInfo(const JoinOptions& options) {
+    using namespace zelko;
+    const JoinRequest request = readSet(options.piece);
+    const auto pieces = JoinEngine::survey(request);
+    std::int64_t total = 0;
+    bool complete = true;
+    for (const auto& piece : pieces) {
+        total += piece.size - piece.dataOffset;
+        complete = complete && piece.sizeOk();
+    }
+    std::cout << "Tipo: " << (request.kind == SetKind::Hacha ? "Hacha" : "Zelko") << "\n"
+              << "Fichero original: " << request.originalName << "\n"
+              << "Partes: " << request.pieceCount << "\n";
+    if (complete) {
+        std::cout << "Tamaño total: " << total << " bytes\n";
+    } else {
+        std::cout << "Tamaño total: desconocido (el juego de partes no está completo)\n";
+    }
+    for (const auto& piece : pieces) {
+        std::cout << "  " << piece.number << " " << piece.path << ": ";
+        if (!piece.present) {
+            std::cout << "falta\n";
+        } else if (!piece.sizeOk()) {
+            std::cout << "tamaño inesperado (" << piece.size << " bytes)\n";
+        } else {
+            std::cout << "presente, " << piece.size << " bytes\n";
+        }
+    }
+    if (!complete) {
+        std::cerr << "zelko-cli: " << join_texts::kRestore << "\n";
+        return kRefused;
+    }
     return kDone;
 }
 
@@ -107,6 +196,30 @@ int main(int argc, char** argv) {
                      "Carpeta de las partes (por omisión, la del fichero)")
         ->type_name("DIR");
 
+    JoinOptions join;
+    CLI::App* juntar = app.add_subcommand(
+        "juntar", "Junta un juego de partes: cualquier parte de Zelko o la parte .0 de Hacha");
+    juntar->alias("join");
+    juntar->group("Órdenes");
+    juntar->set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+    juntar->add_option("PIEZA", join.piece, "Una parte del juego (de Hacha, la .0)")
+        ->required()
+        ->type_name("");
+    juntar
+        ->add_option("-d,--directorio", join.folder,
+                     "Carpeta del fichero juntado (por omisión, la de las partes)")
+        ->type_name("DIR");
+    juntar->add_flag("--eliminar", join.deletePieces,
+                     "Borra las partes cuando el fichero juntado ya está guardado en disco");
+
+    CLI::App* info = app.add_subcommand(
+        "info", "Describe un juego de partes y el estado de cada una, sin escribir nada");
+    info->group("Órdenes");
+    info->set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+    info->add_option("PIEZA", join.piece, "Una parte del juego (de Hacha, la .0)")
+        ->required()
+        ->type_name("");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -122,8 +235,14 @@ int main(int argc, char** argv) {
         if (dividir->parsed()) {
             return runDividir(split);
         }
+        if (juntar->parsed()) {
+            return runJuntar(join);
+        }
+        if (info->parsed()) {
+            return runInfo(join);
+        }
     } catch (const zelko::Refusal& refusal) {
-        std::cerr << "zelko-cli: " << refusal.what() << "\n";
+        printRefusal(refusal);
         return kRefused;
     } catch (const zelko::IoError& error) {
         std::cerr << "zelko-cli: " << error.what() << "\n";

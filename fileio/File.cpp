@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <utility>
 
 #include "fileio/IoError.h"
@@ -67,6 +68,25 @@ File File::create(const std::string& path) {
 
 File File::createExclusive(const std::string& path) {
     return createWithFlags(path, O_EXCL);
+}
+
+File File::createTemporaryIn(const std::string& folder) {
+    // Short names: a temporary beside a 255-byte name must still fit.
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        std::string name = ".zelko-";
+        for (int i = 0; i < 10; ++i) {
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        }
+        try {
+            return createExclusive(folder + name);
+        } catch (const IoError& error) {
+            if (error.code() != EEXIST || attempt >= 100) {
+                throw;
+            }
+        }
+    }
 }
 
 File File::createReplacing(const std::string& path) {

@@ -21,6 +21,9 @@ public:
     static File createReplacing(const std::string& path);
     // Creates a new file that must not exist yet.
     static File createExclusive(const std::string& path);
+    // Creates a new hidden file with a name of its own in the folder (which
+    // ends with its separator, or is empty for the working folder).
+    static File createTemporaryIn(const std::string& folder);
 
     File() = default;
     File(File&& other) noexcept;

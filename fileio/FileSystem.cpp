@@ -1,10 +1,13 @@
 #include "fileio/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+
+#include "fileio/IoError.h"
 
 namespace zelko {
 
@@ -16,6 +19,35 @@ bool fileExists(const std::string& path) {
 bool directoryExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::int64_t> fileSize(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return std::nullopt;
+    }
+    return st.st_size;
+}
+
+void renameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        throw IoError(IoError::Op::Rename, errno, to);
+    }
+}
+
+void syncDirectory(const std::string& folder) {
+    const std::string path = folder.empty() ? std::string(".") : folder;
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        throw IoError(IoError::Op::Sync, errno, path);
+    }
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder; that is no failure.
+    if (result != 0 && error != EINVAL && error != ENOTSUP) {
+        throw IoError(IoError::Op::Sync, error, path);
+    }
 }
 
 bool removeFile(const std::string& path) {

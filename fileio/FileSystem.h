@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zelko {
@@ -8,6 +10,13 @@ namespace zelko {
 bool fileExists(const std::string& path);
 // True if a directory has this name; never fails.
 bool directoryExists(const std::string& path);
+// Size of the named file, or empty when it has none (missing, a folder).
+std::optional<std::int64_t> fileSize(const std::string& path);
+// Renames a file, replacing whatever file had the new name; throws IoError.
+void renameFile(const std::string& from, const std::string& to);
+// Flushes a folder's entries (a rename or a new name) to the disk; throws
+// IoError.
+void syncDirectory(const std::string& folder);
 // Removes a file; returns false (errno set) when it could not.
 bool removeFile(const std::string& path);
 // Creates a directory; returns 0 or the system's error number.

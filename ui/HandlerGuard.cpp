@@ -50,6 +50,9 @@ void HandlerGuard::report(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const Refusal& refusal) {
         dialogs_.showMessage(owner_, QString::fromStdString(refusal.what()));
+        if (!refusal.followUp().empty()) {
+            dialogs_.showMessage(owner_, QString::fromStdString(refusal.followUp()));
+        }
     } catch (const std::bad_alloc&) {
         dialogs_.showError(owner_, QStringLiteral("No hay memoria suficiente"));
     } catch (const std::exception& failure) {

@@ -188,7 +188,8 @@ void WindowsTest::toolbarCommandsSwitchPanels() {
     form1_->Panel1->show();
     form1_->ToolButton2Click();
     QVERIFY(!form1_->Panel1->isVisible());
-    QVERIFY(form1_->Panel2->isVisible());
+    QVERIFY(!form1_->Panel2->isVisible());
+    QCOMPARE(dialogs_->filters.size(), 2);
     form1_->ToolButton3Click();
     QVERIFY(!form1_->Panel1->isVisible());
     QVERIFY(!form1_->Panel2->isVisible());

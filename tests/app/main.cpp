@@ -6,6 +6,7 @@
 
 int runWindowsTest(int argc, char** argv);
 int runSplitPanelTest(int argc, char** argv);
+int runJoinPanelTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     int failures = 0;
     failures += runWindowsTest(argc, argv);
     failures += runSplitPanelTest(argc, argv);
+    failures += runJoinPanelTest(argc, argv);
     return failures == 0 ? 0 : 1;
 }

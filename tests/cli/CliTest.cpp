@@ -5,6 +5,7 @@
 
 #include "cli/SizeArgument.h"
 #include "split/OwnPieceName.h"
+#include "support/HachaSet.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -146,6 +147,66 @@ TEST(CliTest, VersionAndSpanishHelp) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Uso: zelko-cli"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("dividir, split"), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace zelko
+
+namespace zelko {
+namespace {
+
+TEST(CliJoinTest, JuntarBothKindsAndInfo) {
+    TempDir dir;
+    const auto data = test::patternBytes(2500);
+    test::writeBytes(dir.file("own.bin"), data);
+    ASSERT_EQ(runCli({"dividir", dir.file("own.bin"), "-t", "1000"}, dir).exitCode, 0);
+    std::filesystem::rename(dir.file("own.bin"), dir.file("own.orig"));
+    test::writeHachaSet(dir, "hacha.bin", "hacha.bin", data, 1000);
+
+    Outcome info = runCli({"info", dir.file("own.bin002-3")}, dir);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find(
+                  "Tipo: Zelko\nFichero original: own.bin\nPartes: 3\nTamaño total: 2500 bytes"),
+              std::string::npos)
+        << info.out;
+    info = runCli({"info", dir.file("hacha.bin.0")}, dir);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("Tipo: Hacha"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("hacha.bin.2: presente, 500 bytes"), std::string::npos) << info.out;
+
+    TempDir out;
+    Outcome own = runCli({"juntar", dir.file("own.bin001-3"), "-d", out.path()}, dir);
+    EXPECT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_EQ(own.err, "3 ficheros juntados correctamente en " + out.file("own.bin") + "\n");
+    EXPECT_EQ(test::readBytes(out.file("own.bin")), data);
+    Outcome hacha = runCli({"join", dir.file("hacha.bin.0"), "--eliminar"}, dir);
+    EXPECT_EQ(hacha.exitCode, 0) << hacha.err;
+    EXPECT_EQ(test::readBytes(dir.file("hacha.bin")), data);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("hacha.bin.0")));
+}
+
+TEST(CliJoinTest, IncompleteOrForeignSetsAreRefused) {
+    TempDir dir;
+    test::writeBytes(dir.file("s.bin"), test::patternBytes(300));
+    ASSERT_EQ(runCli({"dividir", dir.file("s.bin"), "-t", "100"}, dir).exitCode, 0);
+    std::filesystem::remove(dir.file("s.bin002-3"));
+    std::filesystem::remove(dir.file("s.bin"));
+
+    Outcome info = runCli({"info", dir.file("s.bin001-3")}, dir);
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_NE(info.out.find("s.bin002-3: falta"), std::string::npos) << info.out;
+    Outcome join = runCli({"juntar", dir.file("s.bin003-3")}, dir);
+    EXPECT_EQ(join.exitCode, 1);
+    EXPECT_NE(join.err.find("No existe la parte número 2"), std::string::npos) << join.err;
+    EXPECT_NE(join.err.find("Por favor, restaure el fichero"), std::string::npos) << join.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s.bin")));
+
+    test::writeBytes(dir.file("nada.0"), {'n', 'o'});
+    Outcome foreign = runCli({"juntar", dir.file("nada.0")}, dir);
+    EXPECT_EQ(foreign.exitCode, 1);
+    EXPECT_NE(foreign.err.find("no es un fichero creado con Hacha"), std::string::npos);
+    Outcome missing = runCli({"info", dir.file("no-existe001-2")}, dir);
+    EXPECT_EQ(missing.exitCode, 2);
 }
 
 }  // namespace

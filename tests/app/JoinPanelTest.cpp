@@ -1,0 +1,263 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "split/OwnPieceName.h"
+#include "split/SplitEngine.h"
+#include "support/FormFixture.h"
+#include "support/HachaSet.h"
+#include "support/TempDir.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
+
+using namespace zelko;
+using test::FormFixture;
+
+// The join panel through its real widgets: the selection of a piece, both
+// engines, the delete option and the output folder.
+class JoinPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { fixture_.reset(); }
+
+    void selectionShowsTheSet_data();
+    void selectionShowsTheSet();
+    void refusedSelectionsHideThePanel_data();
+    void refusedSelectionsHideThePanel();
+    void cancellingStillShowsTheState();
+    void staleSizeAfterAMissingFirstPiece();
+
+    void ownJoinAsAPersonDoesIt();
+    void ownJoinIntoAChosenFolderAndDeletingThePieces();
+    void ownJoinWithTheChooserClosedUsesThePiecesFolder();
+    void ownJoinRefusesAMissingPieceWithTwoMessages();
+    void hachaJoinKeepsThePanelAndCanRunAgain();
+    void hachaJoinReportsAMissingPieceAsAFileError();
+
+private:
+    // Splits data into own pieces of pieceSize; returns piece `chosen`'s path.
+    std::string ownSet(const std::string& name, const std::vector<char>& data,
+                       std::int64_t pieceSize, int chosen = 1);
+    void chooseForJoin(const std::string& path) {
+        fixture_->dialogs.openAnswers << QString::fromStdString(path);
+        QTest::mouseClick(form_->ToolButton2, Qt::LeftButton);
+    }
+
+    std::unique_ptr<FormFixture> fixture_;
+    std::unique_ptr<test::TempDir> dir_;
+    TForm1* form_ = nullptr;
+};
+
+void JoinPanelTest::init() {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    fixture_ = std::make_unique<FormFixture>();
+    dir_ = std::make_unique<test::TempDir>();
+    form_ = &fixture_->form1;
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+}
+
+std::string JoinPanelTest::ownSet(const std::string& name, const std::vector<char>& data,
+                                  std::int64_t pieceSize, int chosen) {
+    test::writeBytes(dir_->file(name), data);
+    SplitRequest split;
+    split.sourcePath = dir_->file(name);
+    split.expectedSize = static_cast<std::int64_t>(data.size());
+    split.pieceSize = pieceSize;
+    split.pieceCount = SplitEngine::piecesFor(split.expectedSize, pieceSize);
+    auto pieces = SplitEngine().run(split);
+    std::filesystem::rename(dir_->file(name), dir_->file(name + ".original"));
+    return pieces[chosen - 1];
+}
+
+void JoinPanelTest::selectionShowsTheSet_data() {
+    QTest::addColumn<bool>("hacha");
+    QTest::addColumn<qlonglong>("size");
+    QTest::addColumn<qlonglong>("pieceSize");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<QString>("megabytes");
+    QTest::newRow("own, any piece")
+        << false << 3LL * 1024 * 1024 - 10 << 1024LL * 1024 << 0 << 3 << "3";
+    QTest::newRow("own, exactly one megabyte")
+        << false << 1024LL * 1024 << 512LL * 1024 << 0 << 2 << "1";
+    QTest::newRow("hacha") << true << 2500LL * 1024 << 1000LL * 1024 << 1 << 3 << "2,44";
+}
+
+void JoinPanelTest::selectionShowsTheSet() {
+    QFETCH(bool, hacha);
+    QFETCH(qlonglong, size);
+    QFETCH(qlonglong, pieceSize);
+    QFETCH(int, kind);
+    QFETCH(int, pieces);
+    QFETCH(QString, megabytes);
+    const auto data = test::patternBytes(size);
+    const std::string chosen =
+        hacha ? test::writeHachaSet(*dir_, "datos.zip", "datos.zip", data, pieceSize)[0]
+              : ownSet("datos.zip", data, pieceSize, 2);
+    chooseForJoin(chosen);
+    QVERIFY(form_->Panel2->isVisible());
+    QCOMPARE(form_->tipof->itemIndex(), kind);
+    QCOMPARE(form_->nombref2->text(), QStringLiteral("datos.zip"));
+    QCOMPARE(form_->partes2->value(), pieces);
+    QCOMPARE(form_->resmb->text(), megabytes);
+    QCOMPARE(fixture_->dialogs.filters, QStringList{QStringLiteral("Zelko (*);;Hacha (*.0)")});
+}
+
+void JoinPanelTest::refusedSelectionsHideThePanel_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    const QString notOwn =
+        QStringLiteral("El fichero que ha elegido no es un fichero creado con Zelko");
+    const QString notHacha =
+        QStringLiteral("El fichero que ha elegido no es un fichero creado con Hacha");
+    QTest::newRow("a later Hacha piece") << "datos.zip.1"
+                                         << "x" << 0 << notOwn;
+    QTest::newRow("two zeros is not a first piece") << "DATOS.ZIP.00"
+                                                    << "x" << 0 << notOwn;
+    QTest::newRow("a count above 999") << "f001-1000"
+                                       << "x" << 0 << notOwn;
+    QTest::newRow("a .0 without a header") << "datos.zip.0"
+                                           << "hola" << 1 << notHacha;
+    QTest::newRow("a header naming another folder")
+        << "trampa.0" << QString::fromStdString(test::hachaHeader("../x", 10, 5) + "0123456789")
+        << 1 << notHacha;
+}
+
+void JoinPanelTest::refusedSelectionsHideThePanel() {
+    QFETCH(QString, name);
+    QFETCH(QString, content);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    const std::string path = dir_->file(name.toStdString());
+    const std::string bytes = content.toStdString();
+    test::writeBytes(path, std::vector<char>(bytes.begin(), bytes.end()));
+    chooseForJoin(path);
+    QCOMPARE(fixture_->dialogs.messages, QStringList{message});
+    QVERIFY(!form_->Panel2->isVisible());
+    QCOMPARE(form_->tipof->itemIndex(), kind);
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+}
+
+void JoinPanelTest::cancellingStillShowsTheState() {
+    fixture_->state.nombreorig = "previo.iso";
+    fixture_->state.numpartes = 4;
+    fixture_->state.tamtotal = 0;
+    form_->Panel2->show();
+    chooseForJoin("");
+    QVERIFY(!form_->Panel2->isVisible());
+    QCOMPARE(form_->nombref2->text(), QStringLiteral("previo.iso"));
+    QCOMPARE(form_->partes2->value(), 4);
+    QCOMPARE(form_->resmb->text(), QString());
+}
+
+void JoinPanelTest::staleSizeAfterAMissingFirstPiece() {
+    const auto data = test::patternBytes(2 * 1024 * 1024);
+    chooseForJoin(test::writeHachaSet(*dir_, "h.bin", "h.bin", data, 1024 * 1024)[0]);
+    QCOMPARE(form_->resmb->text(), QStringLiteral("2"));
+    test::writeBytes(dir_->file("otro005-7"), test::patternBytes(10));
+    chooseForJoin(dir_->file("otro005-7"));
+    QCOMPARE(form_->tipof->itemIndex(), 0);
+    QCOMPARE(form_->partes2->value(), 7);
+    QCOMPARE(form_->resmb->text(), QStringLiteral("2"));
+    QCOMPARE(form_->nombref2->text(), QStringLiteral("otro"));
+}
+
+void JoinPanelTest::ownJoinAsAPersonDoesIt() {
+    const auto data = test::patternBytes(1443840 + 1);
+    chooseForJoin(ownSet("win.exe", data, 1443840, 2));
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.errors, QStringList());
+    QCOMPARE(fixture_->dialogs.messages,
+             QStringList{QString::fromStdString("2 ficheros juntados correctamente en " +
+                                                dir_->file("win.exe"))});
+    QCOMPARE(test::readBytes(dir_->file("win.exe")), data);
+    QVERIFY(!form_->Panel2->isVisible());
+    QVERIFY(form_->isEnabled());
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Zelko v1.50"));
+    QVERIFY(std::filesystem::exists(dir_->file("win.exe001-2")));
+}
+
+void JoinPanelTest::ownJoinIntoAChosenFolderAndDeletingThePieces() {
+    test::TempDir output;
+    const auto data = test::patternBytes(12 * 1000);
+    chooseForJoin(ownSet("doce.dat", data, 1000, 7));
+    form_->cguardar2->setChecked(false);
+    form_->celiminar->setChecked(true);
+    fixture_->dialogs.onModal = [&](QDialog& dialog) {
+        auto& chooser = static_cast<TForm2&>(dialog);
+        chooser.selectFolder(QString::fromStdString(output.path()));
+        chooser.ToolButton1Click();
+    };
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.modalCount, 1);
+    QCOMPARE(test::readBytes(output.file("doce.dat")), data);
+    QCOMPARE(dir_->names(), std::vector<std::string>{"doce.dat.original"});
+}
+
+void JoinPanelTest::ownJoinWithTheChooserClosedUsesThePiecesFolder() {
+    const auto data = test::patternBytes(3000);
+    chooseForJoin(ownSet("c.bin", data, 1000));
+    form_->cguardar2->setChecked(false);
+    fixture_->state.dirsalida.clear();
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.modalCount, 1);
+    QCOMPARE(test::readBytes(dir_->file("c.bin")), data);
+}
+
+void JoinPanelTest::ownJoinRefusesAMissingPieceWithTwoMessages() {
+    const auto data = test::patternBytes(500);
+    chooseForJoin(ownSet("cinco", data, 100));
+    std::filesystem::remove(dir_->file("cinco003-5"));
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages,
+             (QStringList{QString::fromStdString("No existe la parte número 3 (fichero: " +
+                                                 dir_->file("cinco003-5") + ") "),
+                          QStringLiteral("Por favor, restaure el fichero para poder unir las "
+                                         "partes")}));
+    QVERIFY(!std::filesystem::exists(dir_->file("cinco")));
+    QVERIFY(form_->Panel2->isVisible());
+}
+
+void JoinPanelTest::hachaJoinKeepsThePanelAndCanRunAgain() {
+    const auto data = test::patternBytes(2500);
+    chooseForJoin(test::writeHachaSet(*dir_, "datos.zip", "datos.zip", data, 1000)[0]);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(test::readBytes(dir_->file("datos.zip")), data);
+    QVERIFY(form_->Panel2->isVisible());
+    QCOMPARE(
+        fixture_->dialogs.messages.last(),
+        QString::fromStdString("3 ficheros juntados correctamente en " + dir_->file("datos.zip")));
+    // Again, deleting the pieces this time.
+    form_->celiminar->setChecked(true);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages.size(), 2);
+    QCOMPARE(test::readBytes(dir_->file("datos.zip")), data);
+    QCOMPARE(dir_->names(), std::vector<std::string>{"datos.zip"});
+}
+
+void JoinPanelTest::hachaJoinReportsAMissingPieceAsAFileError() {
+    const auto data = test::patternBytes(2500);
+    chooseForJoin(test::writeHachaSet(*dir_, "datos.zip", "datos.zip", data, 1000)[0]);
+    std::filesystem::remove(dir_->file("datos.zip.1"));
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.errors,
+             QStringList{QString::fromStdString(
+                 "No se puede abrir el fichero " + dir_->file("datos.zip.1") +
+                 ": No existe el fichero o el directorio (error 2)")});
+    QVERIFY(!std::filesystem::exists(dir_->file("datos.zip")));
+    QVERIFY(form_->isEnabled());
+}
+
+int runJoinPanelTest(int argc, char** argv) {
+    JoinPanelTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "JoinPanelTest.moc"

@@ -1,0 +1,118 @@
+#include "join/HachaHeader.h"
+
+#include <gtest/gtest.h>
+
+#include "join/Windows1252.h"
+#include "support/HachaSet.h"
+
+namespace zelko {
+namespace {
+
+using test::hachaHeader;
+
+struct HeaderCase {
+    const char* label;
+    std::string bytes;
+    // Expected on success; an empty name means "refused".
+    std::string name;
+    std::int64_t total = 0;
+    std::int64_t piece = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeaderCase& c) {
+    return out << c.label;
+}
+
+class HachaHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HachaHeaderTest, ReadsWhatHachaWritesAndNothingElse) {
+    const HeaderCase& c = GetParam();
+    // Data after the header, starting with the header's own marks.
+    const std::string data = "?????data";
+    const std::string file = c.bytes + data;
+    auto header = HachaHeader::parse(file, static_cast<std::int64_t>(file.size()));
+    if (c.name.empty()) {
+        EXPECT_FALSE(header.has_value());
+        return;
+    }
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->name, c.name);
+    EXPECT_EQ(header->totalSize, c.total);
+    EXPECT_EQ(header->pieceSize, c.piece);
+    EXPECT_EQ(header->dataOffset, static_cast<std::int64_t>(c.bytes.size()));
+}
+
+const std::string kField = test::kNoChecksum;
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HachaHeaderTest,
+    ::testing::Values(
+        HeaderCase{"NoChecksum", hachaHeader("datos.zip", 2500, 1000), "datos.zip", 2500, 1000},
+        HeaderCase{"OldControlByte", hachaHeader("a.txt", 5, 2, test::kOldField), "a.txt", 5, 2},
+        HeaderCase{"ChecksumOfMarks", hachaHeader("b.bin", 9, 3, test::kChecksumWithMarks), "b.bin",
+                   9, 3},
+        HeaderCase{"Windows1252Name", hachaHeader("canci\xF3n \x80.mp3", 10, 4),
+                   "canci\xC3\xB3n \xE2\x82\xAC.mp3", 10, 4},
+        HeaderCase{"Utf8NameKept", hachaHeader("ni\xC3\xB1o.avi", 10, 4), "ni\xC3\xB1o.avi", 10, 4},
+        HeaderCase{"ZeroBytesInNameDropped", hachaHeader(std::string("ab\0c", 4), 10, 4), "abc", 10,
+                   4},
+        HeaderCase{"LongNumbers", hachaHeader("big.iso", 4831838208, 1073741824), "big.iso",
+                   4831838208, 1073741824},
+        HeaderCase{"WrongLeadingMarks", "????x" + kField + "?????n?????1?????1?????"},
+        HeaderCase{"WrongSecondMarks", "?????" + kField + "????xn?????1?????1?????"},
+        HeaderCase{"WrongGapAfterName", "?????" + kField + "?????n??x??1?????1?????"},
+        HeaderCase{"WrongGapAfterTotal", "?????" + kField + "?????n?????1??x??1?????"},
+        HeaderCase{"WrongGapAfterPiece", "?????" + kField + "?????n?????1?????1??x??"},
+        HeaderCase{"EmptyName", hachaHeader("", 10, 4)},
+        HeaderCase{"OnlyZeroBytesName", hachaHeader(std::string("\0\0", 2), 10, 4)},
+        HeaderCase{"NameWithSlash", hachaHeader("../etc/passwd", 10, 4)},
+        HeaderCase{"NameWithBackslash", hachaHeader("..\\win.ini", 10, 4)},
+        HeaderCase{"NameDotDot", hachaHeader("..", 10, 4)},
+        HeaderCase{"NameDot", hachaHeader(".", 10, 4)},
+        HeaderCase{"NameWithControl", hachaHeader("a\x01"
+                                                  "b",
+                                                  10, 4)},
+        HeaderCase{"NameWithUndefinedByte", hachaHeader("a\x81"
+                                                        "b",
+                                                        10, 4)},
+        HeaderCase{"TotalNotDigits", "?????" + kField + "?????n?????1a?????4?????"},
+        HeaderCase{"SignedTotal", "?????" + kField + "?????n?????+5?????1?????"},
+        HeaderCase{"ZeroTotal", hachaHeader("n", 0, 4)},
+        HeaderCase{"ZeroPieceSize", hachaHeader("n", 10, 0)},
+        HeaderCase{"EmptyPieceSize", "?????" + kField + "?????n?????10??????????"},
+        HeaderCase{"TotalBeyond64Bits",
+                   "?????" + kField + "?????n?????99999999999999999999?????1?????"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(HachaHeaderTest, AHeaderLongerThanItsFileIsRefused) {
+    const std::string header = hachaHeader("n.bin", 10, 4);
+    EXPECT_TRUE(HachaHeader::parse(header, static_cast<std::int64_t>(header.size())));
+    EXPECT_FALSE(HachaHeader::parse(header.substr(0, header.size() - 1),
+                                    static_cast<std::int64_t>(header.size()) - 1));
+    EXPECT_FALSE(HachaHeader::parse("?????", 5));
+    EXPECT_FALSE(HachaHeader::parse("", 0));
+}
+
+TEST(HachaHeaderTest, PieceCountRoundsUp) {
+    HachaHeader header;
+    header.pieceSize = 1000;
+    for (auto [total, count] : {std::pair{2500, 3}, {3000, 3}, {1, 1}, {1000, 1}, {1001, 2}}) {
+        header.totalSize = total;
+        EXPECT_EQ(header.pieceCount(), count) << total;
+    }
+}
+
+TEST(Windows1252Test, ValidatesUtf8AndConvertsTheCodePage) {
+    EXPECT_TRUE(isValidUtf8("plain"));
+    EXPECT_TRUE(isValidUtf8("canci\xC3\xB3n \xE2\x82\xAC \xF0\x9F\x98\x80"));
+    for (const char* bad :
+         {"canci\xF3n", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"}) {
+        EXPECT_FALSE(isValidUtf8(bad)) << bad;
+    }
+    EXPECT_EQ(windows1252ToUtf8("a\xE1\xE9\xED\xF3\xFA\xF1\xD1\xBF\xA1"),
+              "a\xC3\xA1\xC3\xA9\xC3\xAD\xC3\xB3\xC3\xBA\xC3\xB1\xC3\x91\xC2\xBF\xC2\xA1");
+    EXPECT_EQ(windows1252ToUtf8("\x80\x9F"), "\xE2\x82\xAC\xC5\xB8");
+}
+
+}  // namespace
+}  // namespace zelko

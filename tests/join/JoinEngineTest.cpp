@@ -1,0 +1,272 @@
+#include "join/JoinEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "fileio/IoError.h"
+#include "join/HachaSetReader.h"
+#include "join/OwnSetReader.h"
+#include "split/OwnPieceName.h"
+#include "split/SplitEngine.h"
+#include "state/ProgramState.h"
+#include "state/Refusal.h"
+#include "support/HachaSet.h"
+#include "support/TempDir.h"
+
+namespace zelko {
+namespace {
+
+using test::TempDir;
+
+// Splits data into own pieces in dir and returns the path of piece `chosen`.
+std::string ownSet(const TempDir& dir, const std::string& name, const std::vector<char>& data,
+                   std::int64_t pieceSize) {
+    test::writeBytes(dir.file(name), data);
+    SplitRequest split;
+    split.sourcePath = dir.file(name);
+    split.expectedSize = static_cast<std::int64_t>(data.size());
+    split.pieceSize = pieceSize;
+    split.pieceCount = SplitEngine::piecesFor(split.expectedSize, pieceSize);
+    auto pieces = SplitEngine().run(split);
+    std::filesystem::remove(dir.file(name));
+    return pieces.back();
+}
+
+// The request a join selection of this piece leaves, as the window makes it.
+JoinRequest selected(const std::string& piece, SetKind kind) {
+    ProgramState state;
+    state.nombreorig = piece;
+    if (kind == SetKind::Own) {
+        OwnSetReader::read(piece, state);
+    } else {
+        HachaSetReader::read(piece, state);
+    }
+    JoinRequest request;
+    request.kind = kind;
+    request.piecesDir = state.dirpartes;
+    request.originalName = state.nombreorig;
+    request.pieceCount = state.numpartes;
+    request.dataOffset = state.inicio;
+    request.openMode = state.fileMode;
+    return request;
+}
+
+struct RoundTrip {
+    const char* label;
+    SetKind kind;
+    std::int64_t size;
+    std::int64_t pieceSize;
+    std::string field = test::kNoChecksum;
+};
+
+std::ostream& operator<<(std::ostream& out, const RoundTrip& c) {
+    return out << c.label;
+}
+
+class JoinRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(JoinRoundTrip, GivesTheOriginalBackByteForByte) {
+    const RoundTrip& c = GetParam();
+    TempDir pieces;
+    TempDir output;
+    const auto data = test::patternBytes(c.size);
+    std::string chosen;
+    if (c.kind == SetKind::Own) {
+        chosen = ownSet(pieces, "datos.zip", data, c.pieceSize);
+    } else {
+        chosen =
+            test::writeHachaSet(pieces, "datos.zip", "datos.zip", data, c.pieceSize, c.field)[0];
+    }
+    JoinRequest request = selected(chosen, c.kind);
+    request.outputDir = output.dir();
+    const std::string written = JoinEngine().run(request, false);
+    EXPECT_EQ(written, output.file("datos.zip"));
+    EXPECT_EQ(test::readBytes(written), data);
+    EXPECT_EQ(output.names(), std::vector<std::string>{"datos.zip"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, JoinRoundTrip,
+    ::testing::Values(RoundTrip{"OwnSinglePiece", SetKind::Own, 5000, 5000},
+                      RoundTrip{"OwnTwoPieces", SetKind::Own, 1443841, 1443840},
+                      RoundTrip{"OwnTwelvePieces", SetKind::Own, 12 * 1000, 1000},
+                      RoundTrip{"OwnMoreThan100Pieces", SetKind::Own, 123 * 64 - 5, 64},
+                      RoundTrip{"HachaSinglePiece", SetKind::Hacha, 700, 1000},
+                      RoundTrip{"HachaTwoAndAHalf", SetKind::Hacha, 2500, 1000},
+                      RoundTrip{"HachaExactMultiple", SetKind::Hacha, 3000, 1000},
+                      RoundTrip{"HachaOldField", SetKind::Hacha, 2500, 1000, test::kOldField},
+                      RoundTrip{"HachaChecksumOfMarks", SetKind::Hacha, 2500, 1000,
+                                test::kChecksumWithMarks},
+                      RoundTrip{"HachaLargerThanTheCopyStep", SetKind::Hacha,
+                                (std::int64_t{70} << 20) + 1, std::int64_t{40} << 20}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(JoinEngineTest, AWindows1252HachaNameJoinsUnderItsUtf8Name) {
+    TempDir dir;
+    const auto data = test::patternBytes(30);
+    auto pieces = test::writeHachaSet(dir, "canci\xC3\xB3n.mp3", "canci\xF3n.mp3", data, 10);
+    JoinRequest request = selected(pieces[0], SetKind::Hacha);
+    EXPECT_EQ(test::readBytes(JoinEngine().run(request, false)), data);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("canci\xC3\xB3n.mp3")));
+}
+
+TEST(JoinEngineTest, AnExtraEmptyHachaPieceIsIgnored) {
+    TempDir dir;
+    const auto data = test::patternBytes(3000);
+    test::writeHachaSet(dir, "f", "f", data, 1000);
+    test::writeBytes(dir.file("f.3"), {});
+    JoinRequest request = selected(dir.file("f.0"), SetKind::Hacha);
+    EXPECT_EQ(request.pieceCount, 3);
+    EXPECT_EQ(test::readBytes(JoinEngine().run(request, true)), data);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"f", "f.3"}));
+}
+
+TEST(JoinEngineTest, DeletingRemovesEveryPieceAfterTheOutputIsWritten) {
+    for (SetKind kind : {SetKind::Own, SetKind::Hacha}) {
+        TempDir dir;
+        const auto data = test::patternBytes(2500);
+        const std::string chosen = kind == SetKind::Own
+                                       ? ownSet(dir, "g", data, 1000)
+                                       : test::writeHachaSet(dir, "g", "g", data, 1000)[0];
+        JoinRequest request = selected(chosen, kind);
+        JoinEngine().run(request, true);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"g"});
+        EXPECT_EQ(test::readBytes(dir.file("g")), data);
+    }
+}
+
+// A damaged set, and what the join must say about it.
+struct BadSet {
+    const char* label;
+    SetKind kind;
+    // Applied to the pieces of a 5-piece set of 5 × 100 - 30 bytes.
+    std::function<void(const std::vector<std::string>&)> damage;
+    std::int64_t piece;   // the piece the message names
+    const char* message;  // part of it
+    bool ioError = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadSet& c) {
+    return out << c.label;
+}
+
+void truncateTo(const std::string& path, std::int64_t size) {
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
+}
+
+class JoinRefusals : public ::testing::TestWithParam<BadSet> {};
+
+TEST_P(JoinRefusals, NameThePieceAndLeaveTheDiskAsItWas) {
+    const BadSet& c = GetParam();
+    TempDir dir;
+    const auto data = test::patternBytes(470);
+    std::vector<std::string> pieces;
+    if (c.kind == SetKind::Own) {
+        ownSet(dir, "set.bin", data, 100);
+        for (int i = 1; i <= 5; ++i) {
+            pieces.push_back(dir.file(ownPieceName("set.bin", i, 5)));
+        }
+    } else {
+        pieces = test::writeHachaSet(dir, "set.bin", "set.bin", data, 100);
+    }
+    JoinRequest request = selected(pieces[0], c.kind);
+    c.damage(pieces);
+    // An older file with the output's name must survive the failed join.
+    test::writeBytes(dir.file("set.bin"), {'o', 'l', 'd'});
+    const auto before = dir.names();
+
+    try {
+        JoinEngine().run(request, true);
+        FAIL() << "a damaged set was joined";
+    } catch (const Refusal& refusal) {
+        EXPECT_FALSE(c.ioError) << refusal.what();
+        const std::string text = refusal.what();
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_NE(text.find("(fichero: " + pieces[c.piece - 1] + ")"), std::string::npos) << text;
+        EXPECT_EQ(refusal.followUp(), "Por favor, restaure el fichero para poder unir las partes");
+    } catch (const IoError& error) {
+        EXPECT_TRUE(c.ioError) << error.what();
+        EXPECT_EQ(error.path(), pieces[c.piece - 1]);
+    }
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(test::readBytes(dir.file("set.bin")), (std::vector<char>{'o', 'l', 'd'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, JoinRefusals,
+    ::testing::Values(
+        BadSet{"OwnMissingMiddle", SetKind::Own,
+               [](const auto& p) { std::filesystem::remove(p[2]); }, 3,
+               "No existe la parte número 3"},
+        BadSet{"OwnShortMiddle", SetKind::Own, [](const auto& p) { truncateTo(p[1], 99); }, 2,
+               "La parte número 2"},
+        BadSet{"OwnLongLast", SetKind::Own, [](const auto& p) { truncateTo(p[4], 101); }, 5,
+               "no tiene el tamaño esperado"},
+        BadSet{"OwnEmptyLast", SetKind::Own, [](const auto& p) { truncateTo(p[4], 0); }, 5,
+               "no tiene el tamaño esperado"},
+        BadSet{"HachaMissingMiddle", SetKind::Hacha,
+               [](const auto& p) { std::filesystem::remove(p[3]); }, 4, "", true},
+        BadSet{"HachaShortFirst", SetKind::Hacha,
+               [](const auto& p) { truncateTo(p[0], std::filesystem::file_size(p[0]) - 1); }, 1,
+               "La parte número 1"},
+        BadSet{"HachaShortMiddle", SetKind::Hacha, [](const auto& p) { truncateTo(p[2], 50); }, 3,
+               "no tiene el tamaño esperado"},
+        BadSet{"HachaLongLast", SetKind::Hacha, [](const auto& p) { truncateTo(p[4], 71); }, 5,
+               "no tiene el tamaño esperado"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(JoinEngineTest, APieceThatChangesDuringTheJoinFailsIt) {
+    TempDir dir;
+    const auto data = test::patternBytes(300);
+    const std::string chosen = ownSet(dir, "h", data, 100);
+    JoinRequest request = selected(chosen, SetKind::Own);
+    const std::string second = dir.file("h002-3");
+    EXPECT_THROW(JoinEngine().run(request, true,
+                                  [&](const ProgressStep& step) {
+                                      if (step.caption == "Leyendo fichero 2 ...") {
+                                          test::writeBytes(second, test::patternBytes(100, 3));
+                                          std::ofstream(second, std::ios::app) << "x";
+                                      }
+                                  }),
+                 Refusal);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"h001-3", "h002-3", "h003-3"}));
+}
+
+TEST(JoinEngineTest, AFullDiskLeavesNoOutputAndNoTemporary) {
+    test::SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.reason();
+    }
+    TempDir dir;
+    const std::string chosen = ownSet(dir, "grande", test::patternBytes(1 << 20), 200 * 1024);
+    JoinRequest request = selected(chosen, SetKind::Own);
+    request.outputDir = disk.dir();
+    const int descriptors = test::openDescriptorCount();
+    try {
+        JoinEngine().run(request, true);
+        FAIL() << "joined onto a full disk";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), ENOSPC);
+    }
+    EXPECT_TRUE(disk.names().empty());
+    EXPECT_EQ(dir.names().size(), size_t{6});
+    EXPECT_EQ(test::openDescriptorCount(), descriptors);
+}
+
+TEST(JoinEngineTest, SurveyTellsEachPiecesState) {
+    TempDir dir;
+    const std::string chosen = ownSet(dir, "s", test::patternBytes(350), 100);
+    std::filesystem::remove(dir.file("s002-4"));
+    truncateTo(dir.file("s003-4"), 90);
+    const auto pieces = JoinEngine::survey(selected(chosen, SetKind::Own));
+    ASSERT_EQ(pieces.size(), size_t{4});
+    EXPECT_TRUE(pieces[0].sizeOk());
+    EXPECT_FALSE(pieces[1].present);
+    EXPECT_TRUE(pieces[2].present);
+    EXPECT_FALSE(pieces[2].sizeOk());
+    EXPECT_TRUE(pieces[3].sizeOk());
+}
+
+}  // namespace
+}  // namespace zelko

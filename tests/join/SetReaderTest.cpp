@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "fileio/IoError.h"
+#include "join/HachaSetReader.h"
+#include "join/JoinTexts.h"
+#include "join/OwnSetReader.h"
+#include "state/ProgramState.h"
+#include "state/Refusal.h"
+#include "support/HachaSet.h"
+#include "support/TempDir.h"
+
+namespace zelko {
+namespace {
+
+using test::TempDir;
+
+TEST(OwnSetReaderTest, PieceNamesSplitAtTheirLastDash) {
+    const struct {
+        const char* name;
+        const char* stem;
+        std::int64_t count;
+    } accepted[] = {
+        {"win.exe002-2", "win.exe", 2},
+        {"a.b-c005-12", "a.b-c", 12},
+        {"foo-3", "", 3},
+        {"datos.zip999-999", "datos.zip", 999},
+    };
+    for (const auto& c : accepted) {
+        auto parts = OwnSetReader::parseName(c.name);
+        ASSERT_TRUE(parts) << c.name;
+        EXPECT_EQ(parts->stem, c.stem) << c.name;
+        EXPECT_EQ(parts->count, c.count) << c.name;
+    }
+    for (const char* refused : {"datos.zip.1", "datos.zip.0", "x-", "x001-abc", "x001-0",
+                                "x001-1000", "x001-9000", "x001- 3", "x001-+3"}) {
+        EXPECT_FALSE(OwnSetReader::parseName(refused)) << refused;
+    }
+}
+
+class OwnSetReaderState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::writeBytes(dir.file("win.exe001-2"), test::patternBytes(1000));
+        test::writeBytes(dir.file("win.exe002-2"), test::patternBytes(300));
+        state.numpartes = 77;
+        state.tamtotal = 123456;
+    }
+    TempDir dir;
+    ProgramState state;
+};
+
+TEST_F(OwnSetReaderState, AnyPieceGivesTheSet) {
+    OwnSetReader::read(dir.file("win.exe002-2"), state);
+    EXPECT_EQ(state.dirpartes, dir.dir());
+    EXPECT_EQ(state.nombreorig, "win.exe");
+    EXPECT_EQ(state.numpartes, 2);
+    EXPECT_EQ(state.tamtotal, 1300);
+    EXPECT_EQ(state.fileMode, OpenMode::ReadOnly);
+}
+
+TEST_F(OwnSetReaderState, AMissingFirstPieceLeavesTheOlderSize) {
+    test::writeBytes(dir.file("otro005-12"), test::patternBytes(10));
+    OwnSetReader::read(dir.file("otro005-12"), state);
+    EXPECT_EQ(state.nombreorig, "otro");
+    EXPECT_EQ(state.numpartes, 12);
+    EXPECT_EQ(state.tamtotal, 123456);
+}
+
+TEST_F(OwnSetReaderState, ANameThatIsNoPieceNameIsRefusedAndChangesNoCount) {
+    test::writeBytes(dir.file("datos.zip.1"), test::patternBytes(10));
+    try {
+        OwnSetReader::read(dir.file("datos.zip.1"), state);
+        FAIL() << "not refused";
+    } catch (const Refusal& refusal) {
+        EXPECT_STREQ(refusal.what(), join_texts::kNotOwn);
+    }
+    EXPECT_EQ(state.numpartes, 77);
+    EXPECT_EQ(state.tamtotal, 123456);
+}
+
+TEST_F(OwnSetReaderState, AChosenFileThatCannotBeOpenedIsAnIoError) {
+    EXPECT_THROW(OwnSetReader::read(dir.file("win.exe003-3"), state), IoError);
+}
+
+TEST(HachaSetReaderTest, TheHeaderDescribesTheSet) {
+    TempDir dir;
+    const auto data = test::patternBytes(2500);
+    auto pieces = test::writeHachaSet(dir, "datos.zip", "datos.zip", data, 1000);
+    ProgramState state;
+    state.nombreorig = pieces[0];
+    HachaSetReader::read(pieces[0], state);
+    EXPECT_EQ(state.dirpartes, dir.dir());
+    EXPECT_EQ(state.nombreorig, "datos.zip");
+    EXPECT_EQ(state.numpartes, 3);
+    EXPECT_EQ(state.tamtotal, 2500);
+    EXPECT_EQ(state.inicio,
+              static_cast<std::int64_t>(test::hachaHeader("datos.zip", 2500, 1000).size()));
+}
+
+TEST(HachaSetReaderTest, AFileThatIsNoHachaPieceIsRefusedAndKeepsTheState) {
+    TempDir dir;
+    test::writeBytes(dir.file("falso.0"), std::vector<char>(100, '?'));
+    ProgramState state;
+    state.numpartes = 5;
+    state.tamtotal = 999;
+    state.inicio = 42;
+    state.nombreorig = dir.file("falso.0");
+    EXPECT_THROW(HachaSetReader::read(dir.file("falso.0"), state), Refusal);
+    EXPECT_EQ(state.dirpartes, dir.dir());
+    EXPECT_EQ(state.nombreorig, dir.file("falso.0"));
+    EXPECT_EQ(state.numpartes, 5);
+    EXPECT_EQ(state.tamtotal, 999);
+    EXPECT_EQ(state.inicio, 42);
+}
+
+}  // namespace
+}  // namespace zelko
