@@ -23,6 +23,13 @@ std::ostream& operator<<(std::ostream& out, const HeaderCase& c) {
     return out << c.label;
 }
 
+HeaderCase refused(const char* label, std::string bytes) {
+    HeaderCase c;
+    c.label = label;
+    c.bytes = std::move(bytes);
+    return c;
+}
+
 class HachaHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HachaHeaderTest, ReadsWhatHachaWritesAndNothingElse) {
