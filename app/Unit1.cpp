@@ -33,6 +33,7 @@
 #include "ui/JpegDecoder.h"
 #include "ui/NumberText.h"
 #include "ui/PathText.h"
+#include "ui/ProgressWindow.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
@@ -559,12 +560,12 @@ void TForm1::LeeCabeceraHacha() {
     }
 }
 
-void TForm1::showProgress(const ProgressStep& step) {
+void TForm1::showProgress(ProgressWindow& progress, const ProgressStep& step) {
     const QString caption = qs(step.caption);
     if (windowTitle() != caption) {
         setWindowTitle(caption);
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    progress.step(step);
 }
 
 void TForm1::showFolderChooser() {
@@ -605,7 +606,9 @@ void TForm1::Button1Click() {
         request.outputDir = state_.dirsalida.empty() ? directoryPart(chosen) : state_.dirsalida;
         request.baseName = state_.nombrebase;
         SplitEngine engine;
-        pieces = engine.run(request, [this](const ProgressStep& step) { showProgress(step); });
+        ProgressWindow progress;
+        pieces =
+            engine.run(request, [&](const ProgressStep& step) { showProgress(progress, step); });
     }
     // Shown once the window is enabled again: a message box owned by a
     // disabled window would take no input either.
@@ -655,8 +658,9 @@ void TForm1::runJoin(const JoinRequest& request) {
     {
         BusyWindow busy(*this);
         JoinEngine engine;
+        ProgressWindow progress;
         output = engine.run(request, celiminar->isChecked(),
-                            [this](const ProgressStep& step) { showProgress(step); });
+                            [&](const ProgressStep& step) { showProgress(progress, step); });
     }
     dialogs_.showMessage(this, qs(join_texts::done(state_.numpartes, output)));
 }

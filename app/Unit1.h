@@ -20,6 +20,7 @@ class QToolButton;
 namespace zelko {
 
 class Dialogs;
+class ProgressWindow;
 class RadioGroup;
 class SpinEdit;
 class TForm2;
@@ -131,9 +132,9 @@ private:
     void buildAboutPanel();
     void connectHandlers();
 
-    // Shows a step of a long command in the caption and keeps the window
-    // painted (user input waits: the window is disabled meanwhile).
-    void showProgress(const ProgressStep& step);
+    // Shows a step of a long command in the caption and the progress
+    // window (the main window is disabled meanwhile).
+    void showProgress(ProgressWindow& progress, const ProgressStep& step);
     void showFolderChooser();
     // Shows a refusal of a selection and hides the join panel.
     void refuseJoinSelection(const std::exception& refusal);

@@ -1,11 +1,14 @@
 // zelko-cli: the splitter from a terminal, over the same engines and with the
 // same piece format and messages as the window.
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 
 #include "cli/SizeArgument.h"
+#include "cli/TerminalProgress.h"
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
@@ -17,13 +20,20 @@
 #include "split/SizeMath.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
+#include "state/Cancelled.h"
 #include "state/ProgramInfo.h"
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
 
 namespace {
 
-enum ExitCode { kDone = 0, kRefused = 1, kIoFailure = 2, kUsage = 64 };
+enum ExitCode { kDone = 0, kRefused = 1, kIoFailure = 2, kUsage = 64, kCancelled = 130 };
+
+// Shared by every command: draw progress unless -q or stderr is no terminal.
+struct CommonOptions {
+    bool quiet = false;
+    bool drawProgress() const { return !quiet && ::isatty(STDERR_FILENO); }
+};
 
 struct SplitOptions {
     std::string file;
@@ -31,7 +41,7 @@ struct SplitOptions {
     std::string folder;
 };
 
-int runDividir(const SplitOptions& options) {
+int runDividir(const SplitOptions& options, const CommonOptions& common) {
     using namespace zelko;
     const std::optional<std::int64_t> pieceSize = parseSizeArgument(options.size);
     if (!pieceSize) {
@@ -54,7 +64,12 @@ int runDividir(const SplitOptions& options) {
         request.outputDir = withTrailingSeparator(absolutePath(options.folder));
     }
     SplitEngine engine;
-    const auto pieces = engine.run(request);
+    std::vector<std::string> pieces;
+    {
+        // Gone (and its line cleared) before the result is printed.
+        zelko::TerminalProgress progress(common.drawProgress());
+        pieces = engine.run(request, [&](const ProgressStep& step) { progress.step(step); });
+    }
     std::cerr << split_texts::done(options.file, static_cast<std::int64_t>(pieces.size())) << "\n";
     return kDone;
 }
@@ -95,14 +110,19 @@ void printRefusal(const zelko::Refusal& refusal) {
     }
 }
 
-int runJuntar(const JoinOptions& options) {
+int runJuntar(const JoinOptions& options, const CommonOptions& common) {
     using namespace zelko;
     JoinRequest request = readSet(options.piece);
     if (!options.folder.empty()) {
         request.outputDir = withTrailingSeparator(absolutePath(options.folder));
     }
     JoinEngine engine;
-    const std::string output = engine.run(request, options.deletePieces);
+    std::string output;
+    {
+        zelko::TerminalProgress progress(common.drawProgress());
+        output = engine.run(request, options.deletePieces,
+                            [&](const ProgressStep& step) { progress.step(step); });
+    }
     std::cerr << join_texts::done(request.pieceCount, output) << "\n";
     return kDone;
 }
@@ -177,6 +197,10 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string(zelko::kApplicationTitle),
                          "Muestra la versión y termina");
     app.require_subcommand(1);
+    // Options of the whole tool (-q) may follow the command too.
+    app.fallthrough();
+    CommonOptions common;
+    app.add_flag("-q,--silencioso", common.quiet, "No muestra el progreso");
 
     SplitOptions split;
     CLI::App* dividir = app.add_subcommand(
@@ -231,16 +255,20 @@ int main(int argc, char** argv) {
         return kUsage;
     }
 
+    zelko::TerminalProgress::catchInterrupts();
     try {
         if (dividir->parsed()) {
-            return runDividir(split);
+            return runDividir(split, common);
         }
         if (juntar->parsed()) {
-            return runJuntar(join);
+            return runJuntar(join, common);
         }
         if (info->parsed()) {
             return runInfo(join);
         }
+    } catch (const zelko::Cancelled& cancelled) {
+        std::cerr << "zelko-cli: " << cancelled.what() << "\n";
+        return kCancelled;
     } catch (const zelko::Refusal& refusal) {
         printRefusal(refusal);
         return kRefused;

@@ -195,32 +195,33 @@ std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
         total += piece.size - piece.dataOffset;
     }
     std::int64_t done = 0;
-    auto report = [&](const std::string& caption) {
+    const auto count = static_cast<std::int64_t>(pieces.size());
+    auto report = [&](const std::string& caption, std::int64_t piece) {
         if (progress) {
-            progress(ProgressStep{caption, done, total});
+            progress(ProgressStep{caption, done, total, piece, count});
         }
     };
 
     const std::string output = outputPath(request);
     const std::string folder = directoryPart(output);
     if (request.kind == SetKind::Own) {
-        report(join_texts::kOpening);
+        report(join_texts::kOpening, 0);
     }
     File temporary = File::createTemporaryIn(folder);
     TemporaryOutput cleanup(temporary.path());
     RangeCopier copier;
     for (const auto& expected : pieces) {
-        report(join_texts::reading(expected.number));
+        report(join_texts::reading(expected.number), expected.number);
         File piece = File::openExisting(expected.path, request.openMode);
         // A piece that changed since the check would give a wrong file.
         if (piece.size() != expected.size) {
             throw wrongSize(expected);
         }
-        report(join_texts::writing(expected.number));
+        report(join_texts::writing(expected.number), expected.number);
         copier.copy(piece, expected.dataOffset, expected.size - expected.dataOffset, temporary,
                     [&](std::int64_t moved) {
                         done += moved;
-                        report(join_texts::writing(expected.number));
+                        report(join_texts::writing(expected.number), expected.number);
                     });
         piece.close();
     }

@@ -63,9 +63,9 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     const std::int64_t pieceSize = request.pieceSize;
     const std::int64_t total = request.expectedSize;
 
-    auto report = [&](const std::string& caption, std::int64_t done) {
+    auto report = [&](const std::string& caption, std::int64_t done, std::int64_t piece) {
         if (progress) {
-            progress(ProgressStep{caption, done, total});
+            progress(ProgressStep{caption, done, total, piece, count});
         }
     };
 
@@ -82,7 +82,7 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     // Every name is taken before data moves, so a piece that cannot be
     // created stops the command before any long copy.
     for (std::int64_t i = 1; i <= count; ++i) {
-        report(split_texts::kCreating, 0);
+        report(split_texts::kCreating, 0, i);
         std::string path = folder + ownPieceName(stem, i, count);
         File piece = File::createReplacing(path);
         cleanup.add(path);
@@ -94,12 +94,12 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     for (std::int64_t i = 1; i <= count; ++i) {
         const std::int64_t offset = (i - 1) * pieceSize;
         const std::int64_t length = i < count ? pieceSize : total - offset;
-        report(split_texts::kReading, done);
-        report(split_texts::writing(i), done);
+        report(split_texts::kReading, done, i);
+        report(split_texts::writing(i), done, i);
         File piece = File::openExisting(cleanup.paths()[i - 1], OpenMode::WriteOnly);
         copier.copy(source, offset, length, piece, [&](std::int64_t moved) {
             done += moved;
-            report(split_texts::writing(i), done);
+            report(split_texts::writing(i), done, i);
         });
         piece.close();
     }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "fileio/IoError.h"
+#include "state/Cancelled.h"
 #include "state/Refusal.h"
 #include "ui/Dialogs.h"
 
@@ -48,6 +49,8 @@ void HandlerGuard::assignChecked(QAbstractButton& button) {
 void HandlerGuard::report(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const Cancelled& cancelled) {
+        dialogs_.showMessage(owner_, QString::fromUtf8(cancelled.what()));
     } catch (const Refusal& refusal) {
         dialogs_.showMessage(owner_, QString::fromStdString(refusal.what()));
         if (!refusal.followUp().empty()) {

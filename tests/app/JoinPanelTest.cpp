@@ -38,6 +38,7 @@ private slots:
     void ownJoinRefusesAMissingPieceWithTwoMessages();
     void hachaJoinKeepsThePanelAndCanRunAgain();
     void hachaJoinReportsAMissingPieceAsAFileError();
+    void cancellingAJoinLeavesNoOutputAndKeepsThePieces();
 
 private:
     // Splits data into own pieces of pieceSize; returns piece `chosen`'s path.
@@ -252,6 +253,18 @@ void JoinPanelTest::hachaJoinReportsAMissingPieceAsAFileError() {
                  "No se puede abrir el fichero " + dir_->file("datos.zip.1") +
                  ": No existe el fichero o el directorio (error 2)")});
     QVERIFY(!std::filesystem::exists(dir_->file("datos.zip")));
+    QVERIFY(form_->isEnabled());
+}
+
+void JoinPanelTest::cancellingAJoinLeavesNoOutputAndKeepsThePieces() {
+    const auto data = test::patternBytes(300 * 1000);
+    chooseForJoin(ownSet("c.bin", data, 1000));
+    form_->celiminar->setChecked(true);
+    const auto before = dir_->names();
+    FormFixture::cancelNextProgress();
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages, QStringList{QStringLiteral("Operación cancelada")});
+    QCOMPARE(dir_->names(), before);
     QVERIFY(form_->isEnabled());
 }
 

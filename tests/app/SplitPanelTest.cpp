@@ -51,6 +51,7 @@ private slots:
     void tooManyPiecesAreShownThenRefused();
 
     void splitAsAPersonDoesItMatchesTheTerminalTool();
+    void cancellingASplitRemovesItsPieces();
 
 private:
     // Chooses a file of this many bytes (sparse: no data is written).
@@ -376,6 +377,19 @@ void SplitPanelTest::splitAsAPersonDoesItMatchesTheTerminalTool() {
     for (const auto& name : terminal.names()) {
         QCOMPARE(test::readBytes(terminal.file(name)), test::readBytes(dir_->file(name)));
     }
+}
+
+void SplitPanelTest::cancellingASplitRemovesItsPieces() {
+    test::writeBytes(dir_->file("largo.bin"), test::patternBytes(600 * 1024));
+    fixture_->chooseForSplit(dir_->file("largo.bin"));
+    FormFixture::retype(form_->cmb, QStringLiteral("1"));
+    FormFixture::cancelNextProgress();
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages, QStringList{QStringLiteral("Operación cancelada")});
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+    QCOMPARE(dir_->names(), std::vector<std::string>{"largo.bin"});
+    QVERIFY(form_->isEnabled());
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Zelko v1.50"));
 }
 
 int runSplitPanelTest(int argc, char** argv) {

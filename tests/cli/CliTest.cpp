@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
+#include <functional>
+
 #include "cli/SizeArgument.h"
 #include "split/OwnPieceName.h"
 #include "support/HachaSet.h"
@@ -207,6 +210,70 @@ TEST(CliJoinTest, IncompleteOrForeignSetsAreRefused) {
     EXPECT_NE(foreign.err.find("no es un fichero creado con Hacha"), std::string::npos);
     Outcome missing = runCli({"info", dir.file("no-existe001-2")}, dir);
     EXPECT_EQ(missing.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace zelko
+
+namespace zelko {
+namespace {
+
+// Starts zelko-cli slowed down (each step waits), interrupts it once `ready`
+// holds, and returns its exit code.
+int interruptCli(const std::vector<std::string>& args, const std::function<bool()>& ready) {
+    std::vector<char*> argv{const_cast<char*>(ZELKO_CLI_PATH)};
+    for (const auto& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env{"ZELKO_CLI_TEST_DELAY_MS=40"};
+    for (char** e = environ; *e; ++e) {
+        env.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, ZELKO_CLI_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    for (int i = 0; i < 2000 && !ready(); ++i) {
+        ::usleep(5000);
+    }
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CliCancelTest, InterruptingASplitRemovesItsPieces) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(200 * 1000));
+    const int code = interruptCli({"dividir", dir.file("f"), "-t", "1000"},
+                                  [&] { return dir.names().size() > 50; });
+    EXPECT_EQ(code, 130);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
+}
+
+TEST(CliCancelTest, InterruptingAJoinLeavesNoOutputAndKeepsThePieces) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(100 * 1000));
+    ASSERT_EQ(runCli({"dividir", dir.file("f"), "-t", "1000"}, dir).exitCode, 0);
+    std::filesystem::remove(dir.file("f"));
+    const auto pieces = dir.names();
+    TempDir out;
+    // Ready once the join has opened its temporary output.
+    const int code = interruptCli({"juntar", dir.file("f001-100"), "-d", out.path(), "--eliminar"},
+                                  [&] { return !out.names().empty(); });
+    EXPECT_EQ(code, 130);
+    EXPECT_TRUE(out.names().empty());
+    EXPECT_EQ(dir.names(), pieces);
 }
 
 }  // namespace

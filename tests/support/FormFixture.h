@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/Unit1.h"
@@ -28,6 +32,32 @@ struct FormFixture {
     void chooseForSplit(const std::string& path) {
         dialogs.openAnswers << QString::fromStdString(path);
         QTest::mouseClick(form1.ToolButton1, Qt::LeftButton);
+    }
+
+    // Presses "Cancelar" in the progress dialog of the next long command,
+    // as soon as that dialog exists (the command runs on this thread and
+    // lets events through between its steps).
+    static void cancelNextProgress() {
+        auto* timer = new QTimer;
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(window);
+                if (!dialog) {
+                    continue;
+                }
+                dialog->show();
+                for (auto* button : dialog->findChildren<QPushButton*>()) {
+                    if (button->text() == QStringLiteral("Cancelar")) {
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        timer->deleteLater();
+                        timer->stop();
+                        return;
+                    }
+                }
+            }
+        });
+        timer->start();
     }
 
     // Replaces a field's text by typing, one key at a time.

@@ -1,0 +1,75 @@
+#include "cli/TerminalProgress.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "state/Cancelled.h"
+
+namespace zelko {
+namespace {
+
+// Set by the signal handler; the only state a handler may touch.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) {
+    interrupted = 1;
+}
+
+}  // namespace
+
+TerminalProgress::TerminalProgress(bool draw)
+    : draw_(draw), start_(std::chrono::steady_clock::now()) {
+    // A test seam: slows every step down so that a test can interrupt a
+    // command while it runs.
+    if (const char* delay = std::getenv("ZELKO_CLI_TEST_DELAY_MS")) {
+        delayMs_ = std::atoi(delay);
+    }
+}
+
+TerminalProgress::~TerminalProgress() {
+    if (drawn_) {
+        std::fputs("\r\033[K", stderr);
+    }
+}
+
+void TerminalProgress::catchInterrupts() {
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a blocked call returns, and the loops around it come
+    // back to the next step soon.
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void TerminalProgress::step(const ProgressStep& step) {
+    if (delayMs_ > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
+    }
+    if (interrupted) {
+        throw Cancelled();
+    }
+    if (draw_) {
+        draw(step);
+    }
+}
+
+void TerminalProgress::draw(const ProgressStep& step) {
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && now - lastDraw_ < std::chrono::milliseconds(100)) {
+        return;
+    }
+    lastDraw_ = now;
+    drawn_ = true;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const double speed = seconds > 0 ? static_cast<double>(step.bytesDone) / seconds / 1048576 : 0;
+    const int percent =
+        step.bytesTotal > 0 ? static_cast<int>(step.bytesDone * 100 / step.bytesTotal) : 0;
+    std::fprintf(stderr, "\r\033[KParte %lld de %lld  %3d %%  %.1f MB/s",
+                 static_cast<long long>(step.piece), static_cast<long long>(step.pieces), percent,
+                 speed);
+    std::fflush(stderr);
+}
+
+}  // namespace zelko
