@@ -195,7 +195,11 @@ void File::writeExact(const void* data, std::int64_t n) {
 }
 
 void File::sync() {
-    if (::fsync(fd_) != 0) {
+    int result;
+    do {
+        result = ::fsync(fd_);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
         throw IoError(IoError::Op::Sync, errno, path_);
     }
 }

@@ -37,11 +37,17 @@ void renameFile(const std::string& from, const std::string& to) {
 
 void syncDirectory(const std::string& folder) {
     const std::string path = folder.empty() ? std::string(".") : folder;
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         throw IoError(IoError::Op::Sync, errno, path);
     }
-    const int result = ::fsync(fd);
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
     const int error = errno;
     ::close(fd);
     // Some file systems cannot flush a folder; that is no failure.

@@ -7,6 +7,7 @@
 int runWindowsTest(int argc, char** argv);
 int runSplitPanelTest(int argc, char** argv);
 int runJoinPanelTest(int argc, char** argv);
+int runFaultWindowTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     failures += runWindowsTest(argc, argv);
     failures += runSplitPanelTest(argc, argv);
     failures += runJoinPanelTest(argc, argv);
+    failures += runFaultWindowTest(argc, argv);
     return failures == 0 ? 0 : 1;
 }
