@@ -29,6 +29,15 @@ std::optional<std::int64_t> fileSize(const std::string& path) {
     return st.st_size;
 }
 
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
+}
+
 void renameFile(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         throw IoError(IoError::Op::Rename, errno, to);

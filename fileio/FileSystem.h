@@ -17,6 +17,16 @@ void renameFile(const std::string& from, const std::string& to);
 // Flushes a folder's entries (a rename or a new name) to the disk; throws
 // IoError.
 void syncDirectory(const std::string& folder);
+// The identity of the file a name leads to (links followed), or empty when
+// the name leads nowhere.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const std::string& path);
+// The longest file name (one path component) the host takes, in bytes.
+inline constexpr std::size_t kMaxNameLength = 255;
 // Removes a file; returns false (errno set) when it could not.
 bool removeFile(const std::string& path);
 // Creates a directory; returns 0 or the system's error number.

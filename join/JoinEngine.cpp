@@ -204,6 +204,13 @@ std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
 
     const std::string output = outputPath(request);
     const std::string folder = directoryPart(output);
+    if (const auto outputId = fileIdentity(output)) {
+        for (const auto& piece : pieces) {
+            if (fileIdentity(piece.path) == outputId) {
+                throw Refusal(join_texts::wouldOverwritePiece(output, piece.path));
+            }
+        }
+    }
     if (request.kind == SetKind::Own) {
         report(join_texts::kOpening, 0);
     }

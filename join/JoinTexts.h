@@ -23,6 +23,11 @@ inline std::string wrongSize(std::int64_t number, const std::string& path) {
            ") no tiene el tamaño esperado";
 }
 
+inline std::string wouldOverwritePiece(const std::string& output, const std::string& piece) {
+    return "No se puede sobrescribir una de las partes con el fichero juntado: " + output +
+           " es la parte " + piece;
+}
+
 inline std::string reading(std::int64_t piece) {
     return "Leyendo fichero " + std::to_string(piece) + " ...";
 }

@@ -54,6 +54,14 @@ void SplitEngine::check(const SplitRequest& request) {
     if (request.pieceCount != needed) {
         throw Refusal(split_texts::countMismatch(request.pieceCount, needed));
     }
+    // The last piece has the longest name; refuse before anything is written
+    // rather than fail on the first piece.
+    const std::string stem =
+        request.baseName.empty() ? namePart(request.sourcePath) : request.baseName;
+    const std::string longest = ownPieceName(stem, request.pieceCount, request.pieceCount);
+    if (longest.size() > kMaxNameLength) {
+        throw Refusal(split_texts::nameTooLong(longest, longest.size(), kMaxNameLength));
+    }
 }
 
 std::vector<std::string> SplitEngine::run(const SplitRequest& request,
@@ -77,6 +85,16 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
 
     std::string folder = request.outputDir.empty() ? directoryPart(sourcePath) : request.outputDir;
     std::string stem = request.baseName.empty() ? namePart(sourcePath) : request.baseName;
+
+    // A piece name may lead back to the source (a link made by hand, or an
+    // output folder that is the source's own under another name).
+    const auto sourceId = fileIdentity(sourcePath);
+    for (std::int64_t i = 1; i <= count; ++i) {
+        const std::string path = folder + ownPieceName(stem, i, count);
+        if (sourceId && fileIdentity(path) == sourceId) {
+            throw Refusal(split_texts::wouldOverwriteSource(request.sourcePath, path));
+        }
+    }
 
     PieceCleanup cleanup;
     // Every name is taken before data moves, so a piece that cannot be

@@ -33,6 +33,17 @@ inline std::string sizeChanged(const std::string& source, std::int64_t before, s
            " bytes ahora). Vuelva a elegirlo para dividirlo";
 }
 
+inline std::string nameTooLong(const std::string& piece, std::size_t length, std::size_t maximum) {
+    return "El nombre de las partes (" + piece + ") tendría " + std::to_string(length) +
+           " bytes y el sistema de ficheros admite " + std::to_string(maximum) +
+           ". Cambie el nombre del fichero antes de dividirlo";
+}
+
+inline std::string wouldOverwriteSource(const std::string& source, const std::string& piece) {
+    return "No se puede sobrescribir el fichero de origen " + source + ": la parte " + piece +
+           " es ese mismo fichero";
+}
+
 inline constexpr const char* kNoPartSize = "El tamaño de las partes debe ser de al menos 1 byte";
 
 inline std::string emptySource(const std::string& source) {

@@ -278,3 +278,21 @@ TEST(CliCancelTest, InterruptingAJoinLeavesNoOutputAndKeepsThePieces) {
 
 }  // namespace
 }  // namespace zelko
+
+namespace zelko {
+namespace {
+
+TEST(CliNamesTest, ANameThatLooksLikeAnOptionAfterTheSeparator) {
+    TempDir dir;
+    const auto data = test::patternBytes(3000);
+    test::writeBytes(dir.file("-raro 'nombre'.txt"), data);
+    Outcome split = runCli({"dividir", "-t", "1000", "--", dir.file("-raro 'nombre'.txt")}, dir);
+    EXPECT_EQ(split.exitCode, 0) << split.err;
+    std::filesystem::remove(dir.file("-raro 'nombre'.txt"));
+    Outcome join = runCli({"juntar", "--", dir.file("-raro 'nombre'.txt002-3")}, dir);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(test::readBytes(dir.file("-raro 'nombre'.txt")), data);
+}
+
+}  // namespace
+}  // namespace zelko

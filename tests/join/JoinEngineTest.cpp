@@ -270,3 +270,61 @@ TEST(JoinEngineTest, SurveyTellsEachPiecesState) {
 
 }  // namespace
 }  // namespace zelko
+
+namespace zelko {
+namespace {
+
+TEST(JoinEngineNamesTest, AwkwardNamesRoundTrip) {
+    for (const char* name : {"con espacios.txt", "acentos áéíóú ñ.doc", "comillas \"'`.bin",
+                             "-empieza con guion", "dos--guiones-3.iso", "$(no se ejecuta)"}) {
+        TempDir dir;
+        const auto data = test::patternBytes(2500);
+        JoinRequest request = selected(ownSet(dir, name, data, 1000), SetKind::Own);
+        EXPECT_EQ(request.originalName, name);
+        EXPECT_EQ(test::readBytes(JoinEngine().run(request, true)), data) << name;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{name});
+    }
+}
+
+TEST(JoinEngineNamesTest, AnOutputThatLeadsToAPieceIsRefused) {
+    TempDir dir;
+    TempDir other;
+    const auto data = test::patternBytes(300);
+    JoinRequest request = selected(ownSet(dir, "k", data, 100), SetKind::Own);
+    std::filesystem::create_symlink(dir.file("k002-3"), other.file("k"));
+    request.outputDir = other.dir();
+    try {
+        JoinEngine().run(request, true);
+        FAIL() << "not refused";
+    } catch (const Refusal& refusal) {
+        EXPECT_NE(std::string(refusal.what()).find("No se puede sobrescribir una de las partes"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(dir.names().size(), size_t{3});
+    EXPECT_EQ(test::readBytes(dir.file("k002-3")),
+              std::vector<char>(data.begin() + 100, data.begin() + 200));
+}
+
+TEST(JoinEngineTest, AFolderWhereTheOutputGoesFailsCleanly) {
+    TempDir dir;
+    JoinRequest request = selected(ownSet(dir, "d", test::patternBytes(300), 100), SetKind::Own);
+    std::filesystem::create_directory(dir.file("d"));
+    EXPECT_THROW(JoinEngine().run(request, true), IoError);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"d", "d001-3", "d002-3", "d003-3"}));
+}
+
+TEST(JoinEngineTest, APieceThatShrinksDuringTheJoinFailsIt) {
+    TempDir dir;
+    JoinRequest request = selected(ownSet(dir, "s", test::patternBytes(300), 100), SetKind::Own);
+    EXPECT_THROW(JoinEngine().run(request, true,
+                                  [&](const ProgressStep& step) {
+                                      if (step.caption == "Leyendo fichero 3 ...") {
+                                          truncateTo(dir.file("s003-3"), 50);
+                                      }
+                                  }),
+                 Refusal);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"s001-3", "s002-3", "s003-3"}));
+}
+
+}  // namespace
+}  // namespace zelko

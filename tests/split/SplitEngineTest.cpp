@@ -226,3 +226,51 @@ TEST(SplitEngineTest, ProgressMayStopTheSplitAndNothingStays) {
 
 }  // namespace
 }  // namespace zelko
+
+namespace zelko {
+namespace {
+
+TEST(SplitEngineNamesTest, PieceNamesLongerThanTheFileSystemTakesAreRefused) {
+    TempDir dir;
+    const std::string name(250, 'n');  // fits; "001-2" makes it 255: fits too
+    const std::string longer(251, 'n');
+    test::writeBytes(dir.file(name), test::patternBytes(20));
+    test::writeBytes(dir.file(longer), test::patternBytes(20));
+    SplitEngine engine;
+    EXPECT_EQ(engine.run(requestFor(dir.file(name), 20, 10)).size(), size_t{2});
+    try {
+        engine.run(requestFor(dir.file(longer), 20, 10));
+        FAIL() << "a 256-byte piece name was not refused";
+    } catch (const Refusal& refusal) {
+        EXPECT_NE(std::string(refusal.what()).find("tendría 256 bytes"), std::string::npos)
+            << refusal.what();
+    }
+    EXPECT_EQ(dir.names().size(), size_t{4});
+}
+
+TEST(SplitEngineNamesTest, APieceNameThatLeadsToTheSourceIsRefused) {
+    for (bool hard : {false, true}) {
+        TempDir dir;
+        const auto bytes = test::patternBytes(20);
+        test::writeBytes(dir.file("f"), bytes);
+        if (hard) {
+            std::filesystem::create_hard_link(dir.file("f"), dir.file("f002-2"));
+        } else {
+            std::filesystem::create_symlink(dir.file("f"), dir.file("f002-2"));
+        }
+        try {
+            SplitEngine().run(requestFor(dir.file("f"), 20, 10));
+            FAIL() << "not refused";
+        } catch (const Refusal& refusal) {
+            EXPECT_NE(std::string(refusal.what())
+                          .find("No se puede sobrescribir el fichero de "
+                                "origen"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(test::readBytes(dir.file("f")), bytes);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"f", "f002-2"}));
+    }
+}
+
+}  // namespace
+}  // namespace zelko
