@@ -36,7 +36,6 @@ void FaultWindowTest::splitWithAFaultAtEveryOperation() {
     const auto bytes = test::patternBytes(5 * 1024 + 7);
     test::writeBytes(dir.file("f.txt"), bytes);
     FormFixture fixture;
-    const int descriptors = test::openDescriptorCount();
     long injected = 0;
     for (long at = 1;; ++at) {
         fixture.dialogs.messages.clear();
@@ -53,7 +52,7 @@ void FaultWindowTest::splitWithAFaultAtEveryOperation() {
         injected += FaultInjection::fired() ? 1 : 0;
         QVERIFY(fixture.form1.isEnabled());
         QCOMPARE(fixture.form1.windowTitle(), QStringLiteral("Zelko v1.50"));
-        QCOMPARE(test::openDescriptorCount(), descriptors);
+        QCOMPARE(test::openDescriptorsUnder(dir.path()), 0);
         if (error == EINTR) {
             QCOMPARE(fixture.dialogs.errors, QStringList());
             QCOMPARE(dir.names().size(), size_t{4});
@@ -79,7 +78,6 @@ void FaultWindowTest::joinWithAFaultAtEveryOperation() {
     QTest::mouseClick(fixture.form1.Button1, Qt::LeftButton);
     std::filesystem::remove(dir.file("g.bin"));
     const auto pieces = dir.names();
-    const int descriptors = test::openDescriptorCount();
     long injected = 0;
     for (long at = 1;; ++at) {
         fixture.dialogs.messages.clear();
@@ -95,7 +93,7 @@ void FaultWindowTest::joinWithAFaultAtEveryOperation() {
         }
         injected += FaultInjection::fired() ? 1 : 0;
         QVERIFY(fixture.form1.isEnabled());
-        QCOMPARE(test::openDescriptorCount(), descriptors);
+        QCOMPARE(test::openDescriptorsUnder(dir.path()), 0);
         if (!fixture.dialogs.errors.isEmpty()) {
             QVERIFY(fixture.dialogs.messages.isEmpty());
             auto names = dir.names();

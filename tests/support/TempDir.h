@@ -90,6 +90,21 @@ inline int openDescriptorCount() {
     return count;
 }
 
+// Open descriptors of this process on files under a folder: unlike the
+// plain count, not moved by what libraries open and close on their own.
+inline int openDescriptorsUnder(const std::string& folder) {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        const auto target = std::filesystem::read_symlink(entry.path(), linkError).string();
+        if (!linkError && target.rfind(folder, 0) == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 // A small tmpfs mounted for one test (needs root); unmounted at the end.
 class SmallTmpfs {
 public:

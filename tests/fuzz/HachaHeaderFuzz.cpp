@@ -1,0 +1,32 @@
+// libFuzzer target: the Hacha header reader on any bytes.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "join/HachaHeader.h"
+#include "join/Windows1252.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The reader sees at most the first kMaxLength bytes of a longer file.
+    const auto fileSize = static_cast<std::int64_t>(size) + (size > 0 ? data[0] : 0);
+    const auto header = zelko::HachaHeader::parse(bytes, fileSize);
+    if (!header) {
+        return 0;
+    }
+    // What the join relies on when it builds paths and sizes from a header.
+    const std::string& name = header->name;
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos || !zelko::isValidUtf8(name) ||
+        header->totalSize <= 0 || header->pieceSize <= 0 || header->pieceCount() < 1 ||
+        header->dataOffset <= 0 || header->dataOffset > fileSize) {
+        std::abort();
+    }
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            std::abort();
+        }
+    }
+    return 0;
+}
