@@ -130,12 +130,12 @@ int runJuntar(const JoinOptions& options, const CommonOptions& common) {
 int runInfo(const JoinOptions& options) {
     using namespace zelko;
     const JoinRequest request = readSet(options.piece);
-    const auto pieces = JoinEngine::survey(request);
+    const JoinEngine::Survey survey = JoinEngine::survey(request);
+    const auto& pieces = survey.pieces;
+    const bool complete = survey.complete();
     std::int64_t total = 0;
-    bool complete = true;
     for (const auto& piece : pieces) {
         total += piece.size - piece.dataOffset;
-        complete = complete && piece.sizeOk();
     }
     std::cout << "Tipo: " << (request.kind == SetKind::Hacha ? "Hacha" : "Zelko") << "\n"
               << "Fichero original: " << request.originalName << "\n"
@@ -154,6 +154,9 @@ int runInfo(const JoinOptions& options) {
         } else {
             std::cout << "presente, " << piece.size << " bytes\n";
         }
+    }
+    if (survey.unlisted > 0) {
+        std::cout << "  (" << survey.unlisted << " partes más sin comprobar)\n";
     }
     if (!complete) {
         std::cerr << "zelko-cli: " << join_texts::kRestore << "\n";

@@ -117,9 +117,21 @@ std::string JoinEngine::outputPath(const JoinRequest& request) {
     return folder + request.originalName;
 }
 
-std::vector<PieceState> JoinEngine::survey(const JoinRequest& request) {
-    std::vector<PieceState> pieces;
+bool JoinEngine::Survey::complete() const {
+    return unlisted == 0 && !pieces.empty() &&
+           std::all_of(pieces.begin(), pieces.end(),
+                       [](const PieceState& piece) { return piece.sizeOk(); });
+}
+
+JoinEngine::Survey JoinEngine::survey(const JoinRequest& request) {
+    Survey result;
+    std::vector<PieceState>& pieces = result.pieces;
+    bool missing = false;
     for (std::int64_t i = 1; i <= request.pieceCount; ++i) {
+        if (missing && request.pieceCount - i + 1 > kSurveyTail) {
+            result.unlisted = request.pieceCount - i + 1;
+            break;
+        }
         PieceState piece;
         piece.number = i;
         piece.path = piecePath(request, i);
@@ -127,6 +139,7 @@ std::vector<PieceState> JoinEngine::survey(const JoinRequest& request) {
             piece.present = true;
             piece.size = *size;
         }
+        missing = missing || !piece.present;
         pieces.push_back(std::move(piece));
     }
     std::optional<std::int64_t> firstSize;
@@ -145,7 +158,7 @@ std::vector<PieceState> JoinEngine::survey(const JoinRequest& request) {
     for (auto& piece : pieces) {
         expectations.apply(piece);
     }
-    return pieces;
+    return result;
 }
 
 std::vector<PieceState> JoinEngine::check(const JoinRequest& request) {

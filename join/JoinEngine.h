@@ -56,7 +56,16 @@ public:
 
     // Each piece as it is now; reads nothing but names, sizes and, for a
     // Hacha set, the first piece's header. Never fails on a missing piece.
-    static std::vector<PieceState> survey(const JoinRequest& request);
+    // Once a piece is missing the set is incomplete, and if more than
+    // kSurveyTail pieces remain they are only counted in `unlisted` (a
+    // header may claim any number of pieces).
+    struct Survey {
+        std::vector<PieceState> pieces;
+        std::int64_t unlisted = 0;
+        bool complete() const;
+    };
+    static constexpr std::int64_t kSurveyTail = 1000;
+    static Survey survey(const JoinRequest& request);
 
     // Refusal for the first missing piece (own sets) or the first piece of
     // the wrong size; IoError for a Hacha piece that cannot be opened.

@@ -254,12 +254,32 @@ TEST(JoinEngineTest, AFullDiskLeavesNoOutputAndNoTemporary) {
     EXPECT_EQ(test::openDescriptorCount(), descriptors);
 }
 
+TEST(JoinEngineTest, AHeaderClaimingBillionsOfPiecesIsSurveyedQuickly) {
+    TempDir dir;
+    const std::string header = test::hachaHeader("h", 4000000000000, 2);
+    std::vector<char> first(header.begin(), header.end());
+    first.push_back('a');
+    first.push_back('b');
+    test::writeBytes(dir.file("h.0"), first);
+    const JoinRequest request = selected(dir.file("h.0"), SetKind::Hacha);
+    EXPECT_EQ(request.pieceCount, 2000000000000);
+    const auto survey = JoinEngine::survey(request);
+    EXPECT_FALSE(survey.complete());
+    EXPECT_EQ(survey.pieces.size(), size_t{2});
+    EXPECT_EQ(survey.unlisted, 2000000000000 - 2);
+    // The join stops at the first piece it cannot open.
+    EXPECT_THROW(JoinEngine().run(request, false), IoError);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"h.0"});
+}
+
 TEST(JoinEngineTest, SurveyTellsEachPiecesState) {
     TempDir dir;
     const std::string chosen = ownSet(dir, "s", test::patternBytes(350), 100);
     std::filesystem::remove(dir.file("s002-4"));
     truncateTo(dir.file("s003-4"), 90);
-    const auto pieces = JoinEngine::survey(selected(chosen, SetKind::Own));
+    const auto survey = JoinEngine::survey(selected(chosen, SetKind::Own));
+    const auto& pieces = survey.pieces;
+    EXPECT_FALSE(survey.complete());
     ASSERT_EQ(pieces.size(), size_t{4});
     EXPECT_TRUE(pieces[0].sizeOk());
     EXPECT_FALSE(pieces[1].present);
