@@ -19,6 +19,7 @@
 #include "fileio/File.h"
 #include "fileio/PathParts.h"
 #include "join/HachaSetReader.h"
+#include "join/JoinSelection.h"
 #include "join/JoinTexts.h"
 #include "join/OwnSetReader.h"
 #include "split/SizeMath.h"
@@ -520,7 +521,7 @@ void TForm1::BjClick() {
     } else {
         const std::string chosen = localPath(abrefJ.fileName());
         state_.nombreorig = chosen;
-        if (extensionPart(chosen) == ".0") {
+        if (JoinSelection::kindOf(chosen) == SetKind::Hacha) {
             tipof->setItemIndex(1);
             LeeCabeceraHacha();
         } else {
@@ -617,14 +618,7 @@ void TForm1::Button1Click() {
 }
 
 JoinRequest TForm1::joinRequest(SetKind kind) const {
-    JoinRequest request;
-    request.kind = kind;
-    request.piecesDir = state_.dirpartes;
-    request.originalName = state_.nombreorig;
-    request.pieceCount = state_.numpartes;
-    request.dataOffset = state_.inicio;
-    request.openMode = state_.fileMode;
-    return request;
+    return JoinSelection::request(state_, kind);
 }
 
 void TForm1::Button3Click() {

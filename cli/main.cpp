@@ -13,10 +13,9 @@
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
-#include "join/HachaSetReader.h"
 #include "join/JoinEngine.h"
+#include "join/JoinSelection.h"
 #include "join/JoinTexts.h"
-#include "join/OwnSetReader.h"
 #include "split/SizeMath.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
@@ -85,22 +84,8 @@ struct JoinOptions {
 zelko::JoinRequest readSet(const std::string& piece) {
     using namespace zelko;
     ProgramState state;
-    const std::string chosen = absolutePath(piece);
-    state.nombreorig = chosen;
-    JoinRequest request;
-    if (extensionPart(chosen) == ".0") {
-        request.kind = SetKind::Hacha;
-        HachaSetReader::read(chosen, state);
-    } else {
-        request.kind = SetKind::Own;
-        OwnSetReader::read(chosen, state);
-    }
-    request.piecesDir = state.dirpartes;
-    request.originalName = state.nombreorig;
-    request.pieceCount = state.numpartes;
-    request.dataOffset = state.inicio;
-    request.openMode = state.fileMode;
-    return request;
+    const SetKind kind = JoinSelection::read(absolutePath(piece), state);
+    return JoinSelection::request(state, kind);
 }
 
 void printRefusal(const zelko::Refusal& refusal) {

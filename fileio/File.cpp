@@ -140,27 +140,18 @@ void File::seek(std::int64_t offset) {
 }
 
 void File::readExact(void* data, std::int64_t n) {
-    auto* p = static_cast<char*>(data);
-    while (n > 0) {
-        ssize_t got = ::read(fd_, p, static_cast<size_t>(std::min(n, kMaxTransfer)));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw IoError(IoError::Op::Read, errno, path_);
-        }
-        if (got == 0) {
-            throw IoError(IoError::Op::Read, IoError::kShortRead, path_);
-        }
-        p += got;
-        n -= got;
-    }
+    readFully(data, n, -1);
 }
 
 void File::readExactAt(void* data, std::int64_t n, std::int64_t offset) {
+    readFully(data, n, offset);
+}
+
+void File::readFully(void* data, std::int64_t n, std::int64_t offset) {
     auto* p = static_cast<char*>(data);
     while (n > 0) {
-        ssize_t got = ::pread(fd_, p, static_cast<size_t>(std::min(n, kMaxTransfer)), offset);
+        const auto step = static_cast<size_t>(std::min(n, kMaxTransfer));
+        ssize_t got = offset < 0 ? ::read(fd_, p, step) : ::pread(fd_, p, step, offset);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -172,7 +163,9 @@ void File::readExactAt(void* data, std::int64_t n, std::int64_t offset) {
         }
         p += got;
         n -= got;
-        offset += got;
+        if (offset >= 0) {
+            offset += got;
+        }
     }
 }
 

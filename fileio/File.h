@@ -53,6 +53,8 @@ public:
 private:
     File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     static File createWithFlags(const std::string& path, int flags);
+    // Reads at the position (offset < 0) or at an offset, until n bytes.
+    void readFully(void* data, std::int64_t n, std::int64_t offset);
 
     int fd_ = -1;
     std::string path_;

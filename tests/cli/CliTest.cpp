@@ -24,10 +24,10 @@ struct Outcome {
     std::string err;
 };
 
-// Runs zelko-cli with these arguments and collects what it printed.
-Outcome runCli(const std::vector<std::string>& args, const TempDir& scratch) {
-    const std::string outPath = scratch.path() + ".out";
-    const std::string errPath = scratch.path() + ".err";
+// Starts zelko-cli with these arguments and extra environment variables,
+// its output and errors going to the two files.
+pid_t spawnCli(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+               const std::string& outPath, const std::string& errPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -39,14 +39,37 @@ Outcome runCli(const std::vector<std::string>& args, const TempDir& scratch) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    Outcome outcome;
-    if (posix_spawn(&pid, ZELKO_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> env = extraEnv;
+    for (char** e = environ; *e; ++e) {
+        env.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, ZELKO_CLI_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) {
+        pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int exitCodeOf(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs zelko-cli with these arguments and collects what it printed.
+Outcome runCli(const std::vector<std::string>& args, const TempDir& scratch) {
+    const std::string outPath = scratch.path() + ".out";
+    const std::string errPath = scratch.path() + ".err";
+    Outcome outcome;
+    outcome.exitCode = exitCodeOf(spawnCli(args, {}, outPath, errPath));
     auto text = [](const std::string& path) {
         auto bytes = test::readBytes(path);
         ::unlink(path.c_str());
@@ -221,35 +244,14 @@ namespace {
 // Starts zelko-cli slowed down (each step waits), interrupts it once `ready`
 // holds, and returns its exit code.
 int interruptCli(const std::vector<std::string>& args, const std::function<bool()>& ready) {
-    std::vector<char*> argv{const_cast<char*>(ZELKO_CLI_PATH)};
-    for (const auto& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> env{"ZELKO_CLI_TEST_DELAY_MS=40"};
-    for (char** e = environ; *e; ++e) {
-        env.emplace_back(*e);
-    }
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, ZELKO_CLI_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    for (int i = 0; i < 2000 && !ready(); ++i) {
+    const pid_t pid = spawnCli(args, {"ZELKO_CLI_TEST_DELAY_MS=40"}, "/dev/null", "/dev/null");
+    for (int i = 0; pid > 0 && i < 2000 && !ready(); ++i) {
         ::usleep(5000);
     }
-    ::kill(pid, SIGINT);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (pid > 0) {
+        ::kill(pid, SIGINT);
+    }
+    return exitCodeOf(pid);
 }
 
 TEST(CliCancelTest, InterruptingASplitRemovesItsPieces) {

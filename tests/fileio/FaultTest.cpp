@@ -5,9 +5,8 @@
 #include <cerrno>
 
 #include "fileio/IoError.h"
-#include "join/HachaSetReader.h"
 #include "join/JoinEngine.h"
-#include "join/OwnSetReader.h"
+#include "join/JoinSelection.h"
 #include "split/OwnPieceName.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
@@ -35,12 +34,13 @@ std::ostream& operator<<(std::ostream& out, const FaultCase& c) {
     return out << c.label;
 }
 
-const auto kFaults =
-    ::testing::Values(FaultCase{"NoSpace", ENOSPC, FaultInjection::Kind::Error, false},
-                      FaultCase{"IoError", EIO, FaultInjection::Kind::Error, false},
-                      FaultCase{"AccessDenied", EACCES, FaultInjection::Kind::Error, false},
-                      FaultCase{"Interrupted", EINTR, FaultInjection::Kind::Error, true},
-                      FaultCase{"ShortTransfer", 0, FaultInjection::Kind::ShortTransfer, true});
+const FaultCase kFaultCases[] = {
+    {"NoSpace", ENOSPC, FaultInjection::Kind::Error, false},
+    {"IoError", EIO, FaultInjection::Kind::Error, false},
+    {"AccessDenied", EACCES, FaultInjection::Kind::Error, false},
+    {"Interrupted", EINTR, FaultInjection::Kind::Error, true},
+    {"ShortTransfer", 0, FaultInjection::Kind::ShortTransfer, true},
+};
 
 // Runs `command` with the fault at every operation in turn, until a run
 // ends before reaching it; `check` judges each run. Returns how many runs
@@ -116,7 +116,7 @@ TEST_P(SplitFaults, NeverLeaveAHalfSetNorReportAFailureAsSuccess) {
     RecordProperty("faults_injected", static_cast<int>(injected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SplitFaults, kFaults,
+INSTANTIATE_TEST_SUITE_P(Faults, SplitFaults, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 struct JoinFaultCase {
@@ -150,18 +150,7 @@ TEST_P(JoinFaults, NeverHarmThePiecesNorAnOlderOutput) {
     const std::vector<char> older{'v', 'i', 'e', 'j', 'o'};
     test::writeBytes(dir.file("j"), older);
     ProgramState state;
-    state.nombreorig = chosen;
-    if (c.kind == SetKind::Own) {
-        OwnSetReader::read(chosen, state);
-    } else {
-        HachaSetReader::read(chosen, state);
-    }
-    JoinRequest request;
-    request.kind = c.kind;
-    request.piecesDir = state.dirpartes;
-    request.originalName = state.nombreorig;
-    request.pieceCount = state.numpartes;
-    request.dataOffset = state.inicio;
+    const JoinRequest request = JoinSelection::request(state, JoinSelection::read(chosen, state));
     const auto names = dir.names();
     std::vector<std::vector<char>> pieces;
     for (const auto& name : names) {
@@ -199,12 +188,7 @@ TEST_P(JoinFaults, NeverHarmThePiecesNorAnOlderOutput) {
 
 std::vector<JoinFaultCase> joinCases() {
     std::vector<JoinFaultCase> cases;
-    for (const FaultCase& fault :
-         {FaultCase{"NoSpace", ENOSPC, FaultInjection::Kind::Error, false},
-          FaultCase{"IoError", EIO, FaultInjection::Kind::Error, false},
-          FaultCase{"AccessDenied", EACCES, FaultInjection::Kind::Error, false},
-          FaultCase{"Interrupted", EINTR, FaultInjection::Kind::Error, true},
-          FaultCase{"ShortTransfer", 0, FaultInjection::Kind::ShortTransfer, true}}) {
+    for (const FaultCase& fault : kFaultCases) {
         cases.push_back({fault, SetKind::Own});
         cases.push_back({fault, SetKind::Hacha});
     }

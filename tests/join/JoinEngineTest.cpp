@@ -5,8 +5,7 @@
 #include <cerrno>
 
 #include "fileio/IoError.h"
-#include "join/HachaSetReader.h"
-#include "join/OwnSetReader.h"
+#include "join/JoinSelection.h"
 #include "split/OwnPieceName.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
@@ -36,20 +35,8 @@ std::string ownSet(const TempDir& dir, const std::string& name, const std::vecto
 // The request a join selection of this piece leaves, as the window makes it.
 JoinRequest selected(const std::string& piece, SetKind kind) {
     ProgramState state;
-    state.nombreorig = piece;
-    if (kind == SetKind::Own) {
-        OwnSetReader::read(piece, state);
-    } else {
-        HachaSetReader::read(piece, state);
-    }
-    JoinRequest request;
-    request.kind = kind;
-    request.piecesDir = state.dirpartes;
-    request.originalName = state.nombreorig;
-    request.pieceCount = state.numpartes;
-    request.dataOffset = state.inicio;
-    request.openMode = state.fileMode;
-    return request;
+    EXPECT_EQ(JoinSelection::read(piece, state), kind);
+    return JoinSelection::request(state, kind);
 }
 
 struct RoundTrip {
