@@ -35,6 +35,7 @@ private slots:
     void ownJoinAsAPersonDoesIt();
     void ownJoinIntoAChosenFolderAndDeletingThePieces();
     void ownJoinWithTheChooserClosedUsesThePiecesFolder();
+    void aClosedChooserKeepsTheFolderAnEarlierSplitChose();
     void ownJoinRefusesAMissingPieceWithTwoMessages();
     void hachaJoinKeepsThePanelAndCanRunAgain();
     void hachaJoinReportsAMissingPieceAsAFileError();
@@ -210,6 +211,30 @@ void JoinPanelTest::ownJoinWithTheChooserClosedUsesThePiecesFolder() {
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
     QCOMPARE(fixture_->dialogs.modalCount, 1);
     QCOMPARE(test::readBytes(dir_->file("c.bin")), data);
+}
+
+void JoinPanelTest::aClosedChooserKeepsTheFolderAnEarlierSplitChose() {
+    test::TempDir chosen;
+    // A split into a chosen folder...
+    test::writeBytes(dir_->file("x.bin"), test::patternBytes(3000));
+    fixture_->chooseForSplit(dir_->file("x.bin"));
+    FormFixture::retype(form_->cmb, QStringLiteral("1"));
+    form_->cguardar1->setChecked(false);
+    fixture_->dialogs.onModal = [&](QDialog& dialog) {
+        auto& chooser = static_cast<TForm2&>(dialog);
+        chooser.selectFolder(QString::fromStdString(chosen.path()));
+        chooser.ToolButton1Click();
+    };
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(chosen.names().size(), size_t{3});
+    // ...then a join whose chooser is closed writes there too.
+    const auto data = test::patternBytes(2000);
+    chooseForJoin(ownSet("y.bin", data, 1000));
+    form_->cguardar2->setChecked(false);
+    fixture_->dialogs.onModal = nullptr;
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.modalCount, 2);
+    QCOMPARE(test::readBytes(chosen.file("y.bin")), data);
 }
 
 void JoinPanelTest::ownJoinRefusesAMissingPieceWithTwoMessages() {
