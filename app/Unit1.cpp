@@ -56,8 +56,9 @@ QString applicationTitle() {
     return QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size()));
 }
 
+// Texts from the core quote paths as the file system spells them.
 QString qs(const std::string& text) {
-    return QString::fromStdString(text);
+    return displayText(text);
 }
 
 template <typename W>

@@ -27,8 +27,6 @@ public:
     void copy(File& source, std::int64_t offset, std::int64_t length, File& destination,
               const StepCallback& onStep = {});
 
-    bool usesKernelCopy() const { return useKernelCopy_; }
-
 private:
     void copyBuffered(File& source, std::int64_t offset, std::int64_t length, File& destination,
                       const StepCallback& onStep);
