@@ -618,16 +618,12 @@ void TForm1::Button1Click() {
         this, qs(split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size()))));
 }
 
-JoinRequest TForm1::joinRequest(SetKind kind) const {
-    return JoinSelection::request(state_, kind);
-}
-
 void TForm1::Button3Click() {
     if (tipof->itemIndex() == 1) {
         Hacha();
         return;
     }
-    JoinRequest request = joinRequest(SetKind::Own);
+    JoinRequest request = JoinSelection::request(state_, SetKind::Own);
     // Every piece is there and has its size before anything is written.
     JoinEngine::check(request);
     Panel2->hide();
@@ -639,7 +635,7 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Hacha() {
-    JoinRequest request = joinRequest(SetKind::Hacha);
+    JoinRequest request = JoinSelection::request(state_, SetKind::Hacha);
     if (!cguardar2->isChecked()) {
         showFolderChooser();
         request.outputDir = state_.dirsalida;

@@ -138,8 +138,6 @@ private:
     void showFolderChooser();
     // Shows a refusal of a selection and hides the join panel.
     void refuseJoinSelection(const std::exception& refusal);
-    // The set the last join selection described.
-    JoinRequest joinRequest(SetKind kind) const;
     // Runs a join with the window disabled and reports the result.
     void runJoin(const JoinRequest& request);
 

@@ -150,6 +150,18 @@ int runInfo(const JoinOptions& options) {
     return kDone;
 }
 
+// A command of the tool, with its alias (if any), group and Spanish help flag.
+CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& alias,
+                     const std::string& description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    if (!alias.empty()) {
+        command->alias(alias);
+    }
+    command->group("Órdenes");
+    command->set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+    return command;
+}
+
 // CLI11's own words, in the program's language.
 void speakSpanish(CLI::App& app) {
     auto formatter = app.get_formatter();
@@ -191,11 +203,8 @@ int main(int argc, char** argv) {
     app.add_flag("-q,--silencioso", common.quiet, "No muestra el progreso");
 
     SplitOptions split;
-    CLI::App* dividir = app.add_subcommand(
-        "dividir", "Divide un fichero en partes (fichero001-N, fichero002-N...)");
-    dividir->alias("split");
-    dividir->group("Órdenes");
-    dividir->set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+    CLI::App* dividir = addCommand(app, "dividir", "split",
+                                   "Divide un fichero en partes (fichero001-N, fichero002-N...)");
     dividir->add_option("FICHERO", split.file, "Fichero que se va a dividir")
         ->required()
         ->type_name("");
@@ -209,11 +218,9 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
 
     JoinOptions join;
-    CLI::App* juntar = app.add_subcommand(
-        "juntar", "Junta un juego de partes: cualquier parte de Zelko o la parte .0 de Hacha");
-    juntar->alias("join");
-    juntar->group("Órdenes");
-    juntar->set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+    CLI::App* juntar =
+        addCommand(app, "juntar", "join",
+                   "Junta un juego de partes: cualquier parte de Zelko o la parte .0 de Hacha");
     juntar->add_option("PIEZA", join.piece, "Una parte del juego (de Hacha, la .0)")
         ->required()
         ->type_name("");
@@ -224,10 +231,9 @@ int main(int argc, char** argv) {
     juntar->add_flag("--eliminar", join.deletePieces,
                      "Borra las partes cuando el fichero juntado ya está guardado en disco");
 
-    CLI::App* info = app.add_subcommand(
-        "info", "Describe un juego de partes y el estado de cada una, sin escribir nada");
-    info->group("Órdenes");
-    info->set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+    CLI::App* info = addCommand(app, "info", "",
+                                "Describe un juego de partes y el estado de cada una, sin escribir "
+                                "nada");
     info->add_option("PIEZA", join.piece, "Una parte del juego (de Hacha, la .0)")
         ->required()
         ->type_name("");

@@ -61,15 +61,11 @@ std::optional<std::string> safeName(std::string_view raw) {
         }
     }
     if (!isValidUtf8(name)) {
-        name = windows1252ToUtf8(name);
-        // Bytes the code page leaves undefined stand for C1 controls.
-        if (name.find("\xC2\x81") != std::string::npos ||
-            name.find("\xC2\x8D") != std::string::npos ||
-            name.find("\xC2\x8F") != std::string::npos ||
-            name.find("\xC2\x90") != std::string::npos ||
-            name.find("\xC2\x9D") != std::string::npos) {
+        // Bytes the code page leaves undefined would become C1 controls.
+        if (name.find_first_of("\x81\x8D\x8F\x90\x9D") != std::string::npos) {
             return std::nullopt;
         }
+        name = windows1252ToUtf8(name);
     }
     return name;
 }

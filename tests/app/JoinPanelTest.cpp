@@ -9,6 +9,7 @@
 #include "split/SplitEngine.h"
 #include "support/FormFixture.h"
 #include "support/HachaSet.h"
+#include "support/OwnSet.h"
 #include "support/TempDir.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
@@ -65,14 +66,9 @@ void JoinPanelTest::init() {
 
 std::string JoinPanelTest::ownSet(const std::string& name, const std::vector<char>& data,
                                   std::int64_t pieceSize, int chosen) {
-    test::writeBytes(dir_->file(name), data);
-    SplitRequest split;
-    split.sourcePath = dir_->file(name);
-    split.expectedSize = static_cast<std::int64_t>(data.size());
-    split.pieceSize = pieceSize;
-    split.pieceCount = SplitEngine::piecesFor(split.expectedSize, pieceSize);
-    auto pieces = SplitEngine().run(split);
-    std::filesystem::rename(dir_->file(name), dir_->file(name + ".original"));
+    const auto pieces = test::writeOwnSet(*dir_, name, data, pieceSize);
+    // The original stays beside its pieces under another name.
+    test::writeBytes(dir_->file(name + ".original"), data);
     return pieces[chosen - 1];
 }
 

@@ -175,12 +175,6 @@ TEST(CliTest, VersionAndSpanishHelp) {
     EXPECT_NE(help.out.find("dividir, split"), std::string::npos) << help.out;
 }
 
-}  // namespace
-}  // namespace zelko
-
-namespace zelko {
-namespace {
-
 TEST(CliJoinTest, JuntarBothKindsAndInfo) {
     TempDir dir;
     const auto data = test::patternBytes(2500);
@@ -235,12 +229,6 @@ TEST(CliJoinTest, IncompleteOrForeignSetsAreRefused) {
     EXPECT_EQ(missing.exitCode, 2);
 }
 
-}  // namespace
-}  // namespace zelko
-
-namespace zelko {
-namespace {
-
 // Starts zelko-cli slowed down (each step waits), interrupts it once `ready`
 // holds, and returns its exit code.
 int interruptCli(const std::vector<std::string>& args, const std::function<bool()>& ready) {
@@ -277,12 +265,6 @@ TEST(CliCancelTest, InterruptingAJoinLeavesNoOutputAndKeepsThePieces) {
     EXPECT_TRUE(out.names().empty());
     EXPECT_EQ(dir.names(), pieces);
 }
-
-}  // namespace
-}  // namespace zelko
-
-namespace zelko {
-namespace {
 
 TEST(CliNamesTest, ANameThatLooksLikeAnOptionAfterTheSeparator) {
     TempDir dir;

@@ -13,6 +13,7 @@
 #include "state/Refusal.h"
 #include "support/FaultInjection.h"
 #include "support/HachaSet.h"
+#include "support/OwnSet.h"
 #include "support/TempDir.h"
 
 namespace zelko {
@@ -136,13 +137,7 @@ TEST_P(JoinFaults, NeverHarmThePiecesNorAnOlderOutput) {
     const auto bytes = test::patternBytes(2 * 1024 * 1024 + 100);
     std::string chosen;
     if (c.kind == SetKind::Own) {
-        test::writeBytes(dir.file("j"), bytes);
-        SplitRequest split;
-        split.sourcePath = dir.file("j");
-        split.expectedSize = static_cast<std::int64_t>(bytes.size());
-        split.pieceSize = 1024 * 1024;
-        split.pieceCount = 3;
-        chosen = SplitEngine().run(split)[0];
+        chosen = test::writeOwnSet(dir, "j", bytes, 1024 * 1024)[0];
     } else {
         chosen = test::writeHachaSet(dir, "j", "j", bytes, 1024 * 1024)[0];
     }

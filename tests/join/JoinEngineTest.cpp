@@ -11,6 +11,7 @@
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
 #include "support/HachaSet.h"
+#include "support/OwnSet.h"
 #include "support/TempDir.h"
 
 namespace zelko {
@@ -18,18 +19,10 @@ namespace {
 
 using test::TempDir;
 
-// Splits data into own pieces in dir and returns the path of piece `chosen`.
+// Splits data into own pieces in dir and returns the path of the last one.
 std::string ownSet(const TempDir& dir, const std::string& name, const std::vector<char>& data,
                    std::int64_t pieceSize) {
-    test::writeBytes(dir.file(name), data);
-    SplitRequest split;
-    split.sourcePath = dir.file(name);
-    split.expectedSize = static_cast<std::int64_t>(data.size());
-    split.pieceSize = pieceSize;
-    split.pieceCount = SplitEngine::piecesFor(split.expectedSize, pieceSize);
-    auto pieces = SplitEngine().run(split);
-    std::filesystem::remove(dir.file(name));
-    return pieces.back();
+    return test::writeOwnSet(dir, name, data, pieceSize).back();
 }
 
 // The request a join selection of this piece leaves, as the window makes it.
@@ -274,12 +267,6 @@ TEST(JoinEngineTest, SurveyTellsEachPiecesState) {
     EXPECT_FALSE(pieces[2].sizeOk());
     EXPECT_TRUE(pieces[3].sizeOk());
 }
-
-}  // namespace
-}  // namespace zelko
-
-namespace zelko {
-namespace {
 
 TEST(JoinEngineNamesTest, AwkwardNamesRoundTrip) {
     for (const char* name : {"con espacios.txt", "acentos áéíóú ñ.doc", "comillas \"'`.bin",

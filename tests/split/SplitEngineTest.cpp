@@ -224,12 +224,6 @@ TEST(SplitEngineTest, ProgressMayStopTheSplitAndNothingStays) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"f"}));
 }
 
-}  // namespace
-}  // namespace zelko
-
-namespace zelko {
-namespace {
-
 TEST(SplitEngineNamesTest, PieceNamesLongerThanTheFileSystemTakesAreRefused) {
     TempDir dir;
     const std::string name(250, 'n');  // fits; "001-2" makes it 255: fits too
