@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "split/OwnPieceName.h"
+#include "support/Descriptors.h"
 #include "support/FaultInjection.h"
 #include "support/FormFixture.h"
-#include "support/TempDir.h"
+#include "support/TempFiles.h"
+#include "support/WindowTestMain.h"
 
 using namespace zelko;
 using test::FaultInjection;
@@ -105,9 +107,6 @@ void FaultWindowTest::joinWithAFaultAtEveryOperation() {
     QVERIFY2(injected >= 10, qPrintable(QString::number(injected)));
 }
 
-int runFaultWindowTest(int argc, char** argv) {
-    FaultWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZELKO_WINDOW_TEST_MAIN(FaultWindowTest)
 
 #include "FaultWindowTest.moc"

@@ -10,7 +10,8 @@
 #include "support/FormFixture.h"
 #include "support/HachaSet.h"
 #include "support/OwnSet.h"
-#include "support/TempDir.h"
+#include "support/TempFiles.h"
+#include "support/WindowTestMain.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
@@ -289,9 +290,6 @@ void JoinPanelTest::cancellingAJoinLeavesNoOutputAndKeepsThePieces() {
     QVERIFY(form_->isEnabled());
 }
 
-int runJoinPanelTest(int argc, char** argv) {
-    JoinPanelTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZELKO_WINDOW_TEST_MAIN(JoinPanelTest)
 
 #include "JoinPanelTest.moc"

@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -12,8 +11,10 @@
 #include <unistd.h>
 
 #include "split/OwnPieceName.h"
+#include "support/Cli.h"
 #include "support/FormFixture.h"
-#include "support/TempDir.h"
+#include "support/TempFiles.h"
+#include "support/WindowTestMain.h"
 #include "ui/SpinEdit.h"
 
 using namespace zelko;
@@ -366,13 +367,9 @@ void SplitPanelTest::splitAsAPersonDoesItMatchesTheTerminalTool() {
     }
 
     test::TempDir terminal;
-    QProcess cli;
-    cli.start(QStringLiteral(ZELKO_CLI_PATH),
-              {QStringLiteral("dividir"), QString::fromStdString(dir_->file("video.mp4")),
-               QStringLiteral("-t"), QStringLiteral("512K"), QStringLiteral("-d"),
-               QString::fromStdString(terminal.path())});
-    QVERIFY(cli.waitForFinished(30000));
-    QCOMPARE(cli.exitCode(), 0);
+    const test::CliOutcome cli = test::runCli(
+        {"dividir", dir_->file("video.mp4"), "-t", "512K", "-d", terminal.path()}, terminal);
+    QCOMPARE(cli.exitCode, 0);
     QCOMPARE(terminal.names().size(), size_t{5});
     for (const auto& name : terminal.names()) {
         QCOMPARE(test::readBytes(terminal.file(name)), test::readBytes(dir_->file(name)));
@@ -392,9 +389,6 @@ void SplitPanelTest::cancellingASplitRemovesItsPieces() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Zelko v1.50"));
 }
 
-int runSplitPanelTest(int argc, char** argv) {
-    SplitPanelTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZELKO_WINDOW_TEST_MAIN(SplitPanelTest)
 
 #include "SplitPanelTest.moc"

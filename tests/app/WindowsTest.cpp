@@ -18,7 +18,8 @@
 #include "split/OwnPieceName.h"
 #include "state/ProgramState.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
+#include "support/TempFiles.h"
+#include "support/WindowTestMain.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
@@ -403,9 +404,6 @@ void WindowsTest::failedSplitReportsLeavesNothingAndEnablesTheWindow() {
     QCOMPARE(form1_->windowTitle(), QStringLiteral("Zelko v1.50"));
 }
 
-int runWindowsTest(int argc, char** argv) {
-    WindowsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZELKO_WINDOW_TEST_MAIN(WindowsTest)
 
 #include "WindowsTest.moc"

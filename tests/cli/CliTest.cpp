@@ -1,84 +1,24 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <csignal>
 #include <functional>
 
 #include "cli/SizeArgument.h"
 #include "split/OwnPieceName.h"
+#include "support/Cases.h"
+#include "support/Cli.h"
 #include "support/HachaSet.h"
-#include "support/TempDir.h"
-
-extern char** environ;
+#include "support/TempFiles.h"
 
 namespace zelko {
 namespace {
 
 using test::TempDir;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Starts zelko-cli with these arguments and extra environment variables,
-// its output and errors going to the two files.
-pid_t spawnCli(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-               const std::string& outPath, const std::string& errPath) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> argv{const_cast<char*>(ZELKO_CLI_PATH)};
-    for (const auto& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> env = extraEnv;
-    for (char** e = environ; *e; ++e) {
-        env.emplace_back(*e);
-    }
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, ZELKO_CLI_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) {
-        pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int exitCodeOf(pid_t pid) {
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs zelko-cli with these arguments and collects what it printed.
-Outcome runCli(const std::vector<std::string>& args, const TempDir& scratch) {
-    const std::string outPath = scratch.path() + ".out";
-    const std::string errPath = scratch.path() + ".err";
-    Outcome outcome;
-    outcome.exitCode = exitCodeOf(spawnCli(args, {}, outPath, errPath));
-    auto text = [](const std::string& path) {
-        auto bytes = test::readBytes(path);
-        ::unlink(path.c_str());
-        return std::string(bytes.begin(), bytes.end());
-    };
-    outcome.out = text(outPath);
-    outcome.err = text(errPath);
-    return outcome;
-}
+using test::CliOutcome;
+using test::exitCodeOf;
+using test::runCli;
+using test::spawnCli;
 
 TEST(SizeArgumentTest, ReadsBytesAndPowersOf1024) {
     EXPECT_EQ(parseSizeArgument("1410K"), 1410 * 1024);
@@ -95,7 +35,7 @@ TEST(CliTest, DividirWritesThePiecesAndSaysSo) {
     TempDir dir;
     const auto bytes = test::patternBytes(3000 * 1024);
     test::writeBytes(dir.file("disco.iso"), bytes);
-    Outcome outcome = runCli({"dividir", dir.file("disco.iso")}, dir);
+    CliOutcome outcome = runCli({"dividir", dir.file("disco.iso")}, dir);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.err,
               "Fichero " + dir.file("disco.iso") + " partido correctamente en 3 partes\n");
@@ -110,22 +50,17 @@ TEST(CliTest, SplitAliasAndOutputFolder) {
     TempDir dir;
     TempDir out;
     test::writeBytes(dir.file("a b.txt"), test::patternBytes(10));
-    Outcome outcome = runCli({"split", dir.file("a b.txt"), "-t", "4", "-d", out.path()}, dir);
+    CliOutcome outcome = runCli({"split", dir.file("a b.txt"), "-t", "4", "-d", out.path()}, dir);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(out.names(),
               (std::vector<std::string>{"a b.txt001-3", "a b.txt002-3", "a b.txt003-3"}));
 }
 
-struct FailureCase {
-    const char* label;
+struct FailureCase : test::Labelled {
     std::vector<std::string> args;  // "@" stands for the test's 1000-byte file
     int exitCode;
     const char* errPart;
 };
-
-std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
-    return out << c.label;
-}
 
 class CliFailures : public ::testing::TestWithParam<FailureCase> {};
 
@@ -136,7 +71,7 @@ TEST_P(CliFailures, ExitCodeAndMessageAndNothingWritten) {
     for (const auto& arg : GetParam().args) {
         args.push_back(arg == "@" ? dir.file("f") : arg == "@missing" ? dir.file("nada") : arg);
     }
-    Outcome outcome = runCli(args, dir);
+    CliOutcome outcome = runCli(args, dir);
     EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.err;
     EXPECT_NE(outcome.err.find(GetParam().errPart), std::string::npos) << outcome.err;
     EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
@@ -162,14 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoCommand", {}, 64, "uso incorrecto"},
         FailureCase{"NoFile", {"dividir"}, 64, "falta un dato obligatorio"},
         FailureCase{"UnknownOption", {"dividir", "@", "--rapido"}, 64, "uso incorrecto"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::byLabel);
 
 TEST(CliTest, VersionAndSpanishHelp) {
     TempDir dir;
-    Outcome version = runCli({"--version"}, dir);
+    CliOutcome version = runCli({"--version"}, dir);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "Zelko v1.50\n");
-    Outcome help = runCli({"--help"}, dir);
+    CliOutcome help = runCli({"--help"}, dir);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Uso: zelko-cli"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("dividir, split"), std::string::npos) << help.out;
@@ -183,7 +118,7 @@ TEST(CliJoinTest, JuntarBothKindsAndInfo) {
     std::filesystem::rename(dir.file("own.bin"), dir.file("own.orig"));
     test::writeHachaSet(dir, "hacha.bin", "hacha.bin", data, 1000);
 
-    Outcome info = runCli({"info", dir.file("own.bin002-3")}, dir);
+    CliOutcome info = runCli({"info", dir.file("own.bin002-3")}, dir);
     EXPECT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find(
                   "Tipo: Zelko\nFichero original: own.bin\nPartes: 3\nTamaño total: 2500 bytes"),
@@ -195,11 +130,11 @@ TEST(CliJoinTest, JuntarBothKindsAndInfo) {
     EXPECT_NE(info.out.find("hacha.bin.2: presente, 500 bytes"), std::string::npos) << info.out;
 
     TempDir out;
-    Outcome own = runCli({"juntar", dir.file("own.bin001-3"), "-d", out.path()}, dir);
+    CliOutcome own = runCli({"juntar", dir.file("own.bin001-3"), "-d", out.path()}, dir);
     EXPECT_EQ(own.exitCode, 0) << own.err;
     EXPECT_EQ(own.err, "3 ficheros juntados correctamente en " + out.file("own.bin") + "\n");
     EXPECT_EQ(test::readBytes(out.file("own.bin")), data);
-    Outcome hacha = runCli({"join", dir.file("hacha.bin.0"), "--eliminar"}, dir);
+    CliOutcome hacha = runCli({"join", dir.file("hacha.bin.0"), "--eliminar"}, dir);
     EXPECT_EQ(hacha.exitCode, 0) << hacha.err;
     EXPECT_EQ(test::readBytes(dir.file("hacha.bin")), data);
     EXPECT_FALSE(std::filesystem::exists(dir.file("hacha.bin.0")));
@@ -212,20 +147,20 @@ TEST(CliJoinTest, IncompleteOrForeignSetsAreRefused) {
     std::filesystem::remove(dir.file("s.bin002-3"));
     std::filesystem::remove(dir.file("s.bin"));
 
-    Outcome info = runCli({"info", dir.file("s.bin001-3")}, dir);
+    CliOutcome info = runCli({"info", dir.file("s.bin001-3")}, dir);
     EXPECT_EQ(info.exitCode, 1);
     EXPECT_NE(info.out.find("s.bin002-3: falta"), std::string::npos) << info.out;
-    Outcome join = runCli({"juntar", dir.file("s.bin003-3")}, dir);
+    CliOutcome join = runCli({"juntar", dir.file("s.bin003-3")}, dir);
     EXPECT_EQ(join.exitCode, 1);
     EXPECT_NE(join.err.find("No existe la parte número 2"), std::string::npos) << join.err;
     EXPECT_NE(join.err.find("Por favor, restaure el fichero"), std::string::npos) << join.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("s.bin")));
 
     test::writeBytes(dir.file("nada.0"), {'n', 'o'});
-    Outcome foreign = runCli({"juntar", dir.file("nada.0")}, dir);
+    CliOutcome foreign = runCli({"juntar", dir.file("nada.0")}, dir);
     EXPECT_EQ(foreign.exitCode, 1);
     EXPECT_NE(foreign.err.find("no es un fichero creado con Hacha"), std::string::npos);
-    Outcome missing = runCli({"info", dir.file("no-existe001-2")}, dir);
+    CliOutcome missing = runCli({"info", dir.file("no-existe001-2")}, dir);
     EXPECT_EQ(missing.exitCode, 2);
 }
 
@@ -270,10 +205,10 @@ TEST(CliNamesTest, ANameThatLooksLikeAnOptionAfterTheSeparator) {
     TempDir dir;
     const auto data = test::patternBytes(3000);
     test::writeBytes(dir.file("-raro 'nombre'.txt"), data);
-    Outcome split = runCli({"dividir", "-t", "1000", "--", dir.file("-raro 'nombre'.txt")}, dir);
+    CliOutcome split = runCli({"dividir", "-t", "1000", "--", dir.file("-raro 'nombre'.txt")}, dir);
     EXPECT_EQ(split.exitCode, 0) << split.err;
     std::filesystem::remove(dir.file("-raro 'nombre'.txt"));
-    Outcome join = runCli({"juntar", "--", dir.file("-raro 'nombre'.txt002-3")}, dir);
+    CliOutcome join = runCli({"juntar", "--", dir.file("-raro 'nombre'.txt002-3")}, dir);
     EXPECT_EQ(join.exitCode, 0) << join.err;
     EXPECT_EQ(test::readBytes(dir.file("-raro 'nombre'.txt")), data);
 }

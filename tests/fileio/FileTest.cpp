@@ -6,7 +6,8 @@
 
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
-#include "support/TempDir.h"
+#include "support/Descriptors.h"
+#include "support/TempFiles.h"
 
 namespace zelko {
 namespace {

@@ -12,6 +12,12 @@ struct PathCase {
     const char* extension;
 };
 
+// Names each case after its path (the default would print its pointers,
+// a different test name on every build).
+std::ostream& operator<<(std::ostream& out, const PathCase& c) {
+    return out << c.path;
+}
+
 class PathPartsTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(PathPartsTest, SplitsByTheHostsRules) {

@@ -4,23 +4,19 @@
 
 #include "fileio/File.h"
 #include "fileio/IoError.h"
-#include "support/TempDir.h"
+#include "support/Cases.h"
+#include "support/TempFiles.h"
 
 namespace zelko {
 namespace {
 
 using test::TempDir;
 
-struct CopyCase {
-    const char* label;
+struct CopyCase : test::Labelled {
     bool kernel;
     // Folder of the destination: the same file system or another one.
     const char* destinationBase;
 };
-
-std::ostream& operator<<(std::ostream& out, const CopyCase& c) {
-    return out << c.label;
-}
 
 class RangeCopierTest : public ::testing::TestWithParam<CopyCase> {};
 
@@ -86,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, RangeCopierTest,
                                            CopyCase{"KernelOtherFs", true, "/dev/shm"},
                                            CopyCase{"BufferedSameFs", false, "/tmp"},
                                            CopyCase{"BufferedOtherFs", false, "/dev/shm"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         test::byLabel);
 
 }  // namespace
 }  // namespace zelko

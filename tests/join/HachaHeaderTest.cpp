@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "join/Windows1252.h"
+#include "support/Cases.h"
 #include "support/HachaSet.h"
 
 namespace zelko {
@@ -10,18 +11,13 @@ namespace {
 
 using test::hachaHeader;
 
-struct HeaderCase {
-    const char* label;
+struct HeaderCase : test::Labelled {
     std::string bytes;
     // Expected on success; an empty name means "refused".
     std::string name;
     std::int64_t total = 0;
     std::int64_t piece = 0;
 };
-
-std::ostream& operator<<(std::ostream& out, const HeaderCase& c) {
-    return out << c.label;
-}
 
 HeaderCase refused(const char* label, std::string bytes) {
     HeaderCase c;
@@ -89,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         refused("EmptyPieceSize", "?????" + kField + "?????n?????10??????????"),
         refused("TotalBeyond64Bits",
                 "?????" + kField + "?????n?????99999999999999999999?????1?????")),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::byLabel);
 
 TEST(HachaHeaderTest, AHeaderLongerThanItsFileIsRefused) {
     const std::string header = hachaHeader("n.bin", 10, 4);

@@ -9,7 +9,7 @@
 #include "split/OwnPieceName.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
-#include "support/TempDir.h"
+#include "support/TempFiles.h"
 
 namespace zelko {
 namespace {

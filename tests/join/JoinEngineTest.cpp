@@ -10,9 +10,12 @@
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
+#include "support/Cases.h"
+#include "support/Descriptors.h"
 #include "support/HachaSet.h"
 #include "support/OwnSet.h"
-#include "support/TempDir.h"
+#include "support/SmallTmpfs.h"
+#include "support/TempFiles.h"
 
 namespace zelko {
 namespace {
@@ -32,17 +35,12 @@ JoinRequest selected(const std::string& piece, SetKind kind) {
     return JoinSelection::request(state, kind);
 }
 
-struct RoundTrip {
-    const char* label;
+struct RoundTrip : test::Labelled {
     SetKind kind;
     std::int64_t size;
     std::int64_t pieceSize;
     std::string field = test::kNoChecksum;
 };
-
-std::ostream& operator<<(std::ostream& out, const RoundTrip& c) {
-    return out << c.label;
-}
 
 class JoinRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -80,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 test::kChecksumWithMarks},
                       RoundTrip{"HachaLargerThanTheCopyStep", SetKind::Hacha,
                                 (std::int64_t{70} << 20) + 1, std::int64_t{40} << 20}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::byLabel);
 
 TEST(JoinEngineTest, AWindows1252HachaNameJoinsUnderItsUtf8Name) {
     TempDir dir;
@@ -117,8 +115,7 @@ TEST(JoinEngineTest, DeletingRemovesEveryPieceAfterTheOutputIsWritten) {
 }
 
 // A damaged set, and what the join must say about it.
-struct BadSet {
-    const char* label;
+struct BadSet : test::Labelled {
     SetKind kind;
     // Applied to the pieces of a 5-piece set of 5 × 100 - 30 bytes.
     std::function<void(const std::vector<std::string>&)> damage;
@@ -126,10 +123,6 @@ struct BadSet {
     const char* message;  // part of it
     bool ioError = false;
 };
-
-std::ostream& operator<<(std::ostream& out, const BadSet& c) {
-    return out << c.label;
-}
 
 void truncateTo(const std::string& path, std::int64_t size) {
     std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
@@ -194,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                "no tiene el tamaño esperado"},
         BadSet{"HachaLongLast", SetKind::Hacha, [](const auto& p) { truncateTo(p[4], 71); }, 5,
                "no tiene el tamaño esperado"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::byLabel);
 
 TEST(JoinEngineTest, APieceThatChangesDuringTheJoinFailsIt) {
     TempDir dir;

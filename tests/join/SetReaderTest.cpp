@@ -7,7 +7,7 @@
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
 #include "support/HachaSet.h"
-#include "support/TempDir.h"
+#include "support/TempFiles.h"
 
 namespace zelko {
 namespace {

@@ -7,7 +7,10 @@
 #include "fileio/IoError.h"
 #include "split/OwnPieceName.h"
 #include "state/Refusal.h"
-#include "support/TempDir.h"
+#include "support/Cases.h"
+#include "support/Descriptors.h"
+#include "support/SmallTmpfs.h"
+#include "support/TempFiles.h"
 
 namespace zelko {
 namespace {
@@ -38,16 +41,11 @@ TEST(OwnPieceNameTest, NumbersTakeAtLeastThreeDigitsAndTheCountIsNeverPadded) {
     }
 }
 
-struct SplitCase {
-    const char* label;
+struct SplitCase : test::Labelled {
     std::int64_t fileSize;
     std::int64_t pieceSize;
     std::int64_t pieces;
 };
-
-std::ostream& operator<<(std::ostream& out, const SplitCase& c) {
-    return out << c.label;
-}
 
 class SplitEngineSizes : public ::testing::TestWithParam<SplitCase> {};
 
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::int64_t{65} << 20, 2},
                       // 101 pieces: the names pass 009, 010, 099 and 100.
                       SplitCase{"ThreeDigitNames", 101 * 7 - 3, 7, 101}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::byLabel);
 
 TEST(SplitEngineTest, ReportsEachStepWithItsCaption) {
     TempDir dir;
@@ -127,18 +125,13 @@ TEST(SplitEngineTest, AnOlderLongerPieceIsReplacedNotOverlaid) {
               std::vector<char>(bytes.begin() + 10, bytes.end()));
 }
 
-struct RefusalCase {
-    const char* label;
+struct RefusalCase : test::Labelled {
     std::int64_t fileSize;
     std::int64_t claimedSize;
     std::int64_t pieceSize;
     std::int64_t pieceCount;  // 0: the right count
     const char* messagePart;
 };
-
-std::ostream& operator<<(std::ostream& out, const RefusalCase& c) {
-    return out << c.label;
-}
 
 class SplitEngineRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -169,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ZeroPartSize", 100, 100, 0, 1, "al menos 1 byte"},
         RefusalCase{"EmptyFile", 0, 0, 10, 1, "está vacío"},
         RefusalCase{"CountThatDoesNotFitTheSize", 100, 100, 10, 9, "no corresponde"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::byLabel);
 
 TEST(SplitEngineTest, AFailedSplitLeavesNoPiecesAndNoOpenFiles) {
     TempDir dir;

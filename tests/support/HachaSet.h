@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
+#include "support/TempFiles.h"
 
 namespace zelko::test {
 

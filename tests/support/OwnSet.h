@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "split/SplitEngine.h"
-#include "support/TempDir.h"
+#include "support/TempFiles.h"
 
 namespace zelko::test {
 
