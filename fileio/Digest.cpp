@@ -1,0 +1,121 @@
+#include "fileio/Digest.h"
+
+#include <libdeflate.h>
+#include <openssl/evp.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace zelko {
+namespace {
+
+const EVP_MD* evpAlgorithm(DigestKind kind) {
+    switch (kind) {
+        case DigestKind::Md5:
+            return EVP_md5();
+        case DigestKind::Sha1:
+            return EVP_sha1();
+        case DigestKind::Sha256:
+            return EVP_sha256();
+        case DigestKind::Crc32:
+            break;
+    }
+    return nullptr;
+}
+
+std::string toHex(const unsigned char* bytes, std::size_t size) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex(size * 2, '0');
+    for (std::size_t i = 0; i < size; ++i) {
+        hex[2 * i] = kDigits[bytes[i] >> 4];
+        hex[2 * i + 1] = kDigits[bytes[i] & 0x0F];
+    }
+    return hex;
+}
+
+}  // namespace
+
+struct Digest::Evp {
+    EVP_MD_CTX* context = nullptr;
+    ~Evp() { EVP_MD_CTX_free(context); }
+};
+
+Digest::Digest(DigestKind kind) : kind_(kind) {
+    if (kind_ != DigestKind::Crc32) {
+        evp_ = std::make_unique<Evp>();
+        evp_->context = EVP_MD_CTX_new();
+        if (evp_->context == nullptr) {
+            throw std::bad_alloc();
+        }
+    }
+    restart();
+}
+
+Digest::Digest(Digest&& other) noexcept = default;
+Digest& Digest::operator=(Digest&& other) noexcept = default;
+Digest::~Digest() = default;
+
+void Digest::restart() {
+    crc_ = 0;
+    if (evp_ && EVP_DigestInit_ex(evp_->context, evpAlgorithm(kind_), nullptr) != 1) {
+        // Only a library without the algorithm (a FIPS-only build without
+        // MD5) gets here; nothing the user can mend.
+        throw std::runtime_error(std::string("La biblioteca de cifrado no ofrece ") +
+                                 displayName(kind_));
+    }
+}
+
+void Digest::update(const void* data, std::size_t size) {
+    if (!evp_) {
+        crc_ = libdeflate_crc32(crc_, data, size);
+        return;
+    }
+    EVP_DigestUpdate(evp_->context, data, size);
+}
+
+std::string Digest::finishHex() {
+    std::string hex;
+    if (!evp_) {
+        const unsigned char bytes[4] = {
+            static_cast<unsigned char>(crc_ >> 24), static_cast<unsigned char>(crc_ >> 16),
+            static_cast<unsigned char>(crc_ >> 8), static_cast<unsigned char>(crc_)};
+        hex = toHex(bytes, sizeof bytes);
+    } else {
+        unsigned char bytes[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(evp_->context, bytes, &size);
+        hex = toHex(bytes, size);
+    }
+    restart();
+    return hex;
+}
+
+std::size_t Digest::hexLength(DigestKind kind) {
+    switch (kind) {
+        case DigestKind::Crc32:
+            return 8;
+        case DigestKind::Md5:
+            return 32;
+        case DigestKind::Sha1:
+            return 40;
+        case DigestKind::Sha256:
+            return 64;
+    }
+    return 0;
+}
+
+const char* Digest::displayName(DigestKind kind) {
+    switch (kind) {
+        case DigestKind::Crc32:
+            return "CRC-32";
+        case DigestKind::Md5:
+            return "MD5";
+        case DigestKind::Sha1:
+            return "SHA-1";
+        case DigestKind::Sha256:
+            return "SHA-256";
+    }
+    return "";
+}
+
+}  // namespace zelko

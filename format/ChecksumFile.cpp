@@ -1,0 +1,363 @@
+#include "format/ChecksumFile.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "fileio/File.h"
+#include "fileio/PathParts.h"
+
+namespace zelko {
+namespace {
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string lowercase(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return out;
+}
+
+std::size_t hexRun(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && isHexDigit(text[n])) {
+        ++n;
+    }
+    return n;
+}
+
+// Builds the messages of one file, so that each one names it the same way.
+class Complaints {
+public:
+    Complaints(const std::string& path, DigestKind kind) : path_(path), kind_(kind) {}
+
+    [[noreturn]] void notText() const {
+        fail("El fichero de comprobación " + path_ +
+             " no es un fichero de texto: no se puede usar para comprobar las partes");
+    }
+    [[noreturn]] void unreadable(std::int64_t line, std::string_view text) const {
+        constexpr std::size_t kShown = 60;
+        std::size_t cut = std::min(kShown, text.size());
+        // Never cut a UTF-8 character in two.
+        while (cut < text.size() && cut > 0 &&
+               (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        std::string shown(text.substr(0, cut));
+        if (cut < text.size()) {
+            shown += "...";
+        }
+        fail("La línea " + std::to_string(line) + " del fichero de comprobación " + path_ +
+             " no tiene la forma de una suma de comprobación: «" + shown + "»");
+    }
+    [[noreturn]] void wrongLength(std::int64_t line, std::size_t digits) const {
+        fail("La línea " + std::to_string(line) + " del fichero de comprobación " + path_ +
+             " tiene una suma de " + std::to_string(digits) + " cifras, y una suma " +
+             Digest::displayName(kind_) + " tiene " + std::to_string(Digest::hexLength(kind_)));
+    }
+    [[noreturn]] void wrongAlgorithm(std::int64_t line, std::string_view tag) const {
+        fail("La línea " + std::to_string(line) + " del fichero de comprobación " + path_ +
+             " es una suma " + std::string(tag) + ", y el fichero es de sumas " +
+             Digest::displayName(kind_));
+    }
+    [[noreturn]] void twice(const std::string& name, std::int64_t first,
+                            std::int64_t second) const {
+        fail("El fichero de comprobación " + path_ + " nombra dos veces el fichero " + name +
+             " (líneas " + std::to_string(first) + " y " + std::to_string(second) + ")");
+    }
+    [[noreturn]] void empty() const {
+        fail("El fichero de comprobación " + path_ + " no contiene ninguna suma de comprobación");
+    }
+    [[noreturn]] void tooBig() const {
+        fail("El fichero de comprobación " + path_ + " ocupa más de 1 MiB: Zelko lee como mucho " +
+             "1 MiB de un fichero de comprobación, y este no puede ser una lista de partes");
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& text) const { throw BadChecksumFile(text, path_); }
+
+    const std::string& path_;
+    DigestKind kind_;
+};
+
+// Text here means no control bytes but tab, line feed, carriage return
+// (and form feed, which some editors leave); any byte of 0x80 and up is
+// allowed, as names may be in any 8-bit code page.
+bool looksLikeText(std::string_view bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || u == 0x7F;
+    });
+}
+
+// The coreutils escaped name: a line that starts with "\" has "\\", "\n"
+// and "\r" in its name for a backslash, a line feed and a carriage return.
+std::optional<std::string> unescape(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '\\') {
+            out += name[i];
+            continue;
+        }
+        if (++i == name.size()) {
+            return std::nullopt;
+        }
+        switch (name[i]) {
+            case '\\':
+                out += '\\';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                return std::nullopt;
+        }
+    }
+    return out;
+}
+
+struct Tag {
+    std::string_view text;
+    DigestKind kind;
+};
+constexpr Tag kTags[] = {
+    {"SHA256", DigestKind::Sha256}, {"SHA1", DigestKind::Sha1}, {"MD5", DigestKind::Md5}};
+
+// Parses one coreutils line into name and hash, or says what is wrong.
+ChecksumEntry parseCoreutilsLine(std::string_view line, std::int64_t number, DigestKind kind,
+                                 const Complaints& complain) {
+    const std::string_view whole = line;
+    const bool escaped = !line.empty() && line.front() == '\\';
+    if (escaped) {
+        line.remove_prefix(1);
+    }
+    std::string_view name;
+    std::string_view hex;
+    // Tagged: "SHA256 (name) = HEX".
+    const std::size_t open = line.find(" (");
+    const std::size_t close = line.rfind(") = ");
+    const std::size_t digits = hexRun(line);
+    const bool untagged = digits > 0 && digits + 1 < line.size() && line[digits] == ' ' &&
+                          (line[digits + 1] == ' ' || line[digits + 1] == '*');
+    if (untagged) {
+        hex = line.substr(0, digits);
+        name = line.substr(digits + 2);
+    } else if (open != std::string_view::npos && close != std::string_view::npos && close > open) {
+        const std::string_view tag = line.substr(0, open);
+        const auto known = std::find_if(std::begin(kTags), std::end(kTags),
+                                        [&](const Tag& t) { return t.text == tag; });
+        if (known == std::end(kTags) || tag.empty()) {
+            complain.unreadable(number, whole);
+        }
+        if (known->kind != kind) {
+            complain.wrongAlgorithm(number, Digest::displayName(known->kind));
+        }
+        name = line.substr(open + 2, close - open - 2);
+        hex = line.substr(close + 4);
+        if (hexRun(hex) != hex.size()) {
+            complain.unreadable(number, whole);
+        }
+    } else {
+        complain.unreadable(number, whole);
+    }
+    if (name.empty() || hex.empty()) {
+        complain.unreadable(number, whole);
+    }
+    if (hex.size() != Digest::hexLength(kind)) {
+        complain.wrongLength(number, hex.size());
+    }
+    ChecksumEntry entry;
+    if (escaped) {
+        auto plain = unescape(name);
+        if (!plain) {
+            complain.unreadable(number, whole);
+        }
+        entry.name = std::move(*plain);
+    } else {
+        entry.name = std::string(name);
+    }
+    entry.hex = lowercase(hex);
+    entry.line = number;
+    return entry;
+}
+
+// Parses one SFV line: the CRC is the last field, the name all before it.
+ChecksumEntry parseSfvLine(std::string_view line, std::int64_t number, const Complaints& complain) {
+    const std::string_view whole = line;
+    std::size_t end = line.size();
+    while (end > 0 && isBlank(line[end - 1])) {
+        --end;
+    }
+    line = line.substr(0, end);
+    std::size_t split = line.size();
+    while (split > 0 && !isBlank(line[split - 1])) {
+        --split;
+    }
+    const std::string_view hex = line.substr(split);
+    std::size_t nameEnd = split;
+    while (nameEnd > 0 && isBlank(line[nameEnd - 1])) {
+        --nameEnd;
+    }
+    std::size_t nameStart = 0;
+    while (nameStart < nameEnd && isBlank(line[nameStart])) {
+        ++nameStart;
+    }
+    if (nameStart == nameEnd || hex.empty() || hexRun(hex) != hex.size()) {
+        complain.unreadable(number, whole);
+    }
+    if (hex.size() != Digest::hexLength(DigestKind::Crc32)) {
+        complain.wrongLength(number, hex.size());
+    }
+    return ChecksumEntry{std::string(line.substr(nameStart, nameEnd - nameStart)), lowercase(hex),
+                         number};
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           lowercase(text.substr(text.size() - suffix.size())) == suffix;
+}
+
+}  // namespace
+
+const ChecksumEntry* ChecksumList::find(std::string_view name) const {
+    for (const ChecksumEntry& entry : entries) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<ChecksumFormat> checksumFormatOf(std::string_view fileName) {
+    const std::string name = namePart(fileName);
+    struct Known {
+        std::string_view suffix;
+        ChecksumFormat format;
+    };
+    // The SUMS names are exact, as the tools that publish them write them;
+    // the extensions go in any case, as Windows tools write them.
+    static constexpr Known kExact[] = {
+        {"SHA256SUMS", {ChecksumSyntax::Coreutils, DigestKind::Sha256}},
+        {"SHA1SUMS", {ChecksumSyntax::Coreutils, DigestKind::Sha1}},
+        {"MD5SUMS", {ChecksumSyntax::Coreutils, DigestKind::Md5}},
+    };
+    static constexpr Known kExtensions[] = {
+        {".sfv", {ChecksumSyntax::Sfv, DigestKind::Crc32}},
+        {".sha256", {ChecksumSyntax::Coreutils, DigestKind::Sha256}},
+        {".sha1", {ChecksumSyntax::Coreutils, DigestKind::Sha1}},
+        {".md5", {ChecksumSyntax::Coreutils, DigestKind::Md5}},
+    };
+    for (const Known& known : kExact) {
+        if (name == known.suffix) {
+            return known.format;
+        }
+    }
+    for (const Known& known : kExtensions) {
+        if (name.size() > known.suffix.size() && endsWithNoCase(name, known.suffix)) {
+            return known.format;
+        }
+    }
+    return std::nullopt;
+}
+
+ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
+                               const std::string& path) {
+    const Complaints complain(path, format.kind);
+    if (static_cast<std::int64_t>(text.size()) > kMaxChecksumFileBytes) {
+        complain.tooBig();
+    }
+    // Windows editors start UTF-8 text with a byte order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    if (!looksLikeText(text)) {
+        complain.notText();
+    }
+    ChecksumList list;
+    list.path = path;
+    list.kind = format.kind;
+    std::map<std::string, std::int64_t, std::less<>> lineOf;
+    std::int64_t number = 0;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (std::all_of(line.begin(), line.end(), [](char c) { return isBlank(c) || c == '\f'; })) {
+            continue;
+        }
+        // SFV has ";" comments; the lists published beside downloads often
+        // carry "#" ones.
+        const char first = line.front();
+        if ((format.syntax == ChecksumSyntax::Sfv && first == ';') ||
+            (format.syntax == ChecksumSyntax::Coreutils && first == '#')) {
+            continue;
+        }
+        ChecksumEntry entry = format.syntax == ChecksumSyntax::Sfv
+                                  ? parseSfvLine(line, number, complain)
+                                  : parseCoreutilsLine(line, number, format.kind, complain);
+        // "./name" is the same file as "name" to the tools that check it.
+        if (entry.name.size() > 2 && entry.name.compare(0, 2, "./") == 0) {
+            entry.name.erase(0, 2);
+        }
+        const auto [at, isNew] = lineOf.emplace(entry.name, number);
+        if (!isNew) {
+            complain.twice(entry.name, at->second, number);
+        }
+        list.entries.push_back(std::move(entry));
+    }
+    if (list.entries.empty()) {
+        complain.empty();
+    }
+    return list;
+}
+
+ChecksumList readChecksumFile(const std::string& path, ChecksumFormat format) {
+    File file = File::openExisting(path, OpenMode::ReadOnly);
+    // One byte more than allowed tells a file at the limit from a bigger one,
+    // even one that grows while it is read.
+    const std::int64_t size = std::min(file.size(), kMaxChecksumFileBytes + 1);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    file.readExact(text.data(), size);
+    if (size > kMaxChecksumFileBytes) {
+        Complaints(path, format.kind).tooBig();
+    }
+    return parseChecksumText(text, format, path);
+}
+
+std::string sha256sumLine(std::string_view hex, std::string_view name) {
+    std::string escaped;
+    bool needsEscape = false;
+    for (char c : name) {
+        if (c == '\\') {
+            escaped += "\\\\";
+            needsEscape = true;
+        } else if (c == '\n') {
+            escaped += "\\n";
+            needsEscape = true;
+        } else if (c == '\r') {
+            escaped += "\\r";
+            needsEscape = true;
+        } else {
+            escaped += c;
+        }
+    }
+    return (needsEscape ? "\\" : "") + std::string(hex) + "  " + escaped + "\n";
+}
+
+}  // namespace zelko
