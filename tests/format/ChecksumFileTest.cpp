@@ -6,6 +6,7 @@
 
 #include "fileio/IoError.h"
 #include "format/ChecksumFile.h"
+#include "support/Cases.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -44,8 +45,7 @@ TEST(ChecksumFormatTest, NamesGiveTheFormat) {
     }
 }
 
-struct GoodCase {
-    const char* label;
+struct GoodCase : test::Labelled {
     ChecksumFormat format;
     std::string text;
     std::vector<std::pair<std::string, std::string>> entries;
@@ -97,10 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kMd5,
                  "\\" + kHash32 + "  back\\\\slash\\nline\n\\MD5 (a\\rb) = " + kHash32 + "\n",
                  {{"back\\slash\nline", kHash32}, {"a\rb", kHash32}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::byLabel);
 
-struct BadCase {
-    const char* label;
+struct BadCase : test::Labelled {
     ChecksumFormat format;
     std::string text;
     const char* message;
@@ -158,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"tooBig", kSfv, std::string(kMaxChecksumFileBytes + 1, '\n'),
                 "El fichero de comprobación /d/f.sfv ocupa más de 1 MiB: Zelko lee como mucho 1 "
                 "MiB de un fichero de comprobación, y este no puede ser una lista de partes"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::byLabel);
 
 TEST(ChecksumFileReadTest, ReadsAtMostTheLimit) {
     TempDir dir;
