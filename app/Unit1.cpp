@@ -18,10 +18,9 @@
 #include "app/Unit2.h"
 #include "fileio/File.h"
 #include "fileio/PathParts.h"
-#include "join/HachaSetReader.h"
+#include "format/CrcFile.h"
 #include "join/JoinSelection.h"
 #include "join/JoinTexts.h"
-#include "join/OwnSetReader.h"
 #include "split/SizeMath.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
@@ -361,7 +360,9 @@ void TForm1::buildJoinPanel() {
     cguardar2->setChecked(true);
     place(cguardar2, 16, 152, 300, 17);
     tipof = new RadioGroup(QStringLiteral("Tipo de fichero"),
-                           {QStringLiteral("Zelko"), QStringLiteral("Hacha")}, Panel2);
+                           {qs(setKindName(SetKind::Own)), qs(setKindName(SetKind::Hacha)),
+                            qs(setKindName(SetKind::Numbered)), qs(setKindName(SetKind::Letters))},
+                           Panel2);
     tipof->setObjectName(QStringLiteral("tipof"));
     tipof->setItemIndex(0);
     tipof->setEnabled(false);
@@ -522,11 +523,12 @@ void TForm1::BjClick() {
     } else {
         const std::string chosen = localPath(abrefJ.fileName());
         state_.nombreorig = chosen;
-        if (JoinSelection::kindOf(chosen) == SetKind::Hacha) {
-            tipof->setItemIndex(1);
+        joinPiece_ = chosen;
+        const SetKind kind = JoinSelection::kindOf(chosen);
+        tipof->setItemIndex(static_cast<int>(kind));
+        if (kind == SetKind::Hacha) {
             LeeCabeceraHacha();
         } else {
-            tipof->setItemIndex(0);
             LeeZelko();
         }
     }
@@ -545,16 +547,29 @@ void TForm1::refuseJoinSelection(const std::exception& refusal) {
 }
 
 void TForm1::LeeZelko() {
-    try {
-        OwnSetReader::read(state_.nombreorig, state_);
-    } catch (const Refusal& refusal) {
-        refuseJoinSelection(refusal);
-    }
+    readJoinSet();
 }
 
 void TForm1::LeeCabeceraHacha() {
+    readJoinSet();
+}
+
+void TForm1::readJoinSet() {
     try {
-        HachaSetReader::read(state_.nombreorig, state_);
+        const SetDescription set = JoinSelection::select(state_.nombreorig, state_);
+        if (set.outputName.empty()) {
+            // The pieces' names do not tell the original's (split's bare
+            // "x" prefix): the user names it, as a plain file name.
+            QString name;
+            if (!dialogs_.askText(this, applicationTitle(), qs(join_texts::kAskOutputName),
+                                  name)) {
+                throw Refusal(join_texts::kNoOutputGiven);
+            }
+            if (plainFileName(localPath(name.trimmed())).empty()) {
+                throw Refusal(join_texts::kBadOutputName);
+            }
+            state_.nombreorig = localPath(name.trimmed());
+        }
     } catch (const Refusal& refusal) {
         // The join panel goes too: "Juntar >>" must not join the set an
         // earlier selection described.
@@ -623,9 +638,19 @@ void TForm1::Button3Click() {
         Hacha();
         return;
     }
-    JoinRequest request = JoinSelection::request(state_, SetKind::Own);
+    JoinRequest request = joinRequest(static_cast<SetKind>(tipof->itemIndex()));
     // Every piece is there and has its size before anything is written.
-    JoinEngine::check(request);
+    const SetDescription set = JoinEngine::describe(request);
+    JoinEngine::check(set, true);
+    if (set.endUncertain()) {
+        const QString question =
+            qs(join_texts::uncertainEnd(set.pieces.back().number, set.pieces.back().path) + ". " +
+               join_texts::kUncertainEndQuestion);
+        if (!dialogs_.askYesNo(this, question)) {
+            return;
+        }
+        request.acceptUncertainEnd = true;
+    }
     Panel2->hide();
     if (!cguardar2->isChecked()) {
         showFolderChooser();
@@ -635,12 +660,18 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Hacha() {
-    JoinRequest request = JoinSelection::request(state_, SetKind::Hacha);
+    JoinRequest request = joinRequest(SetKind::Hacha);
     if (!cguardar2->isChecked()) {
         showFolderChooser();
         request.outputDir = state_.dirsalida;
     }
     runJoin(request);
+}
+
+JoinRequest TForm1::joinRequest(SetKind kind) const {
+    JoinRequest request = JoinSelection::request(state_, kind);
+    request.chosenPiece = joinPiece_;
+    return request;
 }
 
 void TForm1::runJoin(const JoinRequest& request) {

@@ -138,6 +138,12 @@ private:
     void showFolderChooser();
     // Shows a refusal of a selection and hides the join panel.
     void refuseJoinSelection(const std::exception& refusal);
+    // Reads the set of the piece in nombreorig into the state; a refusal
+    // hides the join panel. Asks for the output's name when the pieces'
+    // names do not give it.
+    void readJoinSet();
+    // The join the state and the chosen piece describe.
+    JoinRequest joinRequest(SetKind kind) const;
     // Runs a join with the window disabled and reports the result.
     void runJoin(const JoinRequest& request);
 
@@ -145,6 +151,9 @@ private:
     Dialogs& dialogs_;
     HandlerGuard guard_;
     TForm2* Form2_ = nullptr;
+    // The piece last chosen for a join: numbered and letter sets are read
+    // again from it, and a Hacha set's pieces are looked for by its name.
+    std::string joinPiece_;
 };
 
 }  // namespace zelko

@@ -14,14 +14,14 @@
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "join/JoinEngine.h"
-#include "join/JoinSelection.h"
+#include "format/CrcFile.h"
+#include "format/SetFormat.h"
 #include "join/JoinTexts.h"
 #include "split/SizeMath.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
 #include "state/Cancelled.h"
 #include "state/ProgramInfo.h"
-#include "state/ProgramState.h"
 #include "state/Refusal.h"
 
 namespace {
@@ -73,19 +73,19 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
     return kDone;
 }
 
-struct JoinOptions {
+struct JoinCommand {
     std::string piece;
     std::string folder;
+    std::string outputName;
     bool deletePieces = false;
+    bool acceptIncomplete = false;
 };
 
-// Reads the set a piece belongs to, as the window's join selection does: the
-// extension ".0" means a Hacha set, anything else an own set.
-zelko::JoinRequest readSet(const std::string& piece) {
+// Reads the set a piece belongs to, as the window's join selection does.
+zelko::SetDescription readSet(const std::string& piece) {
     using namespace zelko;
-    ProgramState state;
-    const SetKind kind = JoinSelection::read(absolutePath(piece), state);
-    return JoinSelection::request(state, kind);
+    const std::string chosen = absolutePath(piece);
+    return formatFor(chosen).describe(chosen);
 }
 
 void printRefusal(const zelko::Refusal& refusal) {
@@ -95,56 +95,87 @@ void printRefusal(const zelko::Refusal& refusal) {
     }
 }
 
-int runJuntar(const JoinOptions& options, const CommonOptions& common) {
+int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     using namespace zelko;
-    JoinRequest request = readSet(options.piece);
-    if (!options.folder.empty()) {
-        request.outputDir = withTrailingSeparator(absolutePath(options.folder));
+    const SetDescription set = readSet(command.piece);
+    JoinOptions options;
+    if (!command.folder.empty()) {
+        options.outputDir = withTrailingSeparator(absolutePath(command.folder));
     }
+    if (!command.outputName.empty()) {
+        if (plainFileName(command.outputName).empty()) {
+            std::cerr << "zelko-cli: nombre de salida no válido: \"" << command.outputName
+                      << "\" (un nombre de fichero, sin carpeta; use -d para la carpeta)\n";
+            return kUsage;
+        }
+        options.outputName = command.outputName;
+    }
+    options.deletePieces = command.deletePieces;
+    options.acceptUncertainEnd = command.acceptIncomplete;
     JoinEngine engine;
     std::string output;
     {
         zelko::TerminalProgress progress(common.drawProgress());
-        output = engine.run(request, options.deletePieces,
-                            [&](const ProgressStep& step) { progress.step(step); });
+        output = engine.run(set, options, [&](const ProgressStep& step) { progress.step(step); });
     }
-    std::cerr << join_texts::done(request.pieceCount, output) << "\n";
+    std::cerr << join_texts::done(static_cast<std::int64_t>(set.pieces.size()), output) << "\n";
     return kDone;
 }
 
-int runInfo(const JoinOptions& options) {
+// The set doctor's table: the set as a whole, then each piece.
+int runInfo(const JoinCommand& command) {
     using namespace zelko;
-    const JoinRequest request = readSet(options.piece);
-    const JoinEngine::Survey survey = JoinEngine::survey(request);
-    const auto& pieces = survey.pieces;
-    const bool complete = survey.complete();
-    std::int64_t total = 0;
-    for (const auto& piece : pieces) {
-        total += piece.size - piece.dataOffset;
-    }
-    std::cout << "Tipo: " << (request.kind == SetKind::Hacha ? "Hacha" : "Zelko") << "\n"
-              << "Fichero original: " << request.originalName << "\n"
-              << "Partes: " << request.pieceCount << "\n";
-    if (complete) {
-        std::cout << "Tamaño total: " << total << " bytes\n";
+    const SetDescription set = readSet(command.piece);
+    const bool complete = set.complete();
+    std::cout << "Tipo: " << setKindName(set.kind) << "\n"
+              << "Fichero original: "
+              << (set.outputName.empty() ? "(sin nombre: indíquelo con juntar -o NOMBRE)"
+                                         : set.outputName)
+              << "\n"
+              << "Partes: " << set.pieceCount << (set.endKnown ? "" : " (encontradas)") << "\n";
+    if (set.totalSize) {
+        std::cout << "Tamaño total: " << *set.totalSize << " bytes\n";
+    } else if (complete) {
+        std::cout << "Tamaño total: " << set.dataSize() << " bytes\n";
     } else {
         std::cout << "Tamaño total: desconocido (el juego de partes no está completo)\n";
     }
-    for (const auto& piece : pieces) {
+    if (set.crcFile) {
+        std::cout << "Fichero .crc: " << *set.crcFile << "\n";
+    }
+    if (set.infoFile) {
+        std::cout << "Fichero de información (no es una parte): " << *set.infoFile << "\n";
+    }
+    for (const auto& piece : set.pieces) {
         std::cout << "  " << piece.number << " " << piece.path << ": ";
         if (!piece.present) {
             std::cout << "falta\n";
         } else if (!piece.sizeOk()) {
-            std::cout << "tamaño inesperado (" << piece.size << " bytes)\n";
+            std::cout << "tamaño inesperado (" << piece.size << " bytes; se esperaban ";
+            if (piece.expectedMin == piece.expectedMax) {
+                std::cout << piece.expectedMin;
+            } else {
+                std::cout << "de " << piece.expectedMin << " a " << piece.expectedMax;
+            }
+            std::cout << ")\n";
         } else {
             std::cout << "presente, " << piece.size << " bytes\n";
         }
     }
-    if (survey.unlisted > 0) {
-        std::cout << "  (" << survey.unlisted << " partes más sin comprobar)\n";
+    if (set.unlisted > 0) {
+        std::cout << "  (" << set.unlisted << " partes más sin comprobar)\n";
+    }
+    for (const auto& stray : set.strays) {
+        std::cout << "  sobra: " << stray << " (no es parte de este juego)\n";
     }
     if (!complete) {
         std::cerr << "zelko-cli: " << join_texts::kRestore << "\n";
+        return kRefused;
+    }
+    if (set.endUncertain()) {
+        std::cerr << "zelko-cli: "
+                  << join_texts::uncertainEnd(set.pieces.back().number, set.pieces.back().path)
+                  << "\n";
         return kRefused;
     }
     return kDone;
@@ -217,10 +248,11 @@ int main(int argc, char** argv) {
                      "Carpeta de las partes (por omisión, la del fichero)")
         ->type_name("DIR");
 
-    JoinOptions join;
-    CLI::App* juntar =
-        addCommand(app, "juntar", "join",
-                   "Junta un juego de partes: cualquier parte de Zelko o la parte .0 de Hacha");
+    JoinCommand join;
+    CLI::App* juntar = addCommand(
+        app, "juntar", "join",
+        "Junta un juego de partes desde cualquiera de ellas: de Zelko, numeradas (.001), de "
+        "GNU split (xaa) o la parte .0 de Hacha");
     juntar->add_option("PIEZA", join.piece, "Una parte del juego (de Hacha, la .0)")
         ->required()
         ->type_name("");
@@ -228,8 +260,14 @@ int main(int argc, char** argv) {
         ->add_option("-d,--directorio", join.folder,
                      "Carpeta del fichero juntado (por omisión, la de las partes)")
         ->type_name("DIR");
+    juntar
+        ->add_option("-o,--salida", join.outputName,
+                     "Nombre del fichero juntado (por omisión, el que dan las partes)")
+        ->type_name("NOMBRE");
     juntar->add_flag("--eliminar", join.deletePieces,
                      "Borra las partes cuando el fichero juntado ya está guardado en disco");
+    juntar->add_flag("--aceptar-incompleto", join.acceptIncomplete,
+                     "Junta aunque nada diga dónde acaba el juego y la última parte esté llena");
 
     CLI::App* info = addCommand(app, "info", "",
                                 "Describe un juego de partes y el estado de cada una, sin escribir "

@@ -1,11 +1,14 @@
 #include "fileio/FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "fileio/IoError.h"
 
@@ -63,6 +66,23 @@ void syncDirectory(const std::string& folder) {
     if (result != 0 && error != EINVAL && error != ENOTSUP) {
         throw IoError(IoError::Op::Sync, error, path);
     }
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                                 ::closedir);
+    if (!dir) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool removeFile(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelko {
 
@@ -27,6 +28,9 @@ struct FileIdentity {
 std::optional<FileIdentity> fileIdentity(const std::string& path);
 // The longest file name (one path component) the host takes, in bytes.
 inline constexpr std::size_t kMaxNameLength = 255;
+// The names in a folder (empty for the working folder), sorted; empty when
+// it cannot be read. "." and ".." are left out.
+std::vector<std::string> namesIn(const std::string& folder);
 // Removes a file; returns false (errno set) when it could not.
 bool removeFile(const std::string& path);
 // Creates a directory; returns 0 or the system's error number.

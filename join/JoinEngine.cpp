@@ -1,98 +1,50 @@
 #include "join/JoinEngine.h"
 
-#include <algorithm>
-#include <limits>
-#include <optional>
-
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
-#include "join/HachaHeader.h"
-#include "join/HachaSetReader.h"
+#include "format/HachaHeader.h"
+#include "format/HachaSetReader.h"
+#include "format/OwnSetReader.h"
 #include "join/JoinTexts.h"
-#include "split/OwnPieceName.h"
 #include "state/Refusal.h"
 
 namespace zelko {
 namespace {
 
-constexpr std::int64_t kAnySize = std::numeric_limits<std::int64_t>::max();
-
-std::string piecePath(const JoinRequest& request, std::int64_t number) {
-    const std::string base = request.piecesDir + request.originalName;
-    if (request.kind == SetKind::Own) {
-        return base + ownPieceName("", number, request.pieceCount);
-    }
-    return base + "." + std::to_string(number - 1);
-}
-
-// The sizes the pieces of a set must have. Own sets take them from the
-// first piece; Hacha sets from the header of theirs.
-class Expectations {
-public:
-    Expectations(const JoinRequest& request, std::optional<std::int64_t> firstSize,
-                 std::optional<HachaHeader> header)
-        : request_(request), firstSize_(firstSize), header_(std::move(header)) {}
-
-    void apply(PieceState& piece) const {
-        const std::int64_t n = request_.pieceCount;
-        const std::int64_t i = piece.number;
-        if (request_.kind == SetKind::Own) {
-            if (i == 1) {
-                expect(piece, 1, kAnySize);
-            } else if (firstSize_ && *firstSize_ > 0) {
-                expect(piece, i < n ? *firstSize_ : 1, *firstSize_);
-            }
-            return;
-        }
-        if (!header_) {
-            // No usable header: the first piece is wrong and nothing else
-            // can be judged.
-            if (i == 1) {
-                expect(piece, 1, 0);
-            }
-            return;
-        }
-        const std::int64_t p = header_->pieceSize;
-        const std::int64_t total = header_->totalSize;
-        if (i == 1) {
-            piece.dataOffset = header_->dataOffset;
-            const std::int64_t size = header_->dataOffset + std::min(p, total);
-            expect(piece, size, size);
-        } else if (i < n) {
-            expect(piece, p, p);
-        } else {
-            const std::int64_t rest = total - (n - 1) * p;
-            expect(piece, rest, rest);
-        }
-    }
-
-private:
-    static void expect(PieceState& piece, std::int64_t min, std::int64_t max) {
-        piece.expectationKnown = true;
-        piece.expectedMin = min;
-        piece.expectedMax = max;
-    }
-
-    const JoinRequest& request_;
-    std::optional<std::int64_t> firstSize_;
-    std::optional<HachaHeader> header_;
-};
-
-// The header of a Hacha set's first piece, if it still describes the set
-// that was chosen.
-std::optional<HachaHeader> matchingHeader(const JoinRequest& request, const std::string& first) {
-    HachaHeader header = HachaSetReader::readHeader(first, request.openMode);
-    if (header.pieceCount() != request.pieceCount || header.dataOffset != request.dataOffset) {
-        return std::nullopt;
-    }
-    return header;
-}
-
 Refusal wrongSize(const PieceState& piece) {
     return Refusal(join_texts::wrongSize(piece.number, piece.path), join_texts::kRestore);
+}
+
+SetDescription describeHacha(const JoinRequest& request) {
+    const std::string first = request.chosenPiece.empty()
+                                  ? request.piecesDir + request.originalName + ".0"
+                                  : request.chosenPiece;
+    if (!fileExists(first)) {
+        SetDescription set;
+        set.kind = SetKind::Hacha;
+        set.folder = request.piecesDir;
+        set.outputName = request.originalName;
+        set.pieceCount = request.pieceCount;
+        set.pieces.push_back(PieceState{1, first});
+        return set;
+    }
+    const HachaHeader header = HachaSetReader::readHeader(first, request.openMode);
+    SetDescription set = HachaSetReader::describeSet(first, header);
+    if (header.pieceCount() != request.pieceCount || header.dataOffset != request.dataOffset) {
+        // The first piece was replaced since it was chosen: it is the wrong
+        // one, and nothing else can be judged by it.
+        set.pieces.resize(1);
+        set.unlisted = 0;
+        set.pieceCount = request.pieceCount;
+        PieceState& piece = set.pieces[0];
+        piece.expectationKnown = true;
+        piece.expectedMin = 1;
+        piece.expectedMax = 0;
+    }
+    return set;
 }
 
 // Removes the temporary output unless the join got to the end.
@@ -117,96 +69,108 @@ std::string JoinEngine::outputPath(const JoinRequest& request) {
     return folder + request.originalName;
 }
 
+SetDescription JoinEngine::describe(const JoinRequest& request) {
+    switch (request.kind) {
+        case SetKind::Own:
+            return OwnSetReader::describeSet(request.piecesDir, request.originalName,
+                                             request.pieceCount);
+        case SetKind::Hacha:
+            return describeHacha(request);
+        case SetKind::Numbered:
+        case SetKind::Letters:
+            break;
+    }
+    SetDescription set = formatOf(request.kind).describe(request.chosenPiece);
+    if (!request.originalName.empty()) {
+        set.outputName = request.originalName;
+    }
+    return set;
+}
+
 bool JoinEngine::Survey::complete() const {
-    return unlisted == 0 && !pieces.empty() &&
-           std::all_of(pieces.begin(), pieces.end(),
-                       [](const PieceState& piece) { return piece.sizeOk(); });
+    if (unlisted != 0 || pieces.empty()) {
+        return false;
+    }
+    for (const auto& piece : pieces) {
+        if (!piece.sizeOk()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 JoinEngine::Survey JoinEngine::survey(const JoinRequest& request) {
-    Survey result;
-    std::vector<PieceState>& pieces = result.pieces;
-    bool missing = false;
-    for (std::int64_t i = 1; i <= request.pieceCount; ++i) {
-        if (missing && request.pieceCount - i + 1 > kSurveyTail) {
-            result.unlisted = request.pieceCount - i + 1;
-            break;
-        }
-        PieceState piece;
-        piece.number = i;
-        piece.path = piecePath(request, i);
-        if (auto size = fileSize(piece.path)) {
-            piece.present = true;
-            piece.size = *size;
-        }
-        missing = missing || !piece.present;
-        pieces.push_back(std::move(piece));
+    SetDescription set;
+    try {
+        set = describe(request);
+    } catch (const std::exception&) {
+        // A first piece that is unreadable or no longer a header: reported
+        // as a piece of the wrong size.
+        set.pieces.push_back(PieceState{1, request.piecesDir + request.originalName + ".0"});
+        set.pieces[0].present = true;
+        set.pieces[0].expectationKnown = true;
+        set.pieces[0].expectedMin = 1;
+        set.pieces[0].expectedMax = 0;
     }
-    std::optional<std::int64_t> firstSize;
-    std::optional<HachaHeader> header;
-    if (!pieces.empty() && pieces[0].present) {
-        firstSize = pieces[0].size;
-        if (request.kind == SetKind::Hacha) {
-            try {
-                header = matchingHeader(request, pieces[0].path);
-            } catch (const std::exception&) {
-                // Unreadable or no longer a header: reported as a wrong size.
-            }
+    return Survey{std::move(set.pieces), set.unlisted};
+}
+
+void JoinEngine::check(const SetDescription& set, bool acceptUncertainEnd) {
+    if (set.pieces.empty()) {
+        throw Refusal(set.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
+    }
+    if (const PieceState* piece = set.firstProblem()) {
+        if (!piece->present) {
+            throw Refusal(join_texts::missingPiece(piece->number, piece->path),
+                          join_texts::kRestore);
         }
+        throw wrongSize(*piece);
     }
-    const Expectations expectations(request, firstSize, header);
-    for (auto& piece : pieces) {
-        expectations.apply(piece);
+    if (!set.complete()) {
+        // Only a long tail past a missing piece goes unlisted, and that
+        // piece was named above; a count the listing does not reach is the
+        // same case.
+        const auto next = static_cast<std::int64_t>(set.pieces.size()) + 1;
+        throw Refusal(join_texts::missingPiece(next, set.folder), join_texts::kRestore);
     }
-    return result;
+    if (set.endUncertain() && !acceptUncertainEnd) {
+        throw Refusal(join_texts::uncertainEnd(set.pieces.back().number, set.pieces.back().path),
+                      join_texts::kUncertainEndFollowUp);
+    }
 }
 
 std::vector<PieceState> JoinEngine::check(const JoinRequest& request) {
     if (request.pieceCount < 1) {
-        throw Refusal(request.kind == SetKind::Own ? join_texts::kNotOwn : join_texts::kNotHacha);
+        throw Refusal(request.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
     }
-    if (request.kind == SetKind::Own) {
-        for (std::int64_t i = 1; i <= request.pieceCount; ++i) {
-            const std::string path = piecePath(request, i);
-            if (!fileExists(path)) {
-                throw Refusal(join_texts::missingPiece(i, path), join_texts::kRestore);
-            }
-        }
-    }
-    // Pieces are opened one at a time, in order: the first that cannot be
-    // opened is the one reported. A set that claims more pieces than exist
-    // stops at the first missing one, whatever its header says.
-    std::vector<PieceState> pieces;
-    std::optional<Expectations> expectations;
-    for (std::int64_t i = 1; i <= request.pieceCount; ++i) {
-        PieceState piece;
-        piece.number = i;
-        piece.path = piecePath(request, i);
-        piece.size = File::openExisting(piece.path, request.openMode).size();
-        piece.present = true;
-        if (i == 1) {
-            std::optional<HachaHeader> header;
-            if (request.kind == SetKind::Hacha) {
-                header = matchingHeader(request, piece.path);
-            }
-            expectations.emplace(request, piece.size, header);
-        }
-        expectations->apply(piece);
-        if (!piece.sizeOk()) {
-            throw wrongSize(piece);
-        }
-        pieces.push_back(std::move(piece));
-    }
-    return pieces;
+    SetDescription set = describe(request);
+    check(set, request.acceptUncertainEnd);
+    return std::move(set.pieces);
 }
 
 std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
                             const ProgressCallback& progress) {
-    const std::vector<PieceState> pieces = check(request);
-    std::int64_t total = 0;
-    for (const auto& piece : pieces) {
-        total += piece.size - piece.dataOffset;
+    if (request.pieceCount < 1 && (request.kind == SetKind::Own || request.kind == SetKind::Hacha)) {
+        throw Refusal(request.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
     }
+    JoinOptions options;
+    options.outputDir = request.outputDir;
+    options.outputName = request.originalName;
+    options.deletePieces = deletePieces;
+    options.acceptUncertainEnd = request.acceptUncertainEnd;
+    options.openMode = request.openMode;
+    return run(describe(request), options, progress);
+}
+
+std::string JoinEngine::run(const SetDescription& set, const JoinOptions& options,
+                            const ProgressCallback& progress) {
+    check(set, options.acceptUncertainEnd);
+    const std::vector<PieceState>& pieces = set.pieces;
+    const std::string name = options.outputName.empty() ? set.outputName : options.outputName;
+    if (name.empty()) {
+        throw Refusal(join_texts::kNoOutputName);
+    }
+    const std::int64_t total = set.dataSize();
     std::int64_t done = 0;
     const auto count = static_cast<std::int64_t>(pieces.size());
     auto report = [&](const std::string& caption, std::int64_t piece) {
@@ -215,7 +179,7 @@ std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
         }
     };
 
-    const std::string output = outputPath(request);
+    const std::string output = (options.outputDir.empty() ? set.folder : options.outputDir) + name;
     const std::string folder = directoryPart(output);
     if (const auto outputId = fileIdentity(output)) {
         for (const auto& piece : pieces) {
@@ -224,7 +188,7 @@ std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
             }
         }
     }
-    if (request.kind == SetKind::Own) {
+    if (set.kind == SetKind::Own) {
         report(join_texts::kOpening, 0);
     }
     File temporary = File::createTemporaryIn(folder);
@@ -232,7 +196,7 @@ std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
     RangeCopier copier;
     for (const auto& expected : pieces) {
         report(join_texts::reading(expected.number), expected.number);
-        File piece = File::openExisting(expected.path, request.openMode);
+        File piece = File::openExisting(expected.path, options.openMode);
         // A piece that changed since the check would give a wrong file.
         if (piece.size() != expected.size) {
             throw wrongSize(expected);
@@ -251,9 +215,12 @@ std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
     cleanup.keep();
     syncDirectory(folder);
 
-    if (deletePieces) {
+    if (options.deletePieces) {
         for (const auto& piece : pieces) {
             removeFile(piece.path);
+        }
+        if (set.crcFile) {
+            removeFile(*set.crcFile);
         }
     }
     return output;

@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "fileio/OpenMode.h"
+#include "format/SetDescription.h"
 #include "state/Progress.h"
 
 namespace zelko {
-
-enum class SetKind { Own, Hacha };
 
 // What to join: the set as a selection left it in the program state.
 struct JoinRequest {
     SetKind kind = SetKind::Own;
     // Folder of the pieces, with its separator.
     std::string piecesDir;
-    // Name of the file the join produces (and, for Hacha, of the pieces).
+    // Name of the file the join produces (and, for own sets, the pieces'
+    // stem).
     std::string originalName;
     std::int64_t pieceCount = 0;
     // Hacha: where the data starts in the first piece.
@@ -24,26 +24,23 @@ struct JoinRequest {
     // Folder for the result, with its separator; empty means the pieces'.
     std::string outputDir;
     OpenMode openMode = OpenMode::ReadOnly;
+    // The piece the user chose. Numbered and letter sets are read again
+    // from it; a Hacha set's pieces are looked for under its name first.
+    std::string chosenPiece;
+    // Join a numbered or letter set whose last piece has the full size,
+    // although nothing says that no piece follows.
+    bool acceptUncertainEnd = false;
 };
 
-// One piece as it is on disk against what the set expects of it.
-struct PieceState {
-    // Counted from 1, as the messages and captions count.
-    std::int64_t number = 0;
-    std::string path;
-    bool present = false;
-    std::int64_t size = 0;
-    // Expected size range of the whole file; unknown when the piece it
-    // depends on is missing.
-    bool expectationKnown = false;
-    std::int64_t expectedMin = 0;
-    std::int64_t expectedMax = 0;
-    // Where this piece's data starts.
-    std::int64_t dataOffset = 0;
-
-    bool sizeOk() const {
-        return present && (!expectationKnown || (size >= expectedMin && size <= expectedMax));
-    }
+// How to join a described set.
+struct JoinOptions {
+    // Folder for the result, with its separator; empty means the pieces'.
+    std::string outputDir;
+    // Name of the result; empty means the one the set gives.
+    std::string outputName;
+    bool deletePieces = false;
+    bool acceptUncertainEnd = false;
+    OpenMode openMode = OpenMode::ReadOnly;
 };
 
 // Writes a file back from its pieces. The set is checked whole before
@@ -54,8 +51,12 @@ class JoinEngine {
 public:
     static std::string outputPath(const JoinRequest& request);
 
-    // Each piece as it is now; reads nothing but names, sizes and, for a
-    // Hacha set, the first piece's header. Never fails on a missing piece.
+    // The set a request names, as it is on disk now. Never fails on a
+    // missing piece; a Hacha first piece whose header no longer describes
+    // the chosen set is reported as of the wrong size.
+    static SetDescription describe(const JoinRequest& request);
+
+    // Each piece as it is now (the description's pieces, for a request).
     // Once a piece is missing the set is incomplete, and if more than
     // kSurveyTail pieces remain they are only counted in `unlisted` (a
     // header may claim any number of pieces).
@@ -67,12 +68,16 @@ public:
     static constexpr std::int64_t kSurveyTail = 1000;
     static Survey survey(const JoinRequest& request);
 
-    // Refusal for the first missing piece (own sets) or the first piece of
-    // the wrong size; IoError for a Hacha piece that cannot be opened.
+    // Refusal for the first piece that is missing or of the wrong size, in
+    // order, and for a set whose end is uncertain unless that is accepted.
+    static void check(const SetDescription& set, bool acceptUncertainEnd = false);
     static std::vector<PieceState> check(const JoinRequest& request);
 
     // Joins the set and returns the output's path. With deletePieces, the
-    // pieces are removed once the output is safely on disk.
+    // pieces (and a numbered set's .crc file) are removed once the output is
+    // safely on disk.
+    std::string run(const SetDescription& set, const JoinOptions& options,
+                    const ProgressCallback& progress = {});
     std::string run(const JoinRequest& request, bool deletePieces,
                     const ProgressCallback& progress = {});
 };

@@ -1,25 +1,47 @@
 #include "join/JoinSelection.h"
 
 #include "fileio/PathParts.h"
-#include "join/HachaSetReader.h"
-#include "join/OwnSetReader.h"
+#include "format/SetFormat.h"
 #include "state/ProgramState.h"
 
 namespace zelko {
 
 SetKind JoinSelection::kindOf(const std::string& chosenPath) {
-    return extensionPart(chosenPath) == ".0" ? SetKind::Hacha : SetKind::Own;
+    return formatFor(chosenPath).kind();
+}
+
+SetDescription JoinSelection::select(const std::string& chosenPath, ProgramState& state) {
+    state.nombreorig = chosenPath;
+    state.dirpartes = directoryPart(chosenPath);
+    // Reading a set never needs write access: a piece on a read-only disk
+    // must open too.
+    state.fileMode = OpenMode::ReadOnly;
+    SetDescription set = formatFor(chosenPath).describe(chosenPath);
+    apply(set, state);
+    return set;
 }
 
 SetKind JoinSelection::read(const std::string& chosenPath, ProgramState& state) {
-    const SetKind kind = kindOf(chosenPath);
-    state.nombreorig = chosenPath;
-    if (kind == SetKind::Hacha) {
-        HachaSetReader::read(chosenPath, state);
-    } else {
-        OwnSetReader::read(chosenPath, state);
+    return select(chosenPath, state).kind;
+}
+
+void JoinSelection::apply(const SetDescription& set, ProgramState& state) {
+    state.dirpartes = set.folder;
+    state.nombreorig = set.outputName;
+    state.numpartes = set.pieceCount;
+    if (set.kind == SetKind::Hacha && !set.pieces.empty()) {
+        state.inicio = set.pieces[0].dataOffset;
     }
-    return kind;
+    if (set.totalSize) {
+        state.tamtotal = *set.totalSize;
+    } else if (!set.pieces.empty() && set.pieces.front().present &&
+               static_cast<std::int64_t>(set.pieces.size()) == set.pieceCount &&
+               set.pieces.back().present) {
+        const PieceState& first = set.pieces.front();
+        const PieceState& last = set.pieces.back();
+        state.tamtotal = (set.pieceCount - 1) * (first.size - first.dataOffset) +
+                         (last.size - last.dataOffset);
+    }
 }
 
 JoinRequest JoinSelection::request(const ProgramState& state, SetKind kind) {

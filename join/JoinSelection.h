@@ -2,22 +2,34 @@
 
 #include <string>
 
+#include "format/SetDescription.h"
 #include "join/JoinEngine.h"
 
 namespace zelko {
 
 struct ProgramState;
 
-// The choice of a piece for a join: its extension decides the kind of set,
-// and the matching reader fills the program state.
+// The choice of a piece for a join: the set readers describe its set, and
+// this is the one place that copies a description into the program state's
+// fields.
 class JoinSelection {
 public:
-    // ".0" exactly is a Hacha first piece; anything else an own piece.
+    // The kind of set the chosen file is read as (own when no reader
+    // recognises it: its refusal then says so).
     static SetKind kindOf(const std::string& chosenPath);
 
-    // Records the chosen path, reads the set it belongs to and returns its
-    // kind. Refusals and file errors come from the readers.
+    // Records the chosen path, reads the set it belongs to, copies it into
+    // the state and returns it. Refusals and file errors come from the
+    // readers; the state then keeps the chosen path in nombreorig, its
+    // folder in dirpartes and every other field as it was.
+    static SetDescription select(const std::string& chosenPath, ProgramState& state);
+    // The same, returning the kind only.
     static SetKind read(const std::string& chosenPath, ProgramState& state);
+
+    // Copies a set into the state: nombreorig, numpartes, inicio (Hacha),
+    // and tamtotal when the set states it or its first and last pieces are
+    // there (else the older value stays).
+    static void apply(const SetDescription& set, ProgramState& state);
 
     // The set the state describes, as the join engines take it.
     static JoinRequest request(const ProgramState& state, SetKind kind);

@@ -4,7 +4,7 @@
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
-#include "split/OwnPieceName.h"
+#include "format/OwnPieceName.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
 

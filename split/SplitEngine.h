@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileio/OpenMode.h"
+#include "format/OwnPieceName.h"
 #include "state/Progress.h"
 
 namespace zelko {
@@ -29,7 +30,7 @@ struct SplitRequest {
 // created are removed before the error leaves.
 class SplitEngine {
 public:
-    static constexpr std::int64_t kMaxPieces = 999;
+    static constexpr std::int64_t kMaxPieces = kMaxOwnPieces;
 
     // Pieces a file of `size` bytes gives at `pieceSize` bytes each.
     static std::int64_t piecesFor(std::int64_t size, std::int64_t pieceSize);

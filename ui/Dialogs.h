@@ -20,6 +20,10 @@ public:
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
     // The error report of a failed command.
     virtual void showError(QWidget* parent, const QString& text) = 0;
+    // Asks a question to be answered "Sí" or "No"; true for "Sí". "No" is
+    // the default: the question comes before something the user may not
+    // want.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
     // Asks for one line of text; false when the user cancels.
     virtual bool askText(QWidget* parent, const QString& title, const QString& label,
                          QString& text) = 0;

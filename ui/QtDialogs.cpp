@@ -35,6 +35,11 @@ void QtDialogs::showError(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, title(), text);
 }
 
+bool QtDialogs::askYesNo(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, title(), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool QtDialogs::askText(QWidget* parent, const QString& title, const QString& label,
                         QString& text) {
     bool ok = false;

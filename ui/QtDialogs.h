@@ -10,6 +10,7 @@ public:
     bool openFile(QWidget* parent, const QString& filter, QString& fileName) override;
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
     bool askText(QWidget* parent, const QString& title, const QString& label,
                  QString& text) override;
     void showModal(QDialog& dialog) override;

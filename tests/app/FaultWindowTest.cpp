@@ -4,7 +4,7 @@
 #include <QTest>
 #include <memory>
 
-#include "split/OwnPieceName.h"
+#include "format/OwnPieceName.h"
 #include "support/Descriptors.h"
 #include "support/FaultInjection.h"
 #include "support/FormFixture.h"

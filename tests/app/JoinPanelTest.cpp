@@ -5,7 +5,7 @@
 #include <QTest>
 #include <memory>
 
-#include "split/OwnPieceName.h"
+#include "format/OwnPieceName.h"
 #include "split/SplitEngine.h"
 #include "support/FormFixture.h"
 #include "support/HachaSet.h"
@@ -40,7 +40,7 @@ private slots:
     void aClosedChooserKeepsTheFolderAnEarlierSplitChose();
     void ownJoinRefusesAMissingPieceWithTwoMessages();
     void hachaJoinKeepsThePanelAndCanRunAgain();
-    void hachaJoinReportsAMissingPieceAsAFileError();
+    void hachaJoinNamesAMissingPiece();
     void cancellingAJoinLeavesNoOutputAndKeepsThePieces();
 
 private:
@@ -265,15 +265,18 @@ void JoinPanelTest::hachaJoinKeepsThePanelAndCanRunAgain() {
     QCOMPARE(dir_->names(), std::vector<std::string>{"datos.zip"});
 }
 
-void JoinPanelTest::hachaJoinReportsAMissingPieceAsAFileError() {
+void JoinPanelTest::hachaJoinNamesAMissingPiece() {
     const auto data = test::patternBytes(2500);
     chooseForJoin(test::writeHachaSet(*dir_, "datos.zip", "datos.zip", data, 1000)[0]);
     std::filesystem::remove(dir_->file("datos.zip.1"));
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
-    QCOMPARE(fixture_->dialogs.errors,
-             QStringList{QString::fromStdString(
-                 "No se puede abrir el fichero " + dir_->file("datos.zip.1") +
-                 ": No existe el fichero o el directorio (error 2)")});
+    // An incomplete set, as for own sets: the missing piece is named.
+    QCOMPARE(fixture_->dialogs.messages,
+             (QStringList{QString::fromStdString("No existe la parte número 2 (fichero: " +
+                                                 dir_->file("datos.zip.1") + ") "),
+                          QStringLiteral("Por favor, restaure el fichero para poder unir las "
+                                         "partes")}));
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
     QVERIFY(!std::filesystem::exists(dir_->file("datos.zip")));
     QVERIFY(form_->isEnabled());
 }

@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "split/OwnPieceName.h"
+#include "format/OwnPieceName.h"
 #include "support/Cli.h"
 #include "support/FormFixture.h"
 #include "support/TempFiles.h"

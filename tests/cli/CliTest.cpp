@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "cli/SizeArgument.h"
-#include "split/OwnPieceName.h"
+#include "format/OwnPieceName.h"
 #include "support/Cases.h"
 #include "support/Cli.h"
 #include "support/HachaSet.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "join/HachaHeader.h"
-#include "join/Windows1252.h"
+#include "format/HachaHeader.h"
+#include "format/Windows1252.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,8 @@
-#include "join/HachaHeader.h"
+#include "format/HachaHeader.h"
 
 #include <gtest/gtest.h>
 
-#include "join/Windows1252.h"
+#include "format/Windows1252.h"
 #include "support/Cases.h"
 #include "support/HachaSet.h"
 

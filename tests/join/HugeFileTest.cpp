@@ -5,8 +5,9 @@
 
 #include "fileio/File.h"
 #include "join/JoinEngine.h"
-#include "join/OwnSetReader.h"
-#include "split/OwnPieceName.h"
+#include "format/OwnSetReader.h"
+#include "join/JoinSelection.h"
+#include "format/OwnPieceName.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
 #include "support/TempFiles.h"
@@ -75,7 +76,7 @@ TEST(HugeFileTest, SplitAndJoinBackAFileOfFourAndAHalfGiB) {
 
     ProgramState state;
     state.nombreorig = pieces.file("enorme.img003-5");
-    OwnSetReader::read(state.nombreorig, state);
+    JoinSelection::read(state.nombreorig, state);
     EXPECT_EQ(state.tamtotal, kSize);
     JoinRequest join;
     join.piecesDir = state.dirpartes;

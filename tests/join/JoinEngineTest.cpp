@@ -6,7 +6,7 @@
 
 #include "fileio/IoError.h"
 #include "join/JoinSelection.h"
-#include "split/OwnPieceName.h"
+#include "format/OwnPieceName.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
@@ -179,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSet{"OwnEmptyLast", SetKind::Own, [](const auto& p) { truncateTo(p[4], 0); }, 5,
                "no tiene el tamaño esperado"},
         BadSet{"HachaMissingMiddle", SetKind::Hacha,
-               [](const auto& p) { std::filesystem::remove(p[3]); }, 4, "", true},
+               [](const auto& p) { std::filesystem::remove(p[3]); }, 4,
+               "No existe la parte número 4"},
         BadSet{"HachaShortFirst", SetKind::Hacha,
                [](const auto& p) { truncateTo(p[0], std::filesystem::file_size(p[0]) - 1); }, 1,
                "La parte número 1"},
@@ -240,8 +241,8 @@ TEST(JoinEngineTest, AHeaderClaimingBillionsOfPiecesIsSurveyedQuickly) {
     EXPECT_FALSE(survey.complete());
     EXPECT_EQ(survey.pieces.size(), size_t{2});
     EXPECT_EQ(survey.unlisted, 2000000000000 - 2);
-    // The join stops at the first piece it cannot open.
-    EXPECT_THROW(JoinEngine().run(request, false), IoError);
+    // An incomplete set, like any other: the first missing piece is named.
+    EXPECT_THROW(JoinEngine().run(request, false), Refusal);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"h.0"});
 }
 

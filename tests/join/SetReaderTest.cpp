@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "fileio/IoError.h"
-#include "join/HachaSetReader.h"
+#include "format/HachaSetReader.h"
 #include "join/JoinTexts.h"
-#include "join/OwnSetReader.h"
+#include "format/OwnSetReader.h"
+#include "join/JoinSelection.h"
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
 #include "support/HachaSet.h"
@@ -22,7 +23,6 @@ TEST(OwnSetReaderTest, PieceNamesSplitAtTheirLastDash) {
     } accepted[] = {
         {"win.exe002-2", "win.exe", 2},
         {"a.b-c005-12", "a.b-c", 12},
-        {"foo-3", "", 3},
         {"datos.zip999-999", "datos.zip", 999},
     };
     for (const auto& c : accepted) {
@@ -32,7 +32,9 @@ TEST(OwnSetReaderTest, PieceNamesSplitAtTheirLastDash) {
         EXPECT_EQ(parts->count, c.count) << c.name;
     }
     for (const char* refused : {"datos.zip.1", "datos.zip.0", "x-", "x001-abc", "x001-0",
-                                "x001-1000", "x001-9000", "x001- 3", "x001-+3"}) {
+                                "x001-1000", "x001-9000", "x001- 3", "x001-+3",
+                                // No stem, or none that names a file.
+                                "001-2", "foo-3", "notes-12", "..001-2", ".001-2"}) {
         EXPECT_FALSE(OwnSetReader::parseName(refused)) << refused;
     }
 }
@@ -50,7 +52,7 @@ protected:
 };
 
 TEST_F(OwnSetReaderState, AnyPieceGivesTheSet) {
-    OwnSetReader::read(dir.file("win.exe002-2"), state);
+    JoinSelection::read(dir.file("win.exe002-2"), state);
     EXPECT_EQ(state.dirpartes, dir.dir());
     EXPECT_EQ(state.nombreorig, "win.exe");
     EXPECT_EQ(state.numpartes, 2);
@@ -60,7 +62,7 @@ TEST_F(OwnSetReaderState, AnyPieceGivesTheSet) {
 
 TEST_F(OwnSetReaderState, AMissingFirstPieceLeavesTheOlderSize) {
     test::writeBytes(dir.file("otro005-12"), test::patternBytes(10));
-    OwnSetReader::read(dir.file("otro005-12"), state);
+    JoinSelection::read(dir.file("otro005-12"), state);
     EXPECT_EQ(state.nombreorig, "otro");
     EXPECT_EQ(state.numpartes, 12);
     EXPECT_EQ(state.tamtotal, 123456);
@@ -69,7 +71,7 @@ TEST_F(OwnSetReaderState, AMissingFirstPieceLeavesTheOlderSize) {
 TEST_F(OwnSetReaderState, ANameThatIsNoPieceNameIsRefusedAndChangesNoCount) {
     test::writeBytes(dir.file("datos.zip.1"), test::patternBytes(10));
     try {
-        OwnSetReader::read(dir.file("datos.zip.1"), state);
+        JoinSelection::read(dir.file("datos.zip.1"), state);
         FAIL() << "not refused";
     } catch (const Refusal& refusal) {
         EXPECT_STREQ(refusal.what(), join_texts::kNotOwn);
@@ -79,7 +81,7 @@ TEST_F(OwnSetReaderState, ANameThatIsNoPieceNameIsRefusedAndChangesNoCount) {
 }
 
 TEST_F(OwnSetReaderState, AChosenFileThatCannotBeOpenedIsAnIoError) {
-    EXPECT_THROW(OwnSetReader::read(dir.file("win.exe003-3"), state), IoError);
+    EXPECT_THROW(JoinSelection::read(dir.file("win.exe003-3"), state), IoError);
 }
 
 TEST(HachaSetReaderTest, TheHeaderDescribesTheSet) {
@@ -88,7 +90,7 @@ TEST(HachaSetReaderTest, TheHeaderDescribesTheSet) {
     auto pieces = test::writeHachaSet(dir, "datos.zip", "datos.zip", data, 1000);
     ProgramState state;
     state.nombreorig = pieces[0];
-    HachaSetReader::read(pieces[0], state);
+    JoinSelection::read(pieces[0], state);
     EXPECT_EQ(state.dirpartes, dir.dir());
     EXPECT_EQ(state.nombreorig, "datos.zip");
     EXPECT_EQ(state.numpartes, 3);
@@ -105,7 +107,7 @@ TEST(HachaSetReaderTest, AFileThatIsNoHachaPieceIsRefusedAndKeepsTheState) {
     state.tamtotal = 999;
     state.inicio = 42;
     state.nombreorig = dir.file("falso.0");
-    EXPECT_THROW(HachaSetReader::read(dir.file("falso.0"), state), Refusal);
+    EXPECT_THROW(JoinSelection::read(dir.file("falso.0"), state), Refusal);
     EXPECT_EQ(state.dirpartes, dir.dir());
     EXPECT_EQ(state.nombreorig, dir.file("falso.0"));
     EXPECT_EQ(state.numpartes, 5);

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "fileio/IoError.h"
-#include "split/OwnPieceName.h"
+#include "format/OwnPieceName.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
 #include "support/Descriptors.h"

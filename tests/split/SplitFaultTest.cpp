@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "split/OwnPieceName.h"
+#include "format/OwnPieceName.h"
 #include "split/SplitEngine.h"
 #include "support/Descriptors.h"
 #include "support/FaultRuns.h"

@@ -15,12 +15,15 @@ public:
     QStringList openAnswers;
     // Answers for text questions, in order; a null string cancels.
     QStringList textAnswers;
+    // Answers for yes/no questions, in order; none left answers "No".
+    QList<bool> yesNoAnswers;
     // What a modal window does while it is shown (nothing: closed at once).
     std::function<void(QDialog&)> onModal;
 
     QStringList filters;
     QStringList messages;
     QStringList errors;
+    QStringList questions;
     int modalCount = 0;
 
     bool openFile(QWidget*, const QString& filter, QString& fileName) override {
@@ -34,6 +37,10 @@ public:
     }
     void showMessage(QWidget*, const QString& text) override { messages << text; }
     void showError(QWidget*, const QString& text) override { errors << text; }
+    bool askYesNo(QWidget*, const QString& text) override {
+        questions << text;
+        return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
+    }
     bool askText(QWidget*, const QString&, const QString&, QString& text) override {
         QString answer = textAnswers.isEmpty() ? QString() : textAnswers.takeFirst();
         if (answer.isNull()) {

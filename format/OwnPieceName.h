@@ -5,6 +5,9 @@
 
 namespace zelko {
 
+// The most pieces an own set has: the piece number takes three digits.
+inline constexpr std::int64_t kMaxOwnPieces = 999;
+
 // Zeros that make a piece number take at least three digits.
 std::string zeroPrefix(std::int64_t number);
 

@@ -1,4 +1,4 @@
-#include "join/Windows1252.h"
+#include "format/Windows1252.h"
 
 #include <cstdint>
 

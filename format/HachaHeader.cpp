@@ -1,6 +1,6 @@
-#include "join/HachaHeader.h"
+#include "format/HachaHeader.h"
 
-#include "join/Windows1252.h"
+#include "format/Windows1252.h"
 
 namespace zelko {
 namespace {

@@ -1,4 +1,4 @@
-#include "split/OwnPieceName.h"
+#include "format/OwnPieceName.h"
 
 namespace zelko {
 

@@ -1,0 +1,178 @@
+#include "format/NumberedSetReader.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "fileio/File.h"
+#include "fileio/FileSystem.h"
+#include "fileio/PathParts.h"
+#include "format/CrcFile.h"
+#include "format/PieceSizes.h"
+#include "format/SetTexts.h"
+#include "state/Refusal.h"
+
+namespace zelko {
+namespace {
+
+// The name of a numbered piece split into the set's name and its number.
+struct NumberedName {
+    std::string name;
+    std::int64_t number = 0;
+    size_t digits = 0;
+};
+
+std::optional<NumberedName> parseNumbered(const std::string& fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        return std::nullopt;
+    }
+    const std::string_view digits = std::string_view(fileName).substr(dot + 1);
+    // Eighteen digits always fit in 64 bits.
+    if (digits.size() < 3 || digits.size() > 18) {
+        return std::nullopt;
+    }
+    std::int64_t number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        number = number * 10 + (c - '0');
+    }
+    return NumberedName{fileName.substr(0, dot), number, digits.size()};
+}
+
+// The Total Commander .crc file of the set, if one lies beside it under
+// one of the set's names and is about it.
+std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& folder,
+                                                           const std::string& name) {
+    std::vector<std::string> stems{name};
+    const std::string extension = extensionPart(name);
+    if (!extension.empty() && extension.size() < name.size()) {
+        stems.push_back(name.substr(0, name.size() - extension.size()));
+    }
+    for (const std::string& stem : stems) {
+        for (const char* suffix : {".crc", ".CRC"}) {
+            const std::string path = folder + stem + suffix;
+            if (auto crc = CrcFile::read(path); crc && crc->describes(name)) {
+                return std::make_pair(path, *crc);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+constexpr std::int64_t kListedTail = 1000;
+
+}  // namespace
+
+bool NumberedSetReader::recognises(const std::string& chosenPath) const {
+    return parseNumbered(namePart(chosenPath)).has_value();
+}
+
+SetDescription NumberedSetReader::describe(const std::string& chosenPath) const {
+    File::openExisting(chosenPath, OpenMode::ReadOnly).close();
+    const auto chosen = parseNumbered(namePart(chosenPath));
+    if (!chosen) {
+        throw Refusal(set_texts::kNotOwn);
+    }
+    SetDescription set;
+    set.kind = SetKind::Numbered;
+    set.folder = directoryPart(chosenPath);
+    set.outputName = chosen->name;
+
+    // Every piece of the set in the folder, by number. Where two names give
+    // the same number (.001 and .0001), the chosen piece's width wins.
+    std::map<std::int64_t, std::pair<std::string, size_t>> found;
+    for (const std::string& fileName : namesIn(set.folder)) {
+        const auto piece = parseNumbered(fileName);
+        if (!piece || piece->name != chosen->name) {
+            continue;
+        }
+        auto [at, inserted] = found.try_emplace(piece->number, fileName, piece->digits);
+        if (!inserted && piece->digits == chosen->digits) {
+            at->second = {fileName, piece->digits};
+        }
+    }
+    // The chosen piece is there even if the folder could not be listed.
+    found.try_emplace(chosen->number, namePart(chosenPath), chosen->digits);
+
+    std::int64_t first = 1;
+    if (auto zero = found.find(0); zero != found.end()) {
+        const auto zeroSize = fileSize(set.folder + zero->second.first).value_or(0);
+        const auto one = found.find(1);
+        const auto oneSize =
+            one == found.end() ? std::nullopt : fileSize(set.folder + one->second.first);
+        if (oneSize && zeroSize < *oneSize) {
+            set.infoFile = set.folder + zero->second.first;
+        } else {
+            first = 0;
+        }
+    }
+    const std::int64_t last = std::max(found.rbegin()->first, first);
+    // Missing pieces are named like the chosen one.
+    auto pathOf = [&](std::int64_t number) {
+        if (auto at = found.find(number); at != found.end()) {
+            return set.folder + at->second.first;
+        }
+        std::string digits = std::to_string(number);
+        if (digits.size() < chosen->digits) {
+            digits.insert(0, chosen->digits - digits.size(), '0');
+        }
+        return set.folder + chosen->name + "." + digits;
+    };
+    bool missing = false;
+    for (std::int64_t n = first; n <= last; ++n) {
+        // A stray number far past the others: the gap is only counted.
+        if (missing && last - n + 1 > kListedTail) {
+            set.unlisted = last - n + 1;
+            break;
+        }
+        missing = missing || found.count(n) == 0;
+        PieceState piece;
+        piece.number = n - first + 1;
+        piece.path = pathOf(n);
+        set.pieces.push_back(std::move(piece));
+    }
+    set.pieceCount = last - first + 1;
+    statPieces(set);
+
+    set.endKnown = false;
+    if (auto crc = findCrcFile(set.folder, chosen->name)) {
+        set.crcFile = crc->first;
+        set.totalSize = crc->second.size;
+        set.endKnown = true;
+        if (std::string name = crc->second.outputName(); !name.empty()) {
+            set.outputName = name;
+        }
+        // The stated size fixes the count: pieces past it are strays, and
+        // pieces short of it are missing.
+        if (const auto pieceSize = inferPieceSize(set); pieceSize && *pieceSize > 0) {
+            const std::int64_t count = (*set.totalSize + *pieceSize - 1) / *pieceSize;
+            while (static_cast<std::int64_t>(set.pieces.size()) > count) {
+                if (set.pieces.back().present) {
+                    set.strays.insert(set.strays.begin(), set.pieces.back().path);
+                }
+                set.pieces.pop_back();
+            }
+            // A size that claims far more pieces than there are: the tail
+            // is only counted, as for a Hacha header.
+            std::int64_t listed = static_cast<std::int64_t>(set.pieces.size());
+            for (std::int64_t added = 0; listed < count && added <= kListedTail; ++added) {
+                PieceState piece;
+                piece.number = ++listed;
+                piece.path = pathOf(first + listed - 1);
+                set.pieces.push_back(std::move(piece));
+            }
+            set.pieceCount = count;
+            set.unlisted = count - listed;
+            statPieces(set);
+            settlePieceSizes(set, pieceSize);
+            return set;
+        }
+    }
+    settlePieceSizes(set);
+    return set;
+}
+
+}  // namespace zelko

@@ -1,0 +1,95 @@
+#include "format/OwnSetReader.h"
+
+#include "fileio/File.h"
+#include "fileio/FileSystem.h"
+#include "fileio/PathParts.h"
+#include "format/OwnPieceName.h"
+#include "format/PieceSizes.h"
+#include "format/SetTexts.h"
+#include "state/Refusal.h"
+
+namespace zelko {
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::optional<OwnSetReader::NameParts> OwnSetReader::parseName(const std::string& name) {
+    const size_t dash = name.rfind('-');
+    if (dash == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string countText = name.substr(dash + 1);
+    if (countText.empty() || countText.size() > 9) {
+        return std::nullopt;
+    }
+    std::int64_t count = 0;
+    for (char c : countText) {
+        if (!isDigit(c)) {
+            return std::nullopt;
+        }
+        count = count * 10 + (c - '0');
+    }
+    if (count < 1 || count > kMaxOwnPieces) {
+        return std::nullopt;
+    }
+    // The three characters before the "-" are the piece number, and the
+    // stem before them names the output: without one, the join would write
+    // to the folder itself.
+    if (dash < 4 || !isDigit(name[dash - 1]) || !isDigit(name[dash - 2]) ||
+        !isDigit(name[dash - 3])) {
+        return std::nullopt;
+    }
+    NameParts parts;
+    parts.stem = name.substr(0, dash - 3);
+    if (parts.stem == "." || parts.stem == "..") {
+        return std::nullopt;
+    }
+    parts.count = count;
+    return parts;
+}
+
+SetDescription OwnSetReader::describeSet(const std::string& folder, const std::string& stem,
+                                         std::int64_t count) {
+    SetDescription set;
+    set.kind = SetKind::Own;
+    set.folder = folder;
+    set.outputName = stem;
+    set.pieceCount = count;
+    for (std::int64_t i = 1; i <= count; ++i) {
+        PieceState piece;
+        piece.number = i;
+        piece.path = folder + ownPieceName(stem, i, count);
+        set.pieces.push_back(std::move(piece));
+    }
+    statPieces(set);
+    settlePieceSizes(set);
+    return set;
+}
+
+bool OwnSetReader::recognises(const std::string& chosenPath) const {
+    return parseName(namePart(chosenPath)).has_value();
+}
+
+SetDescription OwnSetReader::describe(const std::string& chosenPath) const {
+    File::openExisting(chosenPath, OpenMode::ReadOnly).close();
+    const auto parts = parseName(namePart(chosenPath));
+    if (!parts) {
+        throw Refusal(set_texts::kNotOwn);
+    }
+    SetDescription set = describeSet(directoryPart(chosenPath), parts->stem, parts->count);
+    // Pieces of an earlier split of the same file into another count.
+    // (Listed for the set doctor; they are never joined nor deleted.)
+    for (const std::string& name : namesIn(set.folder)) {
+        const auto other = parseName(name);
+        if (other && other->stem == parts->stem && other->count != parts->count) {
+            set.strays.push_back(set.folder + name);
+        }
+    }
+    return set;
+}
+
+}  // namespace zelko

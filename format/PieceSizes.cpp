@@ -1,0 +1,80 @@
+#include "format/PieceSizes.h"
+
+#include <algorithm>
+
+#include "fileio/FileSystem.h"
+
+namespace zelko {
+namespace {
+
+std::int64_t dataBytes(const PieceState& piece) {
+    return piece.size - piece.dataOffset;
+}
+
+// The size pieces 2 .. T-1 share, when every one of them is there and they
+// all agree.
+std::optional<std::int64_t> sharedMiddleSize(const SetDescription& set) {
+    const auto& pieces = set.pieces;
+    if (set.unlisted > 0 || pieces.size() < 3 ||
+        static_cast<std::int64_t>(pieces.size()) != set.pieceCount) {
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> shared;
+    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
+        if (!pieces[i].present || (shared && *shared != dataBytes(pieces[i]))) {
+            return std::nullopt;
+        }
+        shared = dataBytes(pieces[i]);
+    }
+    return shared;
+}
+
+}  // namespace
+
+void statPieces(SetDescription& set) {
+    for (auto& piece : set.pieces) {
+        const auto size = fileSize(piece.path);
+        piece.present = size.has_value();
+        piece.size = size.value_or(0);
+    }
+}
+
+std::optional<std::int64_t> inferPieceSize(const SetDescription& set) {
+    const auto middle = sharedMiddleSize(set);
+    if (middle && (!set.pieces[0].present || dataBytes(set.pieces[0]) != *middle)) {
+        return middle;
+    }
+    if (!set.pieces.empty() && set.pieces[0].present) {
+        return dataBytes(set.pieces[0]);
+    }
+    return std::nullopt;
+}
+
+void settlePieceSizes(SetDescription& set, std::optional<std::int64_t> pieceSize) {
+    if (!pieceSize) {
+        pieceSize = inferPieceSize(set);
+    }
+    const std::int64_t count = set.pieceCount;
+    for (auto& piece : set.pieces) {
+        piece.expectationKnown = false;
+        if (!pieceSize) {
+            continue;
+        }
+        const std::int64_t p = *pieceSize;
+        std::int64_t min = p;
+        std::int64_t max = p;
+        if (piece.number == count) {
+            if (set.totalSize) {
+                min = max = *set.totalSize - (count - 1) * p;
+            } else {
+                min = 1;
+            }
+        }
+        // Every piece holds at least one byte of data.
+        piece.expectationKnown = true;
+        piece.expectedMin = std::max<std::int64_t>(min, 1) + piece.dataOffset;
+        piece.expectedMax = max + piece.dataOffset;
+    }
+}
+
+}  // namespace zelko

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "format/SetDescription.h"
+
+namespace zelko {
+
+// Fills in the size every listed piece of a set must have. Pieces 1 .. T-1
+// hold `pieceSize` data bytes and the last one the rest: exactly what the
+// total leaves when it is known, else 1 .. pieceSize. Without a given piece
+// size the pieces' own sizes tell it: the size that pieces 2 .. T-1 share
+// when they all agree (so that a damaged first piece is the one blamed),
+// else the first piece's.
+void settlePieceSizes(SetDescription& set, std::optional<std::int64_t> pieceSize = std::nullopt);
+
+// The data size of a full piece as the pieces' sizes tell it (see above);
+// empty when the first piece is missing and the middle ones do not agree.
+std::optional<std::int64_t> inferPieceSize(const SetDescription& set);
+
+// Stats every listed piece: present or not, and its size now.
+void statPieces(SetDescription& set);
+
+}  // namespace zelko

@@ -1,0 +1,51 @@
+#include "format/SetDescription.h"
+
+#include <algorithm>
+
+namespace zelko {
+
+const char* setKindName(SetKind kind) {
+    switch (kind) {
+        case SetKind::Own:
+            return "Zelko";
+        case SetKind::Hacha:
+            return "Hacha";
+        case SetKind::Numbered:
+            return "Numerada (.001)";
+        case SetKind::Letters:
+            return "GNU split (xaa)";
+    }
+    return "";
+}
+
+bool SetDescription::complete() const {
+    return unlisted == 0 && !pieces.empty() &&
+           static_cast<std::int64_t>(pieces.size()) == pieceCount && firstProblem() == nullptr;
+}
+
+const PieceState* SetDescription::firstProblem() const {
+    for (const auto& piece : pieces) {
+        if (!piece.sizeOk()) {
+            return &piece;
+        }
+    }
+    return nullptr;
+}
+
+bool SetDescription::endUncertain() const {
+    if (endKnown || pieces.empty() || !complete()) {
+        return false;
+    }
+    const PieceState& last = pieces.back();
+    return last.expectationKnown && last.size == last.expectedMax;
+}
+
+std::int64_t SetDescription::dataSize() const {
+    std::int64_t total = 0;
+    for (const auto& piece : pieces) {
+        total += piece.size - piece.dataOffset;
+    }
+    return total;
+}
+
+}  // namespace zelko
