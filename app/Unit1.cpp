@@ -561,8 +561,7 @@ void TForm1::readJoinSet() {
             // The pieces' names do not tell the original's (split's bare
             // "x" prefix): the user names it, as a plain file name.
             QString name;
-            if (!dialogs_.askText(this, applicationTitle(), qs(join_texts::kAskOutputName),
-                                  name)) {
+            if (!dialogs_.askText(this, applicationTitle(), qs(join_texts::kAskOutputName), name)) {
                 throw Refusal(join_texts::kNoOutputGiven);
             }
             if (plainFileName(localPath(name.trimmed())).empty()) {

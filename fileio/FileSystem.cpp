@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -71,7 +71,7 @@ void syncDirectory(const std::string& folder) {
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
-                                                 ::closedir);
+                                                  ::closedir);
     if (!dir) {
         return names;
     }

@@ -68,8 +68,8 @@ std::map<std::int64_t, std::string> piecesOf(const Reading& reading,
                                              const std::vector<std::string>& names) {
     std::map<std::int64_t, std::string> found;
     for (const std::string& name : names) {
-        if (name.size() <= reading.prefix.size() || name.compare(0, reading.prefix.size(),
-                                                                 reading.prefix) != 0) {
+        if (name.size() <= reading.prefix.size() ||
+            name.compare(0, reading.prefix.size(), reading.prefix) != 0) {
             continue;
         }
         const std::string_view suffix = std::string_view(name).substr(reading.prefix.size());
@@ -82,8 +82,8 @@ std::map<std::int64_t, std::string> piecesOf(const Reading& reading,
 
 bool hasNeighbour(const Reading& reading, const std::string& folder) {
     for (std::int64_t index : {reading.index - 1, reading.index + 1}) {
-        if (index >= 0 &&
-            fileExists(folder + reading.prefix + LetterSetReader::suffixOf(index, reading.digits))) {
+        if (index >= 0 && fileExists(folder + reading.prefix +
+                                     LetterSetReader::suffixOf(index, reading.digits))) {
             return true;
         }
     }
@@ -127,8 +127,8 @@ std::string LetterSetReader::suffixOf(std::int64_t index, bool digits) {
         rest.insert(rest.begin(), static_cast<char>(a.first + index % a.size));
         index /= a.size;
     }
-    return std::string(static_cast<size_t>(level), a.top()) +
-           static_cast<char>(a.first + index) + rest;
+    return std::string(static_cast<size_t>(level), a.top()) + static_cast<char>(a.first + index) +
+           rest;
 }
 
 std::optional<std::int64_t> LetterSetReader::indexOf(std::string_view suffix, bool digits) {
@@ -200,9 +200,9 @@ SetDescription LetterSetReader::describe(const std::string& chosenPath) const {
         PieceState piece;
         piece.number = index + 1;
         const auto at = found.find(index);
-        piece.path = set.folder + (at != found.end()
-                                       ? at->second
-                                       : reading.prefix + suffixOf(index, reading.digits));
+        piece.path =
+            set.folder +
+            (at != found.end() ? at->second : reading.prefix + suffixOf(index, reading.digits));
         set.pieces.push_back(std::move(piece));
     }
     set.endKnown = false;

@@ -150,7 +150,8 @@ std::vector<PieceState> JoinEngine::check(const JoinRequest& request) {
 
 std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
                             const ProgressCallback& progress) {
-    if (request.pieceCount < 1 && (request.kind == SetKind::Own || request.kind == SetKind::Hacha)) {
+    if (request.pieceCount < 1 &&
+        (request.kind == SetKind::Own || request.kind == SetKind::Hacha)) {
         throw Refusal(request.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
     }
     JoinOptions options;

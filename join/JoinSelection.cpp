@@ -39,8 +39,8 @@ void JoinSelection::apply(const SetDescription& set, ProgramState& state) {
                set.pieces.back().present) {
         const PieceState& first = set.pieces.front();
         const PieceState& last = set.pieces.back();
-        state.tamtotal = (set.pieceCount - 1) * (first.size - first.dataOffset) +
-                         (last.size - last.dataOffset);
+        state.tamtotal =
+            (set.pieceCount - 1) * (first.size - first.dataOffset) + (last.size - last.dataOffset);
     }
 }
 

@@ -13,8 +13,6 @@ using namespace set_texts;
 
 inline constexpr const char* kOpening = "Abriendo ficheros...";
 
-
-
 inline std::string wouldOverwritePiece(const std::string& output, const std::string& piece) {
     return "No se puede sobrescribir una de las partes con el fichero juntado: " + output +
            " es la parte " + piece;

@@ -4,10 +4,10 @@
 #include <sys/statvfs.h>
 
 #include "fileio/File.h"
-#include "join/JoinEngine.h"
-#include "format/OwnSetReader.h"
-#include "join/JoinSelection.h"
 #include "format/OwnPieceName.h"
+#include "format/OwnSetReader.h"
+#include "join/JoinEngine.h"
+#include "join/JoinSelection.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
 #include "support/TempFiles.h"

@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "fileio/IoError.h"
-#include "join/JoinSelection.h"
 #include "format/OwnPieceName.h"
+#include "join/JoinSelection.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
 #include "state/Refusal.h"

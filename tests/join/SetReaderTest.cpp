@@ -2,9 +2,9 @@
 
 #include "fileio/IoError.h"
 #include "format/HachaSetReader.h"
-#include "join/JoinTexts.h"
 #include "format/OwnSetReader.h"
 #include "join/JoinSelection.h"
+#include "join/JoinTexts.h"
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
 #include "support/HachaSet.h"
