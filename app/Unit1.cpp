@@ -10,10 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <cmath>
 
 #include "app/Unit2.h"
 #include "fileio/File.h"
@@ -28,7 +28,6 @@
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
 #include "ui/AlignLayout.h"
-#include "ui/ConversionError.h"
 #include "ui/Dialogs.h"
 #include "ui/JpegDecoder.h"
 #include "ui/NumberText.h"
@@ -509,11 +508,9 @@ void TForm1::BdClick() {
     tamanyo->setText(QString::number(kb));
     tamanyo2->setText(floatToStr(DosDecimales(static_cast<double>(kb) / 1024)));
     file.close();
-    // The kilobyte field drives the others here: without the guard the
-    // megabyte field would recalculate the kilobytes from its rounded
-    // value and change the part size (1400 KB would become 1402).
-    state_.sincro = true;
-    CalculaPartes(true);
+    // The kilobyte field drives the others: 1400 KB stays 1400 and shows as
+    // 1,37 MB (recalculating from the rounded megabytes would give 1402).
+    CalculaPartes(PartSizeEdit::NewFile);
     Panel1->show();
 }
 
@@ -690,64 +687,55 @@ double TForm1::DosDecimales(double x) {
     return dosDecimales(x);
 }
 
-void TForm1::CalculaPartes(bool desdeKB) {
-    if (desdeKB) {
-        const std::int64_t kb = strToInt(cmb->text());
-        guard_.assignText(*cmbytes, floatToStr(DosDecimales(static_cast<double>(kb) / 1024)));
-        state_.sincro = false;
-    } else {
-        const double kb = std::trunc(strToFloat(cmbytes->text()) * 1024);
-        if (!(std::fabs(kb) < 9.0e18)) {
-            throw ConversionError("'" + cmbytes->text().toStdString() +
-                                  "' es un tamaño demasiado grande");
+void TForm1::CalculaPartes(PartSizeEdit edited) {
+    const QString text = edited == PartSizeEdit::Megabytes ? cmbytes->text() : cmb->text();
+    PartSizeValues shown;
+    shown.kilobytes = toStdText(cmb->text());
+    shown.megabytes = toStdText(cmbytes->text());
+    shown.bytes = cbytes->value();
+    shown.pieces = partes->value();
+    shown.canSplit = Button1->isEnabled();
+    const PartSizeValues values = PartSizeCalculator(toStdText(decimalSeparatorText()))
+                                      .calculate(edited, toStdText(text), state_.tamfichero, shown);
+    const QScopedValueRollback<bool> writing(sincro, true);
+    if (values.custom) {
+        cpersonalizada->setChecked(true);
+    }
+    // Only changed texts are written: the cursor stays where the user is typing.
+    for (auto [edit, newText] : {std::pair{cmb, toQString(values.kilobytes)},
+                                 std::pair{cmbytes, toQString(values.megabytes)}}) {
+        if (edit->text() != newText) {
+            edit->setText(newText);
         }
-        guard_.assignText(*cmb, QString::number(static_cast<qint64>(kb)));
     }
-    const std::optional<std::int64_t> bytes = kilobytesToBytes(strToInt(cmb->text()));
-    if (!bytes) {
-        throw ConversionError("'" + cmb->text().toStdString() + "' es un tamaño demasiado grande");
-    }
-    cbytes->setValue(*bytes);
-    if (*bytes <= 0) {
-        // Nothing can be cut into pieces of no size: the count stays as it was.
-        Button1->setEnabled(false);
-        return;
-    }
-    partes->setValue(SplitEngine::piecesFor(state_.tamfichero, *bytes));
+    cbytes->setValue(values.bytes);
+    partes->setValue(values.pieces);
+    Button1->setEnabled(values.canSplit);
 }
 
 void TForm1::cmbChange() {
-    guard_.assignChecked(*cpersonalizada);
-    const QString text = cmb->text();
-    if (!text.isEmpty() && strToInt(text) >= 1) {
-        state_.sincro = true;
-        Button1->setEnabled(true);
-        CalculaPartes(true);
-    } else {
-        Button1->setEnabled(false);
+    if (sincro) {
+        return;
     }
+    guard_.assignChecked(*cpersonalizada);
+    CalculaPartes(PartSizeEdit::Kilobytes);
 }
 
 void TForm1::cmbytesChange() {
-    guard_.assignChecked(*cpersonalizada);
-    if (state_.sincro) {
-        // The kilobyte field wrote this text and has already enabled the
-        // button: a valid size under 0,005 MB shows as 0 and must not
-        // disable it.
+    if (sincro) {
         return;
     }
-    const QString text = cmbytes->text();
-    if (!text.isEmpty() && strToFloat(text) != 0) {
-        Button1->setEnabled(true);
-        CalculaPartes(false);
-    } else {
-        Button1->setEnabled(false);
-    }
+    guard_.assignChecked(*cpersonalizada);
+    CalculaPartes(PartSizeEdit::Megabytes);
 }
 
 void TForm1::RadioButton1Click() {
-    guard_.assignText(*cmb, QStringLiteral("1410"));
-    guard_.assignChecked(*RadioButton1);
+    if (sincro) {
+        return;
+    }
+    CalculaPartes(PartSizeEdit::Preset);
+    const QScopedValueRollback<bool> writing(sincro, true);
+    RadioButton1->setChecked(true);
 }
 
 }  // namespace zelko

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "join/JoinEngine.h"
+#include "split/PartSizeCalculator.h"
 #include "state/Progress.h"
 #include "ui/HandlerGuard.h"
 #include "ui/OpenDialog.h"
@@ -55,12 +56,17 @@ public:
     void LeeCabeceraHacha();
     void Hacha();
 
-    // Part-size calculator.
+    // Part-size calculator: the handlers hand the change to the split
+    // layer's PartSizeCalculator and CalculaPartes shows its result.
     double DosDecimales(double x);
-    void CalculaPartes(bool desdeKB);
+    void CalculaPartes(PartSizeEdit edited);
     void cmbChange();
     void cmbytesChange();
     void RadioButton1Click();
+
+    // True only while CalculaPartes writes the size fields, so that their
+    // change handlers leave the writing to it.
+    bool sincro = false;
 
     QToolBar* ToolBar1;
     QToolButton* ToolButton1;

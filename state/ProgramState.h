@@ -26,8 +26,6 @@ struct ProgramState {
     std::int64_t tamtotal = 0;
     // Number of pieces in the chosen set.
     std::int64_t numpartes = 0;
-    // Stops the two part-size fields from recalculating each other forever.
-    bool sincro = false;
     // Access asked for when an existing file is opened; a selection makes it
     // read-only and nothing sets it back.
     OpenMode fileMode = OpenMode::ReadWrite;

@@ -6,7 +6,8 @@
 namespace zelko {
 
 // Number texts as the windows show and read them, with the decimal separator
-// of the default locale (the system's unless the program set another).
+// of the default locale (the system's unless the program set another); the
+// rules are the core's (state/NumberText.h).
 
 // Decimal integer text to number; throws ConversionError otherwise.
 std::int64_t strToInt(const QString& text);
@@ -16,5 +17,6 @@ double strToFloat(const QString& text);
 QString floatToStr(double value);
 // The locale's decimal separator.
 QChar decimalSeparator();
+QString decimalSeparatorText();
 
 }  // namespace zelko

@@ -50,6 +50,10 @@ private slots:
     void aFileThatCannotBeOpenedIsReported();
     void aSecondFileKeepsThePartSize();
     void tooManyPiecesAreShownThenRefused();
+    void kilobytesThatAreNotANumberLeaveTheMegabytesWorking_data();
+    void kilobytesThatAreNotANumberLeaveTheMegabytesWorking();
+    void aChosenFileEnablesTheButtonForAValidSize_data();
+    void aChosenFileEnablesTheButtonForAValidSize();
 
     void splitAsAPersonDoesItMatchesTheTerminalTool();
     void cancellingASplitRemovesItsPieces();
@@ -88,7 +92,7 @@ void SplitPanelTest::typingKilobytesFillsTheOtherFields() {
     QVERIFY(form_->Button1->isEnabled());
     QVERIFY(form_->cpersonalizada->isChecked());
     QVERIFY(!form_->RadioButton1->isChecked());
-    QVERIFY(!fixture_->state.sincro);
+    QVERIFY(!form_->sincro);
 }
 
 void SplitPanelTest::typingMegabytesRewritesThemToTwoDecimals_data() {
@@ -117,7 +121,7 @@ void SplitPanelTest::typingMegabytesRewritesThemToTwoDecimals() {
     QCOMPARE(form_->cbytes->value(), kilobytes.toLongLong() * 1024);
     QVERIFY(form_->Button1->isEnabled());
     QVERIFY(form_->cpersonalizada->isChecked());
-    QVERIFY(!fixture_->state.sincro);
+    QVERIFY(!form_->sincro);
     QVERIFY(fixture_->dialogs.errors.isEmpty());
 }
 
@@ -298,7 +302,7 @@ void SplitPanelTest::firstSelectionKeepsTheDesignPartSize() {
     QCOMPARE(form_->cmbytes->text(), QStringLiteral("1,37"));
     QCOMPARE(form_->cbytes->value(), 1400 * 1024);
     QCOMPARE(form_->partes->value(), 3);
-    QVERIFY(!fixture_->state.sincro);
+    QVERIFY(!form_->sincro);
 }
 
 void SplitPanelTest::cancellingTheSelectionHidesThePanelOnly() {
@@ -344,6 +348,57 @@ void SplitPanelTest::tooManyPiecesAreShownThenRefused() {
     QCOMPARE(dir_->names(), std::vector<std::string>{"f"});
     QVERIFY(form_->Panel1->isVisible());
     QVERIFY(form_->isEnabled());
+}
+
+void SplitPanelTest::kilobytesThatAreNotANumberLeaveTheMegabytesWorking_data() {
+    QTest::addColumn<QString>("kilobytes");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("empty") << "";
+}
+
+void SplitPanelTest::kilobytesThatAreNotANumberLeaveTheMegabytesWorking() {
+    QFETCH(QString, kilobytes);
+    form_->cmb->setText(kilobytes);
+    fixture_->dialogs.errors.clear();
+    fixture_->chooseForSplit(fileOfSize("f", 100 * 1024));
+    QCOMPARE(fixture_->dialogs.errors,
+             QStringList{QStringLiteral("'%1' no es un valor entero válido").arg(kilobytes)});
+    QVERIFY(!form_->sincro);
+    FormFixture::retype(form_->cmbytes, QStringLiteral("0,05"));
+    QCOMPARE(form_->cmb->text(), QStringLiteral("51"));
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("0,05"));
+    QCOMPARE(form_->cbytes->value(), 51 * 1024);
+    QCOMPARE(form_->partes->value(), 2);
+    QVERIFY(form_->Button1->isEnabled());
+    QCOMPARE(fixture_->dialogs.errors.size(), 1);
+}
+
+void SplitPanelTest::aChosenFileEnablesTheButtonForAValidSize_data() {
+    QTest::addColumn<QString>("kilobytes");
+    QTest::addColumn<QString>("megabytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("megabytes emptied") << "10"
+                                       << ""
+                                       << "0,01";
+    QTest::newRow("zero megabytes") << "1400"
+                                    << "0"
+                                    << "1,37";
+}
+
+void SplitPanelTest::aChosenFileEnablesTheButtonForAValidSize() {
+    QFETCH(QString, kilobytes);
+    QFETCH(QString, megabytes);
+    QFETCH(QString, shown);
+    FormFixture::retype(form_->cmb, kilobytes);
+    FormFixture::retype(form_->cmbytes, megabytes);
+    QCOMPARE(form_->cmb->text(), kilobytes);
+    QVERIFY(!form_->Button1->isEnabled());
+    fixture_->chooseForSplit(fileOfSize("f", 2800 * 1024));
+    QCOMPARE(form_->cmb->text(), kilobytes);
+    QCOMPARE(form_->cmbytes->text(), shown);
+    QCOMPARE(form_->partes->value(), 2800 / kilobytes.toLongLong());
+    QVERIFY(form_->Button1->isEnabled());
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
 }
 
 void SplitPanelTest::splitAsAPersonDoesItMatchesTheTerminalTool() {

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "fileio/IoError.h"
+#include "state/ConversionError.h"
 #include "state/Refusal.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/ConversionError.h"
 #include "ui/HandlerGuard.h"
 #include "ui/JpegDecoder.h"
 #include "ui/NumberText.h"
