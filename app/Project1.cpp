@@ -9,8 +9,10 @@
 #include "state/ProgramState.h"
 #include "ui/ClassicFonts.h"
 #include "ui/QtDialogs.h"
+#include "ui/SessionSettings.h"
 
 int main(int argc, char* argv[]) {
+    const zelko::SessionSettings sessionOnly;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zelko"));
     QApplication::setApplicationVersion(QStringLiteral("1.50"));

@@ -18,7 +18,10 @@ QString title() {
 }  // namespace
 
 bool QtDialogs::openFile(QWidget* parent, const QString& filter, QString& fileName) {
-    QString chosen = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, filter);
+    // The toolkit's own dialog: a desktop's native one (GTK, a portal) would
+    // record the folder and the file in the user's settings and recent files.
+    QString chosen = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, filter, nullptr,
+                                                  QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty()) {
         return false;
     }
