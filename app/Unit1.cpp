@@ -51,7 +51,7 @@ const QColor clMoneyGreen(0xC0, 0xDC, 0xC0);
 const QColor clMedGray(0xA0, 0xA0, 0xA4);
 
 QString applicationTitle() {
-    return QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size()));
+    return toQString(kApplicationTitle);
 }
 
 // Texts from the core quote paths as the file system spells them.
@@ -407,8 +407,7 @@ void TForm1::buildAboutPanel() {
     Memo2->setEnabled(false);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(Memo2, 184, 77, 273, 41);
-    Edit1 = makeEdit(Panel6, "Edit1", 8, 101, 173, 25,
-                     QString::fromUtf8(kWebAddress.data(), static_cast<int>(kWebAddress.size())));
+    Edit1 = makeEdit(Panel6, "Edit1", 8, 101, 173, 25, toQString(kWebAddress));
     Edit1->setReadOnly(true);
     Edit1->setFrame(false);
     Edit1->setAlignment(Qt::AlignCenter);
@@ -490,8 +489,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Edit1Click() {
-    QDesktopServices::openUrl(
-        QUrl(QString::fromUtf8(kWebAddress.data(), static_cast<int>(kWebAddress.size()))));
+    QDesktopServices::openUrl(QUrl(toQString(kWebAddress)));
 }
 
 void TForm1::BdClick() {
@@ -591,7 +589,7 @@ void TForm1::Button1Click() {
     const std::int64_t partKb = strToInt(cmb->text());
     const std::int64_t fileKb = strToInt(tamanyo->text());
     if (partKb > fileKb) {
-        dialogs_.showMessage(this, QString::fromUtf8(split_texts::kPartTooLarge));
+        dialogs_.showMessage(this, toQString(split_texts::kPartTooLarge));
         cmb->setFocus();
         return;
     }

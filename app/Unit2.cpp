@@ -15,6 +15,7 @@
 #include "fileio/PathParts.h"
 #include "state/ProgramState.h"
 #include "ui/Dialogs.h"
+#include "ui/PathText.h"
 
 namespace zelko {
 
@@ -122,7 +123,7 @@ void TForm2::ToolButton1Click() {
     const QString path = selectedPath();
     state_.dirsalida = path.isEmpty()
                            ? std::string()
-                           : withTrailingSeparator(QDir::toNativeSeparators(path).toStdString());
+                           : withTrailingSeparator(localPath(QDir::toNativeSeparators(path)));
     accept();
 }
 
@@ -149,16 +150,15 @@ void TForm2::ToolButton2Click() {
                                             "no puede ser \".\" ni \"..\" ni contener \"/\""));
         return;
     }
-    const std::string path = withTrailingSeparator(parentPath.toStdString()) + name.toStdString();
+    const std::string path = withTrailingSeparator(localPath(parentPath)) + localPath(name);
     if (int error = createDirectory(path); error != 0) {
         dialogs_.showMessage(
-            this, QString::fromStdString("No se puede crear el directorio " + path + ": " +
-                                         IoError::reason(error) + " (error " +
-                                         std::to_string(error) + ")"));
+            this, displayText("No se puede crear el directorio " + path + ": " +
+                              IoError::reason(error) + " (error " + std::to_string(error) + ")"));
         return;
     }
-    selectFolder(QString::fromStdString(path));
-    simpleText_->setText(QString::fromStdString(path));
+    selectFolder(displayText(path));
+    simpleText_->setText(displayText(path));
 }
 
 }  // namespace zelko

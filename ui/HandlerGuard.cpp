@@ -7,6 +7,7 @@
 #include "state/Cancelled.h"
 #include "state/Refusal.h"
 #include "ui/Dialogs.h"
+#include "ui/PathText.h"
 
 namespace zelko {
 
@@ -50,16 +51,16 @@ void HandlerGuard::report(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const Cancelled& cancelled) {
-        dialogs_.showMessage(owner_, QString::fromUtf8(cancelled.what()));
+        dialogs_.showMessage(owner_, displayText(cancelled.what()));
     } catch (const Refusal& refusal) {
-        dialogs_.showMessage(owner_, QString::fromStdString(refusal.what()));
+        dialogs_.showMessage(owner_, displayText(refusal.what()));
         if (!refusal.followUp().empty()) {
-            dialogs_.showMessage(owner_, QString::fromStdString(refusal.followUp()));
+            dialogs_.showMessage(owner_, displayText(refusal.followUp()));
         }
     } catch (const std::bad_alloc&) {
         dialogs_.showError(owner_, QStringLiteral("No hay memoria suficiente"));
     } catch (const std::exception& failure) {
-        dialogs_.showError(owner_, QString::fromStdString(failure.what()));
+        dialogs_.showError(owner_, displayText(failure.what()));
     } catch (...) {
         dialogs_.showError(owner_, QStringLiteral("Error inesperado"));
     }

@@ -5,6 +5,7 @@
 
 #include "state/Cancelled.h"
 #include "state/ProgramInfo.h"
+#include "ui/PathText.h"
 
 namespace zelko {
 namespace {
@@ -21,8 +22,7 @@ ProgressWindow::ProgressWindow() {
     // dialog it owned would be disabled with it.
     dialog_ = std::make_unique<QProgressDialog>();
     dialog_->setObjectName(QStringLiteral("progreso"));
-    dialog_->setWindowTitle(
-        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
+    dialog_->setWindowTitle(toQString(kApplicationTitle));
     dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
     dialog_->setRange(0, kScale);
     dialog_->setMinimumDuration(1000);
@@ -36,7 +36,7 @@ ProgressWindow::ProgressWindow() {
 ProgressWindow::~ProgressWindow() = default;
 
 void ProgressWindow::step(const ProgressStep& step) {
-    const QString label = QString::fromStdString(step.caption);
+    const QString label = displayText(step.caption);
     if (dialog_->labelText() != label) {
         dialog_->setLabelText(label);
     }

@@ -7,12 +7,13 @@
 #include <QMessageBox>
 
 #include "state/ProgramInfo.h"
+#include "ui/PathText.h"
 
 namespace zelko {
 namespace {
 
 QString title() {
-    return QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size()));
+    return toQString(kApplicationTitle);
 }
 
 }  // namespace
