@@ -18,7 +18,9 @@
 #include "app/Unit2.h"
 #include "fileio/File.h"
 #include "fileio/PathParts.h"
+#include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
+#include "format/SetChecksums.h"
 #include "join/JoinSelection.h"
 #include "join/JoinTexts.h"
 #include "split/SizeMath.h"
@@ -645,6 +647,9 @@ void TForm1::Button3Click() {
         }
         request.acceptUncertainEnd = true;
     }
+    if (!acceptChecksums(set, request)) {
+        return;
+    }
     Panel2->hide();
     if (!cguardar2->isChecked()) {
         showFolderChooser();
@@ -655,11 +660,33 @@ void TForm1::Button3Click() {
 
 void TForm1::Hacha() {
     JoinRequest request = joinRequest(SetKind::Hacha);
+    // A first piece that cannot be read is reported by the join itself.
+    std::optional<SetDescription> set;
+    try {
+        set = JoinEngine::describe(request);
+    } catch (const std::exception&) {
+    }
+    if (set && !acceptChecksums(*set, request)) {
+        return;
+    }
     if (!cguardar2->isChecked()) {
         showFolderChooser();
         request.outputDir = state_.dirsalida;
     }
     runJoin(request);
+}
+
+bool TForm1::acceptChecksums(const SetDescription& set, JoinRequest& request) {
+    try {
+        findSetChecksums(set);
+    } catch (const BadChecksumFile& bad) {
+        if (!dialogs_.askYesNo(
+                this, qs(std::string(bad.what()) + ". " + join_texts::kAskJoinUnchecked))) {
+            return false;
+        }
+        request.skipChecksums = true;
+    }
+    return true;
 }
 
 JoinRequest TForm1::joinRequest(SetKind kind) const {

@@ -152,6 +152,9 @@ private:
     JoinRequest joinRequest(SetKind kind) const;
     // Runs a join with the window disabled and reports the result.
     void runJoin(const JoinRequest& request);
+    // Whether to go on with a set whose checksum file cannot be used: the
+    // user is asked, and a yes joins it unchecked. True when all is well.
+    bool acceptChecksums(const SetDescription& set, JoinRequest& request);
 
     ProgramState& state_;
     Dialogs& dialogs_;

@@ -13,10 +13,13 @@
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
+#include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
+#include "format/SetChecksums.h"
 #include "format/SetFormat.h"
 #include "join/JoinEngine.h"
 #include "join/JoinTexts.h"
+#include "join/SetVerifier.h"
 #include "split/SizeMath.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
@@ -79,7 +82,12 @@ struct JoinCommand {
     std::string outputName;
     bool deletePieces = false;
     bool acceptIncomplete = false;
+    bool skipChecksums = false;
+    bool verify = false;
 };
+
+constexpr const char* kSkipChecksumsHint =
+    "Para unir las partes sin comprobarlas, repita la orden con --sin-comprobar";
 
 // Reads the set a piece belongs to, as the window's join selection does.
 zelko::SetDescription readSet(const std::string& piece) {
@@ -112,18 +120,79 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     }
     options.deletePieces = command.deletePieces;
     options.acceptUncertainEnd = command.acceptIncomplete;
+    options.skipChecksums = command.skipChecksums;
     JoinEngine engine;
     std::string output;
-    {
+    try {
         zelko::TerminalProgress progress(common.drawProgress());
         output = engine.run(set, options, [&](const ProgressStep& step) { progress.step(step); });
+    } catch (const BadChecksumFile& bad) {
+        throw Refusal(bad.what(), kSkipChecksumsHint);
     }
     std::cerr << join_texts::done(static_cast<std::int64_t>(set.pieces.size()), output) << "\n";
     return kDone;
 }
 
+// The checksum file found beside a set and, with --comprobar, each piece
+// checked against it. False when the file cannot be used or a check fails.
+bool printChecksums(const zelko::SetDescription& set, bool verify, bool complete,
+                    const CommonOptions& common) {
+    using namespace zelko;
+    std::optional<SetChecksums> sums;
+    try {
+        sums = findSetChecksums(set);
+    } catch (const BadChecksumFile& bad) {
+        std::cout << "Fichero de comprobación: " << bad.path() << " (no se puede usar)\n";
+        std::cerr << "zelko-cli: " << bad.what() << "\n";
+        return false;
+    }
+    if (!sums) {
+        std::cout << "Fichero de comprobación: ninguno\n";
+        return true;
+    }
+    std::cout << "Fichero de comprobación: " << sums->path << " ("
+              << Digest::displayName(sums->kind) << " para " << sums->coverage() << ")\n";
+    if (!verify || !complete) {
+        return true;
+    }
+    std::vector<SetVerifier::Verdict> verdicts;
+    bool wholeOk = true;
+    {
+        zelko::TerminalProgress progress(common.drawProgress());
+        auto onStep = [&](const ProgressStep& step) { progress.step(step); };
+        verdicts = SetVerifier::checkPieces(set, *sums, OpenMode::ReadOnly, false, onStep);
+        if (!sums->wholeHex.empty()) {
+            wholeOk = SetVerifier::checkWhole(set, *sums, OpenMode::ReadOnly, onStep);
+        }
+    }
+    bool allOk = wholeOk;
+    std::cout << "Comprobación:\n";
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+        std::cout << "  " << set.pieces[i].number << " " << set.pieces[i].path << ": ";
+        switch (verdicts[i]) {
+            case SetVerifier::Verdict::Good:
+                std::cout << "correcta\n";
+                break;
+            case SetVerifier::Verdict::Damaged:
+                std::cout << "DAÑADA (su suma de comprobación no coincide)\n";
+                allOk = false;
+                break;
+            case SetVerifier::Verdict::NotListed:
+                std::cout << "sin suma en el fichero de comprobación\n";
+                break;
+        }
+    }
+    if (!sums->wholeHex.empty()) {
+        std::cout << "  fichero unido: "
+                  << (wholeOk ? "coincide con su suma"
+                              : "NO coincide con su suma (alguna parte está dañada)")
+                  << "\n";
+    }
+    return allOk;
+}
+
 // The set doctor's table: the set as a whole, then each piece.
-int runInfo(const JoinCommand& command) {
+int runInfo(const JoinCommand& command, const CommonOptions& common) {
     using namespace zelko;
     const SetDescription set = readSet(command.piece);
     const bool complete = set.complete();
@@ -168,6 +237,7 @@ int runInfo(const JoinCommand& command) {
     for (const auto& stray : set.strays) {
         std::cout << "  sobra: " << stray << " (no es parte de este juego)\n";
     }
+    const bool checksumsOk = printChecksums(set, command.verify, complete, common);
     if (!complete) {
         std::cerr << "zelko-cli: " << join_texts::kRestore << "\n";
         return kRefused;
@@ -178,7 +248,7 @@ int runInfo(const JoinCommand& command) {
                   << "\n";
         return kRefused;
     }
-    return kDone;
+    return checksumsOk ? kDone : kRefused;
 }
 
 // A command of the tool, with its alias (if any), group and Spanish help flag.
@@ -268,6 +338,9 @@ int main(int argc, char** argv) {
                      "Borra las partes cuando el fichero juntado ya está guardado en disco");
     juntar->add_flag("--aceptar-incompleto", join.acceptIncomplete,
                      "Junta aunque nada diga dónde acaba el juego y la última parte esté llena");
+    juntar->add_flag("--sin-comprobar", join.skipChecksums,
+                     "Junta sin usar el fichero de comprobación (.sha256, .sfv, .crc...) que "
+                     "acompaña a las partes");
 
     CLI::App* info = addCommand(app, "info", "",
                                 "Describe un juego de partes y el estado de cada una, sin escribir "
@@ -275,6 +348,8 @@ int main(int argc, char** argv) {
     info->add_option("PIEZA", join.piece, "Una parte del juego (de Hacha, la .0)")
         ->required()
         ->type_name("");
+    info->add_flag("--comprobar", join.verify,
+                   "Comprueba cada parte con el fichero de comprobación, sin juntar");
 
     try {
         app.parse(argc, argv);
@@ -296,7 +371,7 @@ int main(int argc, char** argv) {
             return runJuntar(join, common);
         }
         if (info->parsed()) {
-            return runInfo(join);
+            return runInfo(join, common);
         }
     } catch (const zelko::Cancelled& cancelled) {
         std::cerr << "zelko-cli: " << cancelled.what() << "\n";

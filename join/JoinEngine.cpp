@@ -1,6 +1,7 @@
 #include "join/JoinEngine.h"
 
 #include "fileio/File.h"
+#include "fileio/FileDigest.h"
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
@@ -8,7 +9,9 @@
 #include "format/HachaHeader.h"
 #include "format/HachaSetReader.h"
 #include "format/OwnSetReader.h"
+#include "format/SetChecksums.h"
 #include "join/JoinTexts.h"
+#include "join/SetVerifier.h"
 #include "state/Refusal.h"
 
 namespace zelko {
@@ -160,6 +163,7 @@ std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
     options.deletePieces = deletePieces;
     options.acceptUncertainEnd = request.acceptUncertainEnd;
     options.openMode = request.openMode;
+    options.skipChecksums = request.skipChecksums;
     return run(describe(request), options, progress);
 }
 
@@ -189,6 +193,24 @@ std::string JoinEngine::run(const SetDescription& set, const JoinOptions& option
             }
         }
     }
+    const std::optional<SetChecksums> sums =
+        options.skipChecksums ? std::nullopt : findSetChecksums(set);
+    if (sums && sums->piecesListed() > 0) {
+        const auto verdicts =
+            SetVerifier::checkPieces(set, *sums, options.openMode, true, progress);
+        for (std::size_t i = 0; i < verdicts.size(); ++i) {
+            if (verdicts[i] == SetVerifier::Verdict::Damaged) {
+                throw Refusal(join_texts::damagedPiece(pieces[i].number, pieces[i].path),
+                              join_texts::kRestore);
+            }
+        }
+    }
+    // The original's hash needs the bytes in this process: they are read
+    // into a buffer, hashed and written from it, in one pass.
+    std::optional<Digest> whole;
+    if (sums && !sums->wholeHex.empty()) {
+        whole.emplace(sums->kind);
+    }
     if (set.kind == SetKind::Own) {
         report(join_texts::kOpening, 0);
     }
@@ -203,12 +225,20 @@ std::string JoinEngine::run(const SetDescription& set, const JoinOptions& option
             throw wrongSize(expected);
         }
         report(join_texts::writing(expected.number), expected.number);
-        copier.copy(piece, expected.dataOffset, expected.size - expected.dataOffset, temporary,
-                    [&](std::int64_t moved) {
-                        done += moved;
-                        report(join_texts::writing(expected.number), expected.number);
-                    });
+        auto onStep = [&](std::int64_t moved) {
+            done += moved;
+            report(join_texts::writing(expected.number), expected.number);
+        };
+        const std::int64_t length = expected.size - expected.dataOffset;
+        if (whole) {
+            copyDigesting(piece, expected.dataOffset, length, temporary, *whole, onStep);
+        } else {
+            copier.copy(piece, expected.dataOffset, length, temporary, onStep);
+        }
         piece.close();
+    }
+    if (whole && whole->finishHex() != sums->wholeHex) {
+        throw Refusal(join_texts::joinedMismatch(sums->path), join_texts::kRestore);
     }
     temporary.sync();
     temporary.close();

@@ -30,6 +30,9 @@ struct JoinRequest {
     // Join a numbered or letter set whose last piece has the full size,
     // although nothing says that no piece follows.
     bool acceptUncertainEnd = false;
+    // Join without the checksum file found beside the set (the user said so
+    // after being told what is wrong with it).
+    bool skipChecksums = false;
 };
 
 // How to join a described set.
@@ -41,6 +44,8 @@ struct JoinOptions {
     bool deletePieces = false;
     bool acceptUncertainEnd = false;
     OpenMode openMode = OpenMode::ReadOnly;
+    // Join without the checksum file found beside the set.
+    bool skipChecksums = false;
 };
 
 // Writes a file back from its pieces. The set is checked whole before
@@ -76,6 +81,11 @@ public:
     // Joins the set and returns the output's path. With deletePieces, the
     // pieces (and a numbered set's .crc file) are removed once the output is
     // safely on disk.
+    // A checksum file beside the set (findSetChecksums) is used unless
+    // skipChecksums: the pieces it lists are checked before a byte is
+    // written (a Refusal names the first damaged one), and the original's
+    // hash is checked on the joined data before it takes its name (a
+    // mismatch removes it). One that cannot be used is a BadChecksumFile.
     std::string run(const SetDescription& set, const JoinOptions& options,
                     const ProgressCallback& progress = {});
     std::string run(const JoinRequest& request, bool deletePieces,

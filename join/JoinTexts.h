@@ -26,6 +26,22 @@ inline std::string writing(std::int64_t piece) {
     return "Escribiendo fichero " + std::to_string(piece) + " ...";
 }
 
+inline std::string checking(std::int64_t piece) {
+    return "Comprobando parte " + std::to_string(piece) + " ...";
+}
+
+inline std::string damagedPiece(std::int64_t number, const std::string& path) {
+    return "La parte número " + std::to_string(number) + " (fichero: " + path +
+           ") está dañada: su suma de comprobación no coincide";
+}
+
+inline std::string joinedMismatch(const std::string& checksumFile) {
+    return "El fichero unido no coincide con la suma de comprobación de " + checksumFile +
+           ": alguna parte está dañada. No se ha guardado";
+}
+
+inline constexpr const char* kAskJoinUnchecked = "¿Unir las partes sin comprobarlas?";
+
 inline std::string done(std::int64_t pieces, const std::string& output) {
     return std::to_string(pieces) + " ficheros juntados correctamente en " + output;
 }
