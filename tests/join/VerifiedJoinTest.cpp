@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "fileio/PathParts.h"
 #include "format/ChecksumFile.h"
+#include "format/SetChecksums.h"
 #include "format/SetFormat.h"
 #include "join/JoinEngine.h"
 #include "join/JoinTexts.h"
@@ -130,8 +132,10 @@ TEST_P(VerifiedJoin, CheckingWithoutJoiningGivesEachPiece) {
     test::writeBytes(set.pieces[1].path, bytes);
     const auto verdicts = SetVerifier::checkPieces(set, *sums, OpenMode::ReadOnly, false);
     using V = SetVerifier::Verdict;
-    EXPECT_EQ(verdicts, c.listsPieces ? std::vector<V>{V::Good, V::Damaged, V::Good, V::Good}
-                                      : std::vector<V>(4, V::NotListed));
+    const std::vector<V> expected = c.listsPieces
+                                        ? std::vector<V>{V::Good, V::Damaged, V::Good, V::Good}
+                                        : std::vector<V>(4, V::NotListed);
+    EXPECT_EQ(verdicts, expected);
     if (!sums->wholeHex.empty()) {
         EXPECT_FALSE(SetVerifier::checkWhole(set, *sums, OpenMode::ReadOnly));
     }
