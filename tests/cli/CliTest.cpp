@@ -215,3 +215,49 @@ TEST(CliNamesTest, ANameThatLooksLikeAnOptionAfterTheSeparator) {
 
 }  // namespace
 }  // namespace zelko
+
+namespace zelko {
+namespace {
+
+TEST(CliChecksumTest, InfoChecksEachPieceAndJuntarNeedsAUsableFile) {
+    TempDir dir;
+    test::writeBytes(dir.file("f.bin"), test::patternBytes(2500));
+    ASSERT_EQ(runCli({"dividir", dir.file("f.bin"), "-t", "1000"}, dir).exitCode, 0);
+    std::filesystem::remove(dir.file("f.bin"));
+    ASSERT_EQ(std::system(("cd " + dir.path() + " && sha256sum f.bin00?-3 > f.bin.sha256").c_str()),
+              0);
+    CliOutcome info = runCli({"info", "--comprobar", dir.file("f.bin001-3")}, dir);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("Fichero de comprobación: " + dir.file("f.bin.sha256") +
+                            " (SHA-256 para las 3 partes)\nComprobación:\n  1 " +
+                            dir.file("f.bin001-3") + ": correcta\n"),
+              std::string::npos)
+        << info.out;
+
+    auto piece = test::readBytes(dir.file("f.bin002-3"));
+    piece[7] ^= 1;
+    test::writeBytes(dir.file("f.bin002-3"), piece);
+    info = runCli({"info", "--comprobar", dir.file("f.bin001-3")}, dir);
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_NE(info.out.find(dir.file("f.bin002-3") +
+                            ": DAÑADA (su suma de comprobación no coincide)\n  3"),
+              std::string::npos)
+        << info.out;
+    CliOutcome join = runCli({"juntar", dir.file("f.bin003-3"), "--eliminar"}, dir);
+    EXPECT_EQ(join.exitCode, 1);
+    EXPECT_EQ(join.err, "zelko-cli: La parte número 2 (fichero: " + dir.file("f.bin002-3") +
+                            ") está dañada: su suma de comprobación no coincide\nzelko-cli: Por "
+                            "favor, restaure el fichero para poder unir las partes\n");
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"f.bin.sha256", "f.bin001-3", "f.bin002-3", "f.bin003-3"}));
+
+    test::writeBytes(dir.file("f.bin.sha256"), {'\0', '\1'});
+    join = runCli({"juntar", dir.file("f.bin003-3")}, dir);
+    EXPECT_EQ(join.exitCode, 1);
+    EXPECT_NE(join.err.find("no es un fichero de texto"), std::string::npos) << join.err;
+    EXPECT_NE(join.err.find("--sin-comprobar"), std::string::npos) << join.err;
+    EXPECT_EQ(runCli({"juntar", dir.file("f.bin003-3"), "--sin-comprobar"}, dir).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace zelko
