@@ -235,10 +235,14 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
         std::cout << "  (" << set.unlisted << " partes más sin comprobar)\n";
     }
     for (const auto& stray : set.strays) {
-        std::cout << "  sobra: " << stray << " (no es parte de este juego)\n";
+        std::cout << "  sobra: " << stray << " (pasado el final que da " << *set.crcFile << ")\n";
+    }
+    for (const auto& stale : set.stale) {
+        std::cout << "  de otra división: " << stale << " (no es parte de este juego)
+";
     }
     const bool checksumsOk = printChecksums(set, command.verify, complete, common);
-    if (!complete) {
+    if (!complete || !set.strays.empty()) {
         std::cerr << "zelko-cli: " << join_texts::kRestore << "\n";
         return kRefused;
     }

@@ -86,7 +86,7 @@ SetDescription OwnSetReader::describe(const std::string& chosenPath) const {
     for (const std::string& name : namesIn(set.folder)) {
         const auto other = parseName(name);
         if (other && other->stem == parts->stem && other->count != parts->count) {
-            set.strays.push_back(set.folder + name);
+            set.stale.push_back(set.folder + name);
         }
     }
     return set;

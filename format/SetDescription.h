@@ -72,9 +72,12 @@ struct SetDescription {
     std::optional<std::string> crcFile;
     // A small info file where a numbered set's ".000" would be; not data.
     std::optional<std::string> infoFile;
-    // Files beside the set that look like its pieces but are not part of it:
-    // pieces past the stated end, or of an earlier split with another count.
+    // Pieces past the end a checksum file states: the set is not what it
+    // says, and is not joined.
     std::vector<std::string> strays;
+    // Pieces of an earlier split of the same file into another count (own
+    // sets); shown, never joined nor deleted.
+    std::vector<std::string> stale;
 
     // Every piece listed is there with its size and none is left unlisted.
     bool complete() const;

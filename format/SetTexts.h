@@ -27,6 +27,12 @@ inline std::string uncertainEnd(std::int64_t number, const std::string& path) {
            ") tiene el tamaño completo: puede que falten partes detrás de ella";
 }
 
+inline std::string extraPiece(const std::string& path, const std::string& crcFile,
+                              std::int64_t count) {
+    return "La parte (fichero: " + path + ") sobra: según " + crcFile +
+           " el juego acaba en la parte número " + std::to_string(count);
+}
+
 inline constexpr const char* kUncertainEndQuestion = "¿Unir de todas formas?";
 inline constexpr const char* kUncertainEndFollowUp =
     "Si sabe que no falta ninguna, únalas con --aceptar-incompleto";

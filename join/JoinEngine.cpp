@@ -136,6 +136,11 @@ void JoinEngine::check(const SetDescription& set, bool acceptUncertainEnd) {
         const auto next = static_cast<std::int64_t>(set.pieces.size()) + 1;
         throw Refusal(join_texts::missingPiece(next, set.folder), join_texts::kRestore);
     }
+    if (!set.strays.empty()) {
+        throw Refusal(
+            join_texts::extraPiece(set.strays.front(), set.crcFile.value_or(""), set.pieceCount),
+            join_texts::kRestore);
+    }
     if (set.endUncertain() && !acceptUncertainEnd) {
         throw Refusal(join_texts::uncertainEnd(set.pieces.back().number, set.pieces.back().path),
                       join_texts::kUncertainEndFollowUp);
@@ -169,12 +174,12 @@ std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
 
 std::string JoinEngine::run(const SetDescription& set, const JoinOptions& options,
                             const ProgressCallback& progress) {
-    check(set, options.acceptUncertainEnd);
-    const std::vector<PieceState>& pieces = set.pieces;
     const std::string name = options.outputName.empty() ? set.outputName : options.outputName;
-    if (name.empty()) {
+    if (name.empty() && !set.pieces.empty()) {
         throw Refusal(join_texts::kNoOutputName);
     }
+    check(set, options.acceptUncertainEnd);
+    const std::vector<PieceState>& pieces = set.pieces;
     const std::int64_t total = set.dataSize();
     std::int64_t done = 0;
     const auto count = static_cast<std::int64_t>(pieces.size());

@@ -42,8 +42,16 @@ private slots:
     void hachaJoinKeepsThePanelAndCanRunAgain();
     void hachaJoinNamesAMissingPiece();
     void cancellingAJoinLeavesNoOutputAndKeepsThePieces();
+    void otherSplittersSetsJoinFromThePanel_data();
+    void otherSplittersSetsJoinFromThePanel();
+    void aBarePrefixAsksForTheOutputName();
+    void aFullLastPieceAsksBeforeJoining();
 
 private:
+    // Writes data as pieces of pieceSize under these names; returns their
+    // paths.
+    std::vector<std::string> slices(const std::vector<char>& data, std::int64_t pieceSize,
+                                    const std::vector<std::string>& names);
     // Splits data into own pieces of pieceSize; returns piece `chosen`'s path.
     std::string ownSet(const std::string& name, const std::vector<char>& data,
                        std::int64_t pieceSize, int chosen = 1);
@@ -71,6 +79,19 @@ std::string JoinPanelTest::ownSet(const std::string& name, const std::vector<cha
     // The original stays beside its pieces under another name.
     test::writeBytes(dir_->file(name + ".original"), data);
     return pieces[chosen - 1];
+}
+
+std::vector<std::string> JoinPanelTest::slices(const std::vector<char>& data,
+                                               std::int64_t pieceSize,
+                                               const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto from = static_cast<std::int64_t>(i) * pieceSize;
+        const auto to = std::min<std::int64_t>(from + pieceSize, data.size());
+        paths.push_back(dir_->file(names[i]));
+        test::writeBytes(paths.back(), std::vector<char>(data.begin() + from, data.begin() + to));
+    }
+    return paths;
 }
 
 void JoinPanelTest::selectionShowsTheSet_data() {
@@ -291,6 +312,71 @@ void JoinPanelTest::cancellingAJoinLeavesNoOutputAndKeepsThePieces() {
     QCOMPARE(fixture_->dialogs.messages, QStringList{QStringLiteral("Operación cancelada")});
     QCOMPARE(dir_->names(), before);
     QVERIFY(form_->isEnabled());
+}
+
+void JoinPanelTest::otherSplittersSetsJoinFromThePanel_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("numbered") << QStringList{"f.bin.001", "f.bin.002", "f.bin.003"} << 1 << 2
+                              << "f.bin";
+    QTest::newRow("letters") << QStringList{"d.tar.aa", "d.tar.ab", "d.tar.ac"} << 2 << 3
+                             << "d.tar";
+}
+
+void JoinPanelTest::otherSplittersSetsJoinFromThePanel() {
+    QFETCH(QStringList, names);
+    QFETCH(int, chosen);
+    QFETCH(int, kind);
+    QFETCH(QString, output);
+    const auto data = test::patternBytes(2500);
+    std::vector<std::string> list;
+    for (const QString& name : names) {
+        list.push_back(name.toStdString());
+    }
+    const auto pieces = slices(data, 1000, list);
+    chooseForJoin(pieces[chosen]);
+    QVERIFY(form_->Panel2->isVisible());
+    QCOMPARE(form_->tipof->itemIndex(), kind);
+    QCOMPARE(form_->nombref2->text(), output);
+    QCOMPARE(form_->partes2->value(), 3);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(test::readBytes(dir_->file(output.toStdString())), data);
+    QVERIFY(fixture_->dialogs.questions.isEmpty());
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+}
+
+void JoinPanelTest::aBarePrefixAsksForTheOutputName() {
+    const auto data = test::patternBytes(1500);
+    const auto pieces = slices(data, 1000, {"xaa", "xab"});
+    fixture_->dialogs.textAnswers << QString();
+    chooseForJoin(pieces[1]);
+    QVERIFY(!form_->Panel2->isVisible());
+    QCOMPARE(fixture_->dialogs.messages.size(), 1);
+
+    fixture_->dialogs.textAnswers << QStringLiteral("copia.iso");
+    chooseForJoin(pieces[1]);
+    QVERIFY(form_->Panel2->isVisible());
+    QCOMPARE(form_->nombref2->text(), QStringLiteral("copia.iso"));
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(test::readBytes(dir_->file("copia.iso")), data);
+}
+
+void JoinPanelTest::aFullLastPieceAsksBeforeJoining() {
+    const auto data = test::patternBytes(2000);
+    const auto pieces = slices(data, 1000, {"g.001", "g.002"});
+    chooseForJoin(pieces[0]);
+    fixture_->dialogs.yesNoAnswers << false;
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.questions.size(), 1);
+    QVERIFY(fixture_->dialogs.questions[0].contains(QStringLiteral("¿Unir de todas formas?")));
+    QVERIFY(!std::filesystem::exists(dir_->file("g")));
+    QVERIFY(form_->Panel2->isVisible());
+
+    fixture_->dialogs.yesNoAnswers << true;
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(test::readBytes(dir_->file("g")), data);
 }
 
 ZELKO_WINDOW_TEST_MAIN(JoinPanelTest)

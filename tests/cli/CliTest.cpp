@@ -177,6 +177,72 @@ int interruptCli(const std::vector<std::string>& args, const std::function<bool(
     return exitCodeOf(pid);
 }
 
+// Writes data as pieces of pieceSize under these names, in dir.
+void writeSlices(const TempDir& dir, const std::vector<char>& data, std::int64_t pieceSize,
+                 const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto from = static_cast<std::int64_t>(i) * pieceSize;
+        const auto to = std::min<std::int64_t>(from + pieceSize, data.size());
+        test::writeBytes(dir.file(names[i]),
+                         std::vector<char>(data.begin() + from, data.begin() + to));
+    }
+}
+
+TEST(CliJoinTest, OtherSplittersSetsNeedWhatTheirNamesDoNotTell) {
+    TempDir dir;
+    const auto data = test::patternBytes(2000);
+    // split's bare prefix says nothing of the original's name.
+    writeSlices(dir, data, 1000, {"xaa", "xab"});
+    CliOutcome bare = runCli({"juntar", dir.file("xab")}, dir);
+    EXPECT_EQ(bare.exitCode, 1);
+    EXPECT_NE(bare.err.find("-o NOMBRE"), std::string::npos) << bare.err;
+    EXPECT_EQ(runCli({"juntar", dir.file("xab"), "-o", "../fuera"}, dir).exitCode, 64);
+    CliOutcome named =
+        runCli({"juntar", dir.file("xab"), "-o", "copia.bin", "--aceptar-incompleto"}, dir);
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_EQ(test::readBytes(dir.file("copia.bin")), data);
+
+    // A last piece of full size and nothing that states the end.
+    writeSlices(dir, data, 1000, {"n.001", "n.002"});
+    CliOutcome full = runCli({"juntar", dir.file("n.001")}, dir);
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.err.find("--aceptar-incompleto"), std::string::npos) << full.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("n")));
+    EXPECT_EQ(runCli({"info", dir.file("n.002")}, dir).exitCode, 1);
+    EXPECT_EQ(runCli({"juntar", dir.file("n.002"), "--aceptar-incompleto"}, dir).exitCode, 0);
+    EXPECT_EQ(test::readBytes(dir.file("n")), data);
+}
+
+TEST(CliJoinTest, InfoIsTheSetDoctorsTable) {
+    TempDir dir;
+    const auto data = test::patternBytes(2500);
+    writeSlices(dir, data, 1000, {"p.avi.001", "p.avi.002", "p.avi.003"});
+    test::writeBytes(dir.file("p.avi.004"), test::patternBytes(100));
+    test::writeBytes(dir.file("p.avi.000"), {'i', 'n', 'f', 'o'});
+    const std::string crc = "filename=p.avi\r\nsize=2500\r\n";
+    test::writeBytes(dir.file("p.crc"), std::vector<char>(crc.begin(), crc.end()));
+    std::filesystem::resize_file(dir.file("p.avi.002"), 999);
+    CliOutcome info = runCli({"info", dir.file("p.avi.003")}, dir);
+    EXPECT_EQ(info.exitCode, 1);
+    for (const std::string& line : std::vector<std::string>{
+             "Tipo: Numerada (.001)\nFichero original: p.avi\nPartes: 3\nTamaño total: 2500 "
+             "bytes\n",
+             "Fichero .crc: " + dir.file("p.crc"),
+             "Fichero de información (no es una parte): " + dir.file("p.avi.000"),
+             "1 " + dir.file("p.avi.001") + ": presente, 1000 bytes",
+             "2 " + dir.file("p.avi.002") + ": tamaño inesperado (999 bytes; se esperaban 1000)",
+             "sobra: " + dir.file("p.avi.004")}) {
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
+    }
+    // A missing Hacha piece is an incomplete set too: exit 1, as info says.
+    test::writeHachaSet(dir, "h.bin", "h.bin", data, 1000);
+    std::filesystem::remove(dir.file("h.bin.1"));
+    EXPECT_EQ(runCli({"info", dir.file("h.bin.0")}, dir).exitCode, 1);
+    CliOutcome join = runCli({"juntar", dir.file("h.bin.0")}, dir);
+    EXPECT_EQ(join.exitCode, 1);
+    EXPECT_NE(join.err.find("No existe la parte número 2"), std::string::npos) << join.err;
+}
+
 TEST(CliCancelTest, InterruptingASplitRemovesItsPieces) {
     TempDir dir;
     test::writeBytes(dir.file("f"), test::patternBytes(200 * 1000));

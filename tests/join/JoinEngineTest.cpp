@@ -172,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSet{"OwnMissingMiddle", SetKind::Own,
                [](const auto& p) { std::filesystem::remove(p[2]); }, 3,
                "No existe la parte número 3"},
+        // Pieces 2 .. 4 agree: the short first piece is the damaged one.
+        BadSet{"OwnShortFirst", SetKind::Own, [](const auto& p) { truncateTo(p[0], 60); }, 1,
+               "La parte número 1"},
         BadSet{"OwnShortMiddle", SetKind::Own, [](const auto& p) { truncateTo(p[1], 99); }, 2,
                "La parte número 2"},
         BadSet{"OwnLongLast", SetKind::Own, [](const auto& p) { truncateTo(p[4], 101); }, 5,
