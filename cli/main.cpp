@@ -238,8 +238,7 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
         std::cout << "  sobra: " << stray << " (pasado el final que da " << *set.crcFile << ")\n";
     }
     for (const auto& stale : set.stale) {
-        std::cout << "  de otra división: " << stale << " (no es parte de este juego)
-";
+        std::cout << "  de otra división: " << stale << " (no es parte de este juego)\n";
     }
     const bool checksumsOk = printChecksums(set, command.verify, complete, common);
     if (!complete || !set.strays.empty()) {
