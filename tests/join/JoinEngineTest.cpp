@@ -265,6 +265,34 @@ TEST(JoinEngineTest, SurveyTellsEachPiecesState) {
     EXPECT_TRUE(pieces[3].sizeOk());
 }
 
+TEST(JoinEngineNamesTest, HachaPiecesAreFoundUnderTheChosenPiecesOwnName) {
+    const struct {
+        const char* files;   // the pieces' names, as another splitter wrote them
+        const char* header;  // the name in the header, raw
+        const char* output;  // the joined file's name
+    } cases[] = {
+        // Latin-1 bytes in both: the output gets the name decoded.
+        {"caf\xe9.bin", "caf\xe9.bin", "café.bin"},
+        // A header name that is valid UTF-8 by accident; files named after
+        // its Windows-1252 reading.
+        {"caf\xc3\x83\xc2\xa9.bin", "caf\xc3\xa9.bin", "café.bin"},
+        // Files renamed in capitals.
+        {"DATOS.ZIP", "datos.zip", "datos.zip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files);
+        TempDir dir;
+        TempDir out;
+        const auto data = test::patternBytes(2500);
+        const auto pieces = test::writeHachaSet(dir, c.files, c.header, data, 1000);
+        JoinRequest request = selected(pieces[0], SetKind::Hacha);
+        request.chosenPiece = pieces[0];
+        request.outputDir = out.dir();
+        EXPECT_EQ(JoinEngine().run(request, false), out.file(c.output));
+        EXPECT_EQ(test::readBytes(out.file(c.output)), data);
+    }
+}
+
 TEST(JoinEngineNamesTest, AwkwardNamesRoundTrip) {
     for (const char* name : {"con espacios.txt", "acentos áéíóú ñ.doc", "comillas \"'`.bin",
                              "-empieza con guion", "dos--guiones-3.iso", "$(no se ejecuta)"}) {
