@@ -70,7 +70,7 @@ std::vector<std::string_view> characters(std::string_view utf8) {
 }  // namespace
 
 std::string plainFileName(std::string_view raw) {
-    const std::string name(raw);
+    std::string name(raw);
     if (name.empty() || name == "." || name == ".." || !isValidUtf8(name)) {
         return {};
     }

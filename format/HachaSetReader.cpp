@@ -36,6 +36,7 @@ SetDescription HachaSetReader::describeSet(const std::string& firstPiece,
     set.totalSize = header.totalSize;
     std::string ownName = namePart(firstPiece);
     ownName.resize(ownName.size() - std::min<size_t>(ownName.size(), 2));  // without ".0"
+    const std::string stem = set.folder + ownName;
     bool missing = false;
     for (std::int64_t i = 1; i <= set.pieceCount; ++i) {
         if (missing && set.pieceCount - i + 1 > kListedTail) {
@@ -45,7 +46,7 @@ SetDescription HachaSetReader::describeSet(const std::string& firstPiece,
         const std::string suffix = "." + std::to_string(i - 1);
         PieceState piece;
         piece.number = i;
-        piece.path = set.folder + ownName + suffix;
+        piece.path = stem + suffix;
         auto size = fileSize(piece.path);
         if (!size && header.name != ownName) {
             const std::string byHeader = set.folder + header.name + suffix;

@@ -49,7 +49,7 @@ std::vector<Reading> readingsOf(const std::string& name) {
     std::vector<Reading> readings;
     for (bool digits : {false, true}) {
         for (int level = 0; level <= kMaxLevel; ++level) {
-            const size_t length = static_cast<size_t>(2 * level + 2);
+            const size_t length = 2 * static_cast<size_t>(level) + 2;
             // A prefix of at least one character.
             if (name.size() <= length) {
                 break;

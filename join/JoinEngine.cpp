@@ -189,7 +189,7 @@ std::string JoinEngine::run(const SetDescription& set, const JoinOptions& option
         }
     };
 
-    const std::string output = (options.outputDir.empty() ? set.folder : options.outputDir) + name;
+    std::string output = (options.outputDir.empty() ? set.folder : options.outputDir) + name;
     const std::string folder = directoryPart(output);
     if (const auto outputId = fileIdentity(output)) {
         for (const auto& piece : pieces) {

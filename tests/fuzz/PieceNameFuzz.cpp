@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "format/OwnSetReader.h"
 #include "format/OwnPieceName.h"
+#include "format/OwnSetReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name(reinterpret_cast<const char*>(data), size);
