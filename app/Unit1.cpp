@@ -311,6 +311,10 @@ void TForm1::buildSplitPanel() {
     setClassicFont(Button1, "Arial", 19, true);
     setTextColor(Button1, clRed);
     place(Button1, 328, 113, 201, 72);
+    // Off by default: the classic program wrote pieces only.
+    csuma = make<QCheckBox>(Panel1, "csuma");
+    csuma->setText(QStringLiteral("Crear fichero de comprobación (.sha256)"));
+    place(csuma, 288, 197, std::max(281, csuma->sizeHint().width()), 17);
     Bd = make<QPushButton>(Panel1, "Bd");
     Bd->hide();
 
@@ -601,6 +605,7 @@ void TForm1::Button1Click() {
     request.pieceSize = cbytes->value();
     request.pieceCount = partes->value();
     request.openMode = state_.fileMode;
+    request.writeChecksumFile = csuma->isChecked();
     // Refuse what cannot be done while the window is still as the user left it.
     SplitEngine::check(request);
 

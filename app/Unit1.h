@@ -89,6 +89,8 @@ public:
     SpinEdit* cbytes;
     QLabel* Label1;
     QPushButton* Button1;
+    // Not in the classic design: placed in the free band under Button1.
+    QCheckBox* csuma;
     QFrame* Panel4;
     QLabel* Label11;
     QLineEdit* nombref;

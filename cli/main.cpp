@@ -41,6 +41,7 @@ struct SplitOptions {
     std::string file;
     std::string size = "1410K";
     std::string folder;
+    bool checksumFile = false;
 };
 
 int runDividir(const SplitOptions& options, const CommonOptions& common) {
@@ -62,6 +63,7 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
     request.expectedSize = size;
     request.pieceSize = *pieceSize;
     request.pieceCount = SplitEngine::piecesFor(size, *pieceSize);
+    request.writeChecksumFile = options.checksumFile;
     if (!options.folder.empty()) {
         request.outputDir = withTrailingSeparator(absolutePath(options.folder));
     }
@@ -320,6 +322,9 @@ int main(int argc, char** argv) {
         ->add_option("-d,--directorio", split.folder,
                      "Carpeta de las partes (por omisión, la del fichero)")
         ->type_name("DIR");
+    dividir->add_flag("--suma", split.checksumFile,
+                      "Escribe también FICHERO.sha256 con la suma SHA-256 de cada parte (el "
+                      "formato de sha256sum; al juntar se comprueban)");
 
     JoinCommand join;
     CLI::App* juntar = addCommand(

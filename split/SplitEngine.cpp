@@ -1,9 +1,11 @@
 #include "split/SplitEngine.h"
 
 #include "fileio/File.h"
+#include "fileio/FileDigest.h"
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
+#include "format/ChecksumFile.h"
 #include "format/OwnPieceName.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
@@ -108,6 +110,7 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     }
 
     RangeCopier copier;
+    std::string checksums;
     std::int64_t done = 0;
     for (std::int64_t i = 1; i <= count; ++i) {
         const std::int64_t offset = (i - 1) * pieceSize;
@@ -115,13 +118,35 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
         report(split_texts::kReading, done, i);
         report(split_texts::writing(i), done, i);
         File piece = File::openExisting(cleanup.paths()[i - 1], OpenMode::WriteOnly);
-        copier.copy(source, offset, length, piece, [&](std::int64_t moved) {
+        auto onStep = [&](std::int64_t moved) {
             done += moved;
             report(split_texts::writing(i), done, i);
-        });
+        };
+        if (request.writeChecksumFile) {
+            // The hash needs the bytes here: one read feeds it and the piece.
+            Digest digest(DigestKind::Sha256);
+            copyDigesting(source, offset, length, piece, digest, onStep);
+            checksums += sha256sumLine(digest.finishHex(), namePart(cleanup.paths()[i - 1]));
+        } else {
+            copier.copy(source, offset, length, piece, onStep);
+        }
         piece.close();
     }
     source.close();
+    if (request.writeChecksumFile) {
+        // Through a temporary file like every output, named last: a split
+        // that fails before this leaves no checksum file, and one that fails
+        // here removes its pieces.
+        File list = File::createTemporaryIn(folder);
+        PieceCleanup listCleanup;
+        listCleanup.add(list.path());
+        list.writeExact(checksums.data(), static_cast<std::int64_t>(checksums.size()));
+        list.sync();
+        list.close();
+        renameFile(list.path(), folder + stem + ".sha256");
+        listCleanup.commit();
+        syncDirectory(folder);
+    }
     cleanup.commit();
     return cleanup.paths();
 }

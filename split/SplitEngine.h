@@ -23,6 +23,9 @@ struct SplitRequest {
     // Stem of the piece names; empty means the source's name.
     std::string baseName;
     OpenMode openMode = OpenMode::ReadOnly;
+    // Also write STEM.sha256 beside the pieces, in sha256sum's format (one
+    // line per piece, in order), hashed as the pieces are written.
+    bool writeChecksumFile = false;
 };
 
 // Cuts a file into own-format pieces: pieces 1 .. T-1 of the piece size,

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 
 #include <fcntl.h>
@@ -40,6 +41,7 @@ private slots:
     void sizesThatCannotDivideDisableTheButton_data();
     void sizesThatCannotDivideDisableTheButton();
     void partsOfAFewKilobytesCanBeSplit();
+    void theChecksumBoxWritesAListSha256sumAccepts();
     void aTextThatIsNotANumberIsReported();
     void megabytesWithAPointWhereTheLocaleSaysSo();
 
@@ -232,6 +234,21 @@ void SplitPanelTest::sizesThatCannotDivideDisableTheButton() {
     QVERIFY(!form_->Button1->isEnabled());
     QCOMPARE(form_->partes->value(), 10);
     QVERIFY(fixture_->dialogs.errors.isEmpty());
+}
+
+void SplitPanelTest::theChecksumBoxWritesAListSha256sumAccepts() {
+    QVERIFY(!form_->csuma->isChecked());
+    test::writeBytes(dir_->file("nota.txt"), test::patternBytes(5 * 1024 + 1));
+    fixture_->chooseForSplit(dir_->file("nota.txt"));
+    FormFixture::retype(form_->cmb, QStringLiteral("2"));
+    QTest::mouseClick(form_->csuma, Qt::LeftButton);
+    QVERIFY(form_->csuma->isChecked());
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(dir_->names(),
+             (std::vector<std::string>{"nota.txt", "nota.txt.sha256", "nota.txt001-3",
+                                       "nota.txt002-3", "nota.txt003-3"}));
+    const std::string check = "cd '" + dir_->path() + "' && sha256sum --quiet -c nota.txt.sha256";
+    QCOMPARE(std::system(check.c_str()), 0);
 }
 
 void SplitPanelTest::partsOfAFewKilobytesCanBeSplit() {

@@ -288,9 +288,9 @@ namespace {
 TEST(CliChecksumTest, InfoChecksEachPieceAndJuntarNeedsAUsableFile) {
     TempDir dir;
     test::writeBytes(dir.file("f.bin"), test::patternBytes(2500));
-    ASSERT_EQ(runCli({"dividir", dir.file("f.bin"), "-t", "1000"}, dir).exitCode, 0);
+    ASSERT_EQ(runCli({"dividir", dir.file("f.bin"), "-t", "1000", "--suma"}, dir).exitCode, 0);
     std::filesystem::remove(dir.file("f.bin"));
-    ASSERT_EQ(std::system(("cd " + dir.path() + " && sha256sum f.bin00?-3 > f.bin.sha256").c_str()),
+    ASSERT_EQ(std::system(("cd " + dir.path() + " && sha256sum --quiet -c f.bin.sha256").c_str()),
               0);
     CliOutcome info = runCli({"info", "--comprobar", dir.file("f.bin001-3")}, dir);
     EXPECT_EQ(info.exitCode, 0) << info.err;
