@@ -592,6 +592,10 @@ void TForm1::showFolderChooser() {
 }
 
 void TForm1::Button1Click() {
+    if (state_.tamfichero <= 0) {
+        dialogs_.showMessage(this, qs(split_texts::emptySource(localPath(nombref->text()))));
+        return;
+    }
     const std::int64_t partKb = strToInt(cmb->text());
     const std::int64_t fileKb = strToInt(tamanyo->text());
     if (partKb > fileKb) {

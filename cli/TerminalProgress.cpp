@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 #include "state/Cancelled.h"
@@ -25,6 +26,8 @@ TerminalProgress::TerminalProgress(bool draw)
     if (const char* delay = std::getenv("ZELKO_CLI_TEST_DELAY_MS")) {
         delayMs_ = std::atoi(delay);
     }
+    // Another: a fault no command foresees, raised from inside an engine.
+    unforeseenFault_ = std::getenv("ZELKO_CLI_TEST_UNFORESEEN_FAULT") != nullptr;
 }
 
 TerminalProgress::~TerminalProgress() {
@@ -41,6 +44,8 @@ void TerminalProgress::catchInterrupts() {
     // back to the next step soon.
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal hangs up: the same clean stop as Ctrl-C.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 void TerminalProgress::step(const ProgressStep& step) {
@@ -49,6 +54,9 @@ void TerminalProgress::step(const ProgressStep& step) {
     }
     if (interrupted) {
         throw Cancelled();
+    }
+    if (unforeseenFault_ && step.bytesDone > 0) {
+        throw std::logic_error("fallo de prueba");
     }
     if (draw_) {
         draw(step);

@@ -18,7 +18,7 @@ public:
 
     void step(const ProgressStep& step);
 
-    // Makes Ctrl-C (SIGINT) and SIGTERM stop the command at its next step
+    // Makes Ctrl-C (SIGINT), SIGTERM and SIGHUP stop the command at its next step
     // instead of killing the process in the middle of a write.
     static void catchInterrupts();
 
@@ -30,6 +30,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDraw_;
     int delayMs_ = 0;
+    bool unforeseenFault_ = false;
 };
 
 }  // namespace zelko

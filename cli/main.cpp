@@ -55,6 +55,9 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
     File source = File::openExisting(options.file, OpenMode::ReadOnly);
     const std::int64_t size = source.size();
     source.close();
+    if (size == 0) {
+        throw Refusal(split_texts::emptySource(options.file));
+    }
     if (*pieceSize > size) {
         throw Refusal(split_texts::kPartTooLarge);
     }
@@ -294,9 +297,7 @@ std::string usageProblem(const CLI::ParseError& error) {
     return "argumentos no válidos";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App app{"Zelko v1.50: divide ficheros en partes numeradas y las vuelve a juntar.",
                  "zelko-cli"};
     speakSpanish(app);
@@ -392,4 +393,19 @@ int main(int argc, char** argv) {
         return kIoFailure;
     }
     return kUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever the commands did not foresee still ends in Spanish with the
+    // exit code of a failure, and the engines' cleanups run on the way out.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "zelko-cli: error inesperado: " << error.what() << "\n";
+    } catch (...) {
+        std::cerr << "zelko-cli: error inesperado\n";
+    }
+    return kIoFailure;
 }

@@ -30,23 +30,49 @@ int accessFlags(OpenMode mode) {
 // inside ssize_t on every platform.
 constexpr std::int64_t kMaxTransfer = std::int64_t{1} << 30;
 
+int notRegularCode(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return EISDIR;
+    }
+    if (S_ISFIFO(mode)) {
+        return IoError::kNotRegularFifo;
+    }
+    if (S_ISSOCK(mode)) {
+        return IoError::kNotRegularSocket;
+    }
+    return IoError::kNotRegularDevice;
+}
+
 }  // namespace
 
 File File::openExisting(const std::string& path, OpenMode mode) {
+    // Non-blocking, so that a FIFO with no writer or a device that waits
+    // cannot hold the open; retrying an interrupted open therefore never
+    // keeps a cancel from reaching the next step.
     int fd;
     do {
-        fd = ::open(path.c_str(), accessFlags(mode) | O_CLOEXEC);
+        fd = ::open(path.c_str(), accessFlags(mode) | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        throw IoError(IoError::Op::Open, errno, path);
+        int error = errno;
+        struct stat st;
+        // A FIFO opened for writing with no reader says ENXIO.
+        if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            error = notRegularCode(st.st_mode);
+        }
+        throw IoError(IoError::Op::Open, error, path);
     }
     File file(fd, path);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         throw IoError(IoError::Op::Open, errno, path);
     }
-    if (S_ISDIR(st.st_mode)) {
-        throw IoError(IoError::Op::Open, EISDIR, path);
+    if (!S_ISREG(st.st_mode)) {
+        throw IoError(IoError::Op::Open, notRegularCode(st.st_mode), path);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        throw IoError(IoError::Op::Open, errno, path);
     }
     return file;
 }
@@ -67,10 +93,11 @@ File File::create(const std::string& path) {
 }
 
 File File::createExclusive(const std::string& path) {
-    return createWithFlags(path, O_EXCL);
+    // O_EXCL already refuses a link; O_NOFOLLOW says so for every system.
+    return createWithFlags(path, O_EXCL | O_NOFOLLOW);
 }
 
-File File::createTemporaryIn(const std::string& folder) {
+File File::createTemporaryIn(const std::string& folder, const std::string& shownAs) {
     // Short names: a temporary beside a 255-byte name must still fit.
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
@@ -80,25 +107,22 @@ File File::createTemporaryIn(const std::string& folder) {
             name += kLetters[random() % (sizeof kLetters - 1)];
         }
         try {
-            return createExclusive(folder + name);
+            File file = createExclusive(folder + name);
+            file.shownAs_ = shownAs;
+            return file;
         } catch (const IoError& error) {
             if (error.code() != EEXIST || attempt >= 100) {
-                throw;
+                throw IoError(IoError::Op::CreateIn, error.code(),
+                              folder.empty() ? std::string("./") : folder);
             }
         }
     }
 }
 
-File File::createReplacing(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        // A directory or an unwritable folder: the create reports it.
-        return create(path);
-    }
-    return createExclusive(path);
-}
-
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      shownAs_(std::move(other.shownAs_)) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -107,6 +131,7 @@ File& File::operator=(File&& other) noexcept {
         }
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        shownAs_ = std::move(other.shownAs_);
     }
     return *this;
 }
@@ -120,7 +145,7 @@ File::~File() {
 std::int64_t File::size() const {
     struct stat st;
     if (::fstat(fd_, &st) != 0) {
-        throw IoError(IoError::Op::Size, errno, path_);
+        throw IoError(IoError::Op::Size, errno, shownPath());
     }
     return st.st_size;
 }
@@ -128,14 +153,14 @@ std::int64_t File::size() const {
 std::int64_t File::position() const {
     off_t pos = ::lseek(fd_, 0, SEEK_CUR);
     if (pos < 0) {
-        throw IoError(IoError::Op::Position, errno, path_);
+        throw IoError(IoError::Op::Position, errno, shownPath());
     }
     return pos;
 }
 
 void File::seek(std::int64_t offset) {
     if (::lseek(fd_, offset, SEEK_SET) < 0) {
-        throw IoError(IoError::Op::Seek, errno, path_);
+        throw IoError(IoError::Op::Seek, errno, shownPath());
     }
 }
 
@@ -156,10 +181,10 @@ void File::readFully(void* data, std::int64_t n, std::int64_t offset) {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError(IoError::Op::Read, errno, path_);
+            throw IoError(IoError::Op::Read, errno, shownPath());
         }
         if (got == 0) {
-            throw IoError(IoError::Op::Read, IoError::kShortRead, path_);
+            throw IoError(IoError::Op::Read, IoError::kShortRead, shownPath());
         }
         p += got;
         n -= got;
@@ -177,10 +202,10 @@ void File::writeExact(const void* data, std::int64_t n) {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError(IoError::Op::Write, errno, path_);
+            throw IoError(IoError::Op::Write, errno, shownPath());
         }
         if (put == 0) {
-            throw IoError(IoError::Op::Write, IoError::kShortWrite, path_);
+            throw IoError(IoError::Op::Write, IoError::kShortWrite, shownPath());
         }
         p += put;
         n -= put;
@@ -193,7 +218,13 @@ void File::sync() {
         result = ::fsync(fd_);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
-        throw IoError(IoError::Op::Sync, errno, path_);
+        throw IoError(IoError::Op::Sync, errno, shownPath());
+    }
+}
+
+void File::setPermissions(unsigned mode) {
+    if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
+        throw IoError(IoError::Op::Create, errno, shownPath());
     }
 }
 
@@ -204,7 +235,7 @@ void File::close() {
     int fd = std::exchange(fd_, -1);
     // Linux closes the descriptor even when close reports EINTR: never retry.
     if (::close(fd) != 0 && errno != EINTR) {
-        throw IoError(IoError::Op::Close, errno, path_);
+        throw IoError(IoError::Op::Close, errno, shownPath());
     }
 }
 

@@ -11,19 +11,20 @@ namespace zelko {
 // and throws IoError on failure; sizes and offsets are 64-bit.
 class File {
 public:
-    // Opens an existing file at position 0. A directory is refused (EISDIR).
+    // Opens an existing regular file at position 0. Anything else is refused
+    // before it can block: a folder (EISDIR), a FIFO, a device or a socket
+    // (IoError::kNotRegular...).
     static File openExisting(const std::string& path, OpenMode mode);
-    // Creates the file, or truncates an existing one, open for writing.
+    // Creates the file, or truncates an existing one, open for writing. It
+    // follows links: the engines never use it for their results.
     static File create(const std::string& path);
-    // Removes whatever has the name, then creates a new file there. Unlike a
-    // truncation, this never writes through a link into another file, and on
-    // ext4 it avoids the writeback a truncated file starts at close.
-    static File createReplacing(const std::string& path);
-    // Creates a new file that must not exist yet.
+    // Creates a new file that must not exist yet, never through a link.
     static File createExclusive(const std::string& path);
     // Creates a new hidden file with a name of its own in the folder (which
-    // ends with its separator, or is empty for the working folder).
-    static File createTemporaryIn(const std::string& folder);
+    // ends with its separator, or is empty for the working folder). Errors
+    // never name the hidden file: a failed create names the folder, and
+    // later ones `shownAs` (the name the file is going to take), if given.
+    static File createTemporaryIn(const std::string& folder, const std::string& shownAs = {});
 
     File() = default;
     File(File&& other) noexcept;
@@ -35,6 +36,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
+    // The name errors quote.
+    const std::string& shownPath() const { return shownAs_.empty() ? path_ : shownAs_; }
 
     std::int64_t size() const;
     std::int64_t position() const;
@@ -48,6 +51,8 @@ public:
     void writeExact(const void* data, std::int64_t n);
     // Flushes data and metadata to the disk.
     void sync();
+    // Sets the permission bits (as chmod takes them).
+    void setPermissions(unsigned mode);
     void close();
 
 private:
@@ -58,6 +63,7 @@ private:
 
     int fd_ = -1;
     std::string path_;
+    std::string shownAs_;
 };
 
 }  // namespace zelko

@@ -26,6 +26,9 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> fileIdentity(const std::string& path);
+// True when the folder carries the append-only attribute (chattr +a): new
+// names may be added there, but none removed or renamed. Never fails.
+bool folderOnlyTakesNewNames(const std::string& folder);
 // The longest file name (one path component) the host takes, in bytes.
 inline constexpr std::size_t kMaxNameLength = 255;
 // The names in a folder (empty for the working folder), sorted; empty when

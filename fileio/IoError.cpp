@@ -12,6 +12,8 @@ const char* leadText(IoError::Op op) {
             return "No se puede abrir el fichero ";
         case IoError::Op::Create:
             return "No se puede crear el fichero ";
+        case IoError::Op::CreateIn:
+            return "No se puede crear un fichero en la carpeta ";
         case IoError::Op::Size:
             return "No se puede obtener el tamaño del fichero ";
         case IoError::Op::Position:
@@ -30,22 +32,33 @@ const char* leadText(IoError::Op op) {
             return "No se puede borrar el fichero ";
         case IoError::Op::Rename:
             return "No se puede renombrar el fichero ";
+        case IoError::Op::Replace:
+            return "No se puede reemplazar el fichero ";
+        case IoError::Op::Copy:
+            return "No se puede copiar el fichero ";
     }
     return "Error con el fichero ";
 }
 
-std::string composeText(IoError::Op op, int code, const std::string& path) {
-    return leadText(op) + path + ": " + IoError::reason(code) + " (error " + std::to_string(code) +
-           ")";
+std::string composeText(IoError::Op op, int code, const std::string& path,
+                        const std::string& otherPath) {
+    std::string text = leadText(op) + path;
+    if (!otherPath.empty()) {
+        text += " en " + otherPath;
+    }
+    return text + ": " + IoError::reason(code) + " (error " + std::to_string(code) + ")";
 }
 
 }  // namespace
 
-IoError::IoError(Op op, int code, std::string path)
-    : std::runtime_error(composeText(op, code, path)),
+IoError::IoError(Op op, int code, std::string path) : IoError(op, code, std::move(path), {}) {}
+
+IoError::IoError(Op op, int code, std::string path, std::string otherPath)
+    : std::runtime_error(composeText(op, code, path, otherPath)),
       op_(op),
       code_(code),
-      path_(std::move(path)) {}
+      path_(std::move(path)),
+      otherPath_(std::move(otherPath)) {}
 
 std::string IoError::reason(int code) {
     // The program speaks Spanish whatever the user's locale, so the common
@@ -55,6 +68,14 @@ std::string IoError::reason(int code) {
             return "El fichero es más corto de lo esperado";
         case kShortWrite:
             return "No se pudieron escribir todos los datos";
+        case kNotRegularFifo:
+            return "No es un fichero regular, sino una tubería con nombre (FIFO)";
+        case kNotRegularDevice:
+            return "No es un fichero regular, sino un dispositivo";
+        case kNotRegularSocket:
+            return "No es un fichero regular, sino un socket";
+        case kAppendOnlyFolder:
+            return "La carpeta solo admite añadir ficheros, no reemplazarlos ni borrarlos";
         case EPERM:
             return "Operación no permitida";
         case ENOENT:

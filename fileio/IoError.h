@@ -6,20 +6,47 @@
 namespace zelko {
 
 // A failed file operation. Carries the system's error number (or one of the
-// layer's own: kShortRead, kShortWrite), the path involved and a Spanish text
-// that quotes both.
+// layer's own: kShortRead, kShortWrite, kNot...), the path involved (for a
+// copy, both) and a Spanish text that quotes them.
 class IoError : public std::runtime_error {
 public:
-    enum class Op { Open, Create, Size, Position, Seek, Read, Write, Close, Sync, Remove, Rename };
+    enum class Op {
+        Open,
+        Create,
+        // A new file in a folder: the path is the folder, never the hidden
+        // name the file would have had.
+        CreateIn,
+        Size,
+        Position,
+        Seek,
+        Read,
+        Write,
+        Close,
+        Sync,
+        Remove,
+        Rename,
+        // An older file with a name that new content must take.
+        Replace,
+        // From path() to otherPath() in one kernel step.
+        Copy
+    };
 
     static constexpr int kShortRead = 100;
     static constexpr int kShortWrite = 101;
+    // Names that lead to something other than a regular file or a folder.
+    static constexpr int kNotRegularFifo = 102;
+    static constexpr int kNotRegularDevice = 103;
+    static constexpr int kNotRegularSocket = 104;
+    // A folder whose entries may be added but never removed or renamed.
+    static constexpr int kAppendOnlyFolder = 105;
 
     IoError(Op op, int code, std::string path);
+    IoError(Op op, int code, std::string path, std::string otherPath);
 
     Op op() const { return op_; }
     int code() const { return code_; }
     const std::string& path() const { return path_; }
+    const std::string& otherPath() const { return otherPath_; }
 
     // Spanish description of an error number, as the system would give it.
     static std::string reason(int code);
@@ -28,6 +55,7 @@ private:
     Op op_;
     int code_;
     std::string path_;
+    std::string otherPath_;
 };
 
 }  // namespace zelko

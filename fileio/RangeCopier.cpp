@@ -17,22 +17,31 @@ RangeCopier::~RangeCopier() = default;
 void RangeCopier::copy(File& source, std::int64_t offset, std::int64_t length, File& destination,
                        const StepCallback& onStep) {
     loff_t in = offset;
+    bool copiedHere = false;
     while (length > 0 && useKernelCopy_) {
         ssize_t moved = ::copy_file_range(source.fd(), &in, destination.fd(), nullptr,
                                           static_cast<size_t>(std::min(length, kKernelStep)), 0);
         if (moved < 0) {
-            if (errno == EINTR) {
+            const int error = errno;
+            if (error == EINTR) {
                 continue;
             }
-            // Unsupported here (ENOSYS, EXDEV, EOPNOTSUPP, EINVAL) or a real
-            // fault: either way the buffered path goes on from this point and
-            // names the file that failed, which this call cannot tell.
+            // Only "not for these files" before anything moved sends the
+            // copy through the buffer; a real fault (EIO, ENOSPC) or one
+            // after some bytes went is the copy's failure.
+            const bool unsupported =
+                error == EXDEV || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+            if (!unsupported || copiedHere) {
+                throw IoError(IoError::Op::Copy, error, source.shownPath(),
+                              destination.shownPath());
+            }
             useKernelCopy_ = false;
             break;
         }
         if (moved == 0) {
-            throw IoError(IoError::Op::Read, IoError::kShortRead, source.path());
+            throw IoError(IoError::Op::Read, IoError::kShortRead, source.shownPath());
         }
+        copiedHere = true;
         length -= moved;
         if (onStep) {
             onStep(moved);

@@ -9,8 +9,10 @@ namespace zelko {
 class File;
 
 // Copies byte ranges from one file to the end of another in bounded steps.
-// The kernel copies (copy_file_range) until it says it cannot for these
-// files; from then on this copier reads and writes through a small buffer.
+// The kernel copies (copy_file_range) unless its first step says it cannot
+// for these files (EXDEV, EOPNOTSUPP, ENOSYS, EINVAL); from then on this
+// copier reads and writes through a small buffer. Any other kernel error
+// fails the copy with IoError::Op::Copy, which names both files.
 class RangeCopier {
 public:
     // Called after each step with the number of bytes it moved.

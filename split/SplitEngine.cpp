@@ -5,36 +5,13 @@
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
+#include "fileio/StagedFiles.h"
 #include "format/ChecksumFile.h"
 #include "format/OwnPieceName.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
 
 namespace zelko {
-namespace {
-
-// Removes the pieces of a run that did not finish, so that an incomplete
-// set never looks like a complete one.
-class PieceCleanup {
-public:
-    ~PieceCleanup() {
-        if (!committed_) {
-            for (const auto& path : created_) {
-                removeFile(path);
-            }
-        }
-    }
-    void add(const std::string& path) { created_.push_back(path); }
-    void commit() { committed_ = true; }
-    const std::vector<std::string>& paths() const { return created_; }
-
-private:
-    std::vector<std::string> created_;
-    bool committed_ = false;
-};
-
-}  // namespace
-
 std::int64_t SplitEngine::piecesFor(std::int64_t size, std::int64_t pieceSize) {
     if (pieceSize <= 0) {
         return 0;
@@ -98,17 +75,17 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
         }
     }
 
-    PieceCleanup cleanup;
-    // Every name is taken before data moves, so a piece that cannot be
-    // created stops the command before any long copy.
+    // Names that can never be taken stop the command before any long copy.
+    StagedFiles::checkFolder(folder);
     for (std::int64_t i = 1; i <= count; ++i) {
         report(split_texts::kCreating, 0, i);
-        std::string path = folder + ownPieceName(stem, i, count);
-        File piece = File::createReplacing(path);
-        cleanup.add(path);
-        piece.close();
+        StagedFiles::checkName(folder + ownPieceName(stem, i, count));
     }
 
+    // Every piece is written under a hidden name and takes its own only
+    // once all are complete: a failed or cancelled split leaves an older set
+    // as it was, and one that is killed leaves no piece under a set's name.
+    StagedFiles staged(folder);
     RangeCopier copier;
     std::string checksums;
     std::int64_t done = 0;
@@ -117,7 +94,7 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
         const std::int64_t length = i < count ? pieceSize : total - offset;
         report(split_texts::kReading, done, i);
         report(split_texts::writing(i), done, i);
-        File piece = File::openExisting(cleanup.paths()[i - 1], OpenMode::WriteOnly);
+        File piece = staged.create(folder + ownPieceName(stem, i, count));
         auto onStep = [&](std::int64_t moved) {
             done += moved;
             report(split_texts::writing(i), done, i);
@@ -126,29 +103,29 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
             // The hash needs the bytes here: one read feeds it and the piece.
             Digest digest(DigestKind::Sha256);
             copyDigesting(source, offset, length, piece, digest, onStep);
-            checksums += sha256sumLine(digest.finishHex(), namePart(cleanup.paths()[i - 1]));
+            checksums += sha256sumLine(digest.finishHex(), ownPieceName(stem, i, count));
         } else {
             copier.copy(source, offset, length, piece, onStep);
+        }
+        // A reader checks every piece's size against the first but cannot
+        // check the last one's: it must be on disk before it has its name.
+        if (i == count) {
+            piece.sync();
         }
         piece.close();
     }
     source.close();
+    std::vector<std::string> pieces = staged.finalPaths();
     if (request.writeChecksumFile) {
-        // Through a temporary file like every output, named last: a split
-        // that fails before this leaves no checksum file, and one that fails
-        // here removes its pieces.
-        File list = File::createTemporaryIn(folder);
-        PieceCleanup listCleanup;
-        listCleanup.add(list.path());
+        // Staged like the pieces and named after the last of them: a split
+        // that fails leaves no checksum file.
+        File list = staged.create(folder + stem + ".sha256");
         list.writeExact(checksums.data(), static_cast<std::int64_t>(checksums.size()));
         list.sync();
         list.close();
-        renameFile(list.path(), folder + stem + ".sha256");
-        listCleanup.commit();
-        syncDirectory(folder);
     }
-    cleanup.commit();
-    return cleanup.paths();
+    staged.commit();
+    return pieces;
 }
 
 }  // namespace zelko

@@ -29,8 +29,10 @@ struct SplitRequest {
 };
 
 // Cuts a file into own-format pieces: pieces 1 .. T-1 of the piece size,
-// piece T with the rest, no header. On any failure the pieces this run
-// created are removed before the error leaves.
+// piece T with the rest, no header. The pieces are written under hidden
+// names and take theirs only once all are complete, the last one last and
+// flushed to disk first. On any failure or cancel nothing with a piece's
+// name changes and the hidden files are removed before the error leaves.
 class SplitEngine {
 public:
     static constexpr std::int64_t kMaxPieces = kMaxOwnPieces;

@@ -14,9 +14,9 @@ inline std::string writing(std::int64_t piece) {
     return "Escribiendo archivo " + std::to_string(piece) + " ...";
 }
 
+// A part as large as the file is allowed (one piece); only a larger one is not.
 inline constexpr const char* kPartTooLarge =
-    "El tamaño de las partes no pueden ser igual o mayor que el fichero original. Cambie el "
-    "tamaño";
+    "El tamaño de las partes no puede ser mayor que el fichero original. Cambie el tamaño";
 
 inline std::string done(const std::string& source, std::int64_t pieces) {
     return "Fichero " + source + " partido correctamente en " + std::to_string(pieces) + " partes";

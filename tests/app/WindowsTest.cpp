@@ -62,6 +62,7 @@ private slots:
     void splitWritesExactPiecesAndSaysSo();
     void splitIntoAChosenFolder();
     void splitWithTheChooserClosedGoesNextToTheSource();
+    void splitRefusesAPartLargerThanTheFile_data();
     void splitRefusesAPartLargerThanTheFile();
     void failedSplitReportsLeavesNothingAndEnablesTheWindow();
 
@@ -375,14 +376,26 @@ void WindowsTest::splitWithTheChooserClosedGoesNextToTheSource() {
     QCOMPARE(source.names(), (std::vector<std::string>{"f.bin", "f.bin001-2", "f.bin002-2"}));
 }
 
+void WindowsTest::splitRefusesAPartLargerThanTheFile_data() {
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("larger") << qint64{3 * 1024 + 512}
+                            << QStringLiteral(
+                                   "El tamaño de las partes no puede ser mayor que el "
+                                   "fichero original. Cambie el tamaño");
+    // Not "too large": there is nothing to cut.
+    QTest::newRow("empty") << qint64{0} << QStringLiteral("está vacío: no hay nada que dividir");
+}
+
 void WindowsTest::splitRefusesAPartLargerThanTheFile() {
+    QFETCH(qint64, fileSize);
+    QFETCH(QString, message);
     test::TempDir dir;
-    test::writeBytes(dir.file("f"), test::patternBytes(3 * 1024 + 512));
-    prepareSplit(dir.file("f"), 3 * 1024 + 512, 4 * 1024);
+    test::writeBytes(dir.file("f"), test::patternBytes(fileSize));
+    prepareSplit(dir.file("f"), fileSize, 4 * 1024);
     QTest::mouseClick(form1_->Button1, Qt::LeftButton);
-    QCOMPARE(dialogs_->messages,
-             QStringList{QStringLiteral("El tamaño de las partes no pueden ser igual o mayor que "
-                                        "el fichero original. Cambie el tamaño")});
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY2(dialogs_->messages[0].endsWith(message), qPrintable(dialogs_->messages[0]));
     QVERIFY(form1_->Panel1->isVisible());
     QVERIFY(form1_->isEnabled());
     QCOMPARE(dir.names(), std::vector<std::string>{"f"});

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 
 #include "cli/SizeArgument.h"
@@ -67,14 +71,23 @@ class CliFailures : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(CliFailures, ExitCodeAndMessageAndNothingWritten) {
     TempDir dir;
     test::writeBytes(dir.file("f"), test::patternBytes(1000));
+    // "@empty" stands for an empty file beside it.
+    std::vector<std::string> expectedNames{"f"};
     std::vector<std::string> args;
     for (const auto& arg : GetParam().args) {
-        args.push_back(arg == "@" ? dir.file("f") : arg == "@missing" ? dir.file("nada") : arg);
+        if (arg == "@empty") {
+            test::writeBytes(dir.file("e"), {});
+            expectedNames.insert(expectedNames.begin(), "e");
+        }
+        args.push_back(arg == "@"          ? dir.file("f")
+                       : arg == "@empty"   ? dir.file("e")
+                       : arg == "@missing" ? dir.file("nada")
+                                           : arg);
     }
     CliOutcome outcome = runCli(args, dir);
     EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.err;
     EXPECT_NE(outcome.err.find(GetParam().errPart), std::string::npos) << outcome.err;
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
+    EXPECT_EQ(dir.names(), expectedNames);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,8 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PartLargerThanTheFile",
                     {"dividir", "@", "-t", "1K"},
                     1,
-                    "El tamaño de las partes no pueden ser igual o mayor"},
+                    "El tamaño de las partes no puede ser mayor que el fichero original"},
         FailureCase{"TooManyPieces", {"dividir", "@", "-t", "1"}, 1, "máximo es 999"},
+        FailureCase{"EmptyFile", {"dividir", "@empty", "-t", "1K"}, 1, "está vacío"},
+        FailureCase{"ADeviceIsNoFile",
+                    {"dividir", "/dev/zero", "-t", "1K"},
+                    2,
+                    "/dev/zero: No es un fichero regular, sino un dispositivo"},
         FailureCase{"MissingFile",
                     {"dividir", "@missing"},
                     2,
@@ -92,12 +110,38 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingOutputFolder",
                     {"dividir", "@", "-t", "500", "-d", "/no/existe"},
                     2,
-                    "No se puede crear el fichero /no/existe/f001-2"},
+                    "No se puede crear un fichero en la carpeta /no/existe/: No existe"},
         FailureCase{"BadSize", {"dividir", "@", "-t", "12X"}, 64, "tamaño de parte no válido"},
         FailureCase{"NoCommand", {}, 64, "uso incorrecto"},
         FailureCase{"NoFile", {"dividir"}, 64, "falta un dato obligatorio"},
         FailureCase{"UnknownOption", {"dividir", "@", "--rapido"}, 64, "uso incorrecto"}),
     test::byLabel);
+
+TEST(CliTest, APartAsLargeAsTheFileGivesOnePiece) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(1024));
+    CliOutcome outcome = runCli({"dividir", dir.file("f"), "-t", "1K"}, dir);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"f", "f001-1"}));
+}
+
+// A fault no command foresees still ends in Spanish with exit code 2, and
+// the cleanups run: no hidden file of the split stays.
+TEST(CliTest, AnUnforeseenFaultEndsCleanlyWithExitCode2) {
+    TempDir dir;
+    const std::string outPath = dir.path() + ".out";
+    const std::string errPath = dir.path() + ".err";
+    test::writeBytes(dir.file("f"), test::patternBytes(3000));
+    const int code = exitCodeOf(spawnCli({"dividir", dir.file("f"), "-t", "1000"},
+                                         {"ZELKO_CLI_TEST_UNFORESEEN_FAULT=1"}, outPath, errPath));
+    const auto err = test::readBytes(errPath);
+    ::unlink(outPath.c_str());
+    ::unlink(errPath.c_str());
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(std::string(err.begin(), err.end()),
+              "zelko-cli: error inesperado: fallo de prueba\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
+}
 
 TEST(CliTest, VersionAndSpanishHelp) {
     TempDir dir;
@@ -166,13 +210,14 @@ TEST(CliJoinTest, IncompleteOrForeignSetsAreRefused) {
 
 // Starts zelko-cli slowed down (each step waits), interrupts it once `ready`
 // holds, and returns its exit code.
-int interruptCli(const std::vector<std::string>& args, const std::function<bool()>& ready) {
+int interruptCli(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                 int signal = SIGINT) {
     const pid_t pid = spawnCli(args, {"ZELKO_CLI_TEST_DELAY_MS=40"}, "/dev/null", "/dev/null");
     for (int i = 0; pid > 0 && i < 2000 && !ready(); ++i) {
         ::usleep(5000);
     }
     if (pid > 0) {
-        ::kill(pid, SIGINT);
+        ::kill(pid, signal);
     }
     return exitCodeOf(pid);
 }
@@ -252,6 +297,61 @@ TEST(CliCancelTest, InterruptingASplitRemovesItsPieces) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
 }
 
+// Names in the folder that do not start with a dot.
+std::vector<std::string> visibleNames(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& name : dir.names()) {
+        if (name[0] != '.') {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+class CliSignals : public ::testing::TestWithParam<int> {};
+
+// Ctrl-C, a kill and a closed terminal stop a split the same way: the older
+// set with the same names stays as it was and nothing of the new one does.
+TEST_P(CliSignals, StopASplitAndKeepTheOlderSet) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(60 * 1000, 1));
+    ASSERT_EQ(runCli({"dividir", dir.file("f"), "-t", "1000", "-q"}, dir).exitCode, 0);
+    test::writeBytes(dir.file("f"), test::patternBytes(60 * 1000, 2));
+    const auto names = dir.names();
+    const auto older = test::readBytes(dir.file("f030-60"));
+    const int code = interruptCli(
+        {"dividir", dir.file("f"), "-t", "1000"},
+        [&] { return dir.names().size() > names.size() + 30; }, GetParam());
+    EXPECT_EQ(code, 130);
+    EXPECT_EQ(dir.names(), names);
+    EXPECT_EQ(test::readBytes(dir.file("f030-60")), older);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                             return info.param == SIGINT    ? std::string("Interrupt")
+                                    : info.param == SIGTERM ? std::string("Terminate")
+                                                            : std::string("HangUp");
+                         });
+
+// A split killed outright (or a power cut) while it writes its last piece
+// leaves no piece under a set's name, so nothing can look complete.
+TEST(CliCancelTest, ASplitKilledOnItsLastPieceLeavesNoSet) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(3 * 64 * 1024));
+    const pid_t pid = spawnCli({"dividir", dir.file("f"), "-t", "64K"},
+                               {"ZELKO_CLI_TEST_DELAY_MS=300"}, "/dev/null", "/dev/null");
+    // Three hidden pieces: the last one is being written.
+    for (int i = 0; pid > 0 && i < 2000 && dir.names().size() < 4; ++i) {
+        ::usleep(2000);
+    }
+    ::kill(pid, SIGKILL);
+    exitCodeOf(pid);
+    EXPECT_EQ(visibleNames(dir), std::vector<std::string>{"f"});
+    CliOutcome info = runCli({"info", dir.file("f003-3")}, dir);
+    EXPECT_NE(info.exitCode, 0);
+}
+
 TEST(CliCancelTest, InterruptingAJoinLeavesNoOutputAndKeepsThePieces) {
     TempDir dir;
     test::writeBytes(dir.file("f"), test::patternBytes(100 * 1000));
@@ -265,6 +365,123 @@ TEST(CliCancelTest, InterruptingAJoinLeavesNoOutputAndKeepsThePieces) {
     EXPECT_EQ(code, 130);
     EXPECT_TRUE(out.names().empty());
     EXPECT_EQ(dir.names(), pieces);
+}
+
+// Runs zelko-cli and gives it `seconds` to end; a run that takes longer is
+// killed and reported as -2.
+CliOutcome runCliWithin(const std::vector<std::string>& args, const TempDir& scratch, int seconds) {
+    const std::string outPath = scratch.path() + ".out";
+    const std::string errPath = scratch.path() + ".err";
+    CliOutcome outcome;
+    const pid_t pid = spawnCli(args, {}, outPath, errPath);
+    int status = 0;
+    for (int i = 0; pid > 0 && i < seconds * 100; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        ::usleep(10000);
+    }
+    if (pid > 0 && outcome.exitCode == -1) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        outcome.exitCode = -2;
+    }
+    const auto err = test::readBytes(errPath);
+    outcome.err.assign(err.begin(), err.end());
+    ::unlink(outPath.c_str());
+    ::unlink(errPath.c_str());
+    return outcome;
+}
+
+struct FifoCase {
+    const char* label;
+    // The names that are FIFOs; the rest of a 3-piece own set (g...) or a
+    // 3-piece Hacha set (h.bin.0 ...) are regular files.
+    std::vector<std::string> fifos;
+    std::vector<std::string> args;  // "@name" is a name in the test's folder
+};
+
+std::ostream& operator<<(std::ostream& out, const FifoCase& c) {
+    return out << c.label;
+}
+
+class CliFifos : public ::testing::TestWithParam<FifoCase> {};
+
+// A FIFO has no writer here: a plain open of it would wait forever.
+TEST_P(CliFifos, AreRefusedAtOnceAndNothingIsWritten) {
+    const FifoCase& c = GetParam();
+    TempDir dir;
+    const auto data = test::patternBytes(2500);
+    test::writeBytes(dir.file("g"), data);
+    ASSERT_EQ(runCli({"dividir", dir.file("g"), "-t", "1000", "-q"}, dir).exitCode, 0);
+    std::filesystem::remove(dir.file("g"));
+    test::writeHachaSet(dir, "h.bin", "h.bin", data, 1000);
+    for (const auto& name : c.fifos) {
+        std::filesystem::remove(dir.file(name));
+        ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0600), 0) << name;
+    }
+    const auto names = dir.names();
+    std::vector<std::string> args;
+    for (const auto& arg : c.args) {
+        args.push_back(arg[0] == '@' ? dir.file(arg.substr(1)) : arg);
+    }
+    CliOutcome outcome = runCliWithin(args, dir, 10);
+    EXPECT_GT(outcome.exitCode, 0) << outcome.err;
+    EXPECT_NE(outcome.err.find("No es un fichero regular, sino una tubería con nombre (FIFO)"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(dir.names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fifos, CliFifos,
+    ::testing::Values(FifoCase{"SplitSource", {"ff"}, {"dividir", "@ff", "-t", "10"}},
+                      FifoCase{"ChosenPiece", {"g001-3"}, {"juntar", "@g001-3"}},
+                      FifoCase{"MiddlePiece", {"g002-3"}, {"juntar", "@g001-3"}},
+                      FifoCase{"HachaSecondPiece", {"h.bin.1"}, {"juntar", "@h.bin.0"}},
+                      FifoCase{"InfoOfAChosenPiece", {"g002-3"}, {"info", "@g002-3"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A folder the user may not write, holding links with the pieces' names
+// to files the user owns elsewhere: the old code truncated those files and
+// wrote the pieces into them. Needs root to act as another user.
+TEST(CliNamesTest, LinksInAFolderTheUserMayNotWriteAreNeverWrittenThrough) {
+    if (::geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+        GTEST_SKIP() << "acting as another user needs root and setpriv";
+    }
+    TempDir home;
+    TempDir drop;
+    std::filesystem::permissions(home.path(), std::filesystem::perms(0777));
+    std::filesystem::permissions(drop.path(), std::filesystem::perms(0755));
+    const auto data = test::patternBytes(3000);
+    test::writeBytes(home.file("f"), data);
+    std::vector<std::vector<char>> mine;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string target = home.file("mine" + std::to_string(i));
+        mine.push_back(test::patternBytes(5000, static_cast<std::uint64_t>(i)));
+        test::writeBytes(target, mine.back());
+        std::filesystem::create_symlink(target, drop.file(ownPieceName("f", i, 3)));
+    }
+    const std::string user = "65534";
+    ASSERT_EQ(std::system(("chown -R " + user + ":" + user + " '" + home.path() + "'").c_str()), 0);
+    const std::string command = "setpriv --reuid=" + user + " --regid=" + user +
+                                " --clear-groups '" + ZELKO_CLI_PATH + "' dividir '" +
+                                home.file("f") + "' -t 1000 -d '" + drop.path() + "' 2>'" +
+                                home.file("err") + "'";
+    const int status = std::system(command.c_str());
+    const auto err = test::readBytes(home.file("err"));
+    const std::string text(err.begin(), err.end());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << text;
+    EXPECT_NE(text.find("No se puede crear un fichero en la carpeta " + drop.dir() +
+                        ": Permiso denegado"),
+              std::string::npos)
+        << text;
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(test::readBytes(home.file("mine" + std::to_string(i))), mine[i - 1]) << i;
+        EXPECT_TRUE(std::filesystem::is_symlink(drop.file(ownPieceName("f", i, 3))));
+    }
+    EXPECT_EQ(drop.names(), (std::vector<std::string>{"f001-3", "f002-3", "f003-3"}));
 }
 
 TEST(CliNamesTest, ANameThatLooksLikeAnOptionAfterTheSeparator) {

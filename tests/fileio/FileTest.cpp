@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
@@ -76,7 +82,7 @@ TEST(FileTest, ReadOnlyModeRefusesWrites) {
     EXPECT_EQ(failureOf([&] { file.writeExact(data, 4); }).code(), EBADF);
 }
 
-TEST(FileTest, CreateTruncatesAndCreateReplacingMakesANewFile) {
+TEST(FileTest, CreateTruncatesAndCreateExclusiveNeverGoesThroughALink) {
     TempDir dir;
     const std::string path = dir.file("pieza");
     test::writeBytes(path, test::patternBytes(100));
@@ -84,25 +90,87 @@ TEST(FileTest, CreateTruncatesAndCreateReplacingMakesANewFile) {
         File file = File::create(path);
         EXPECT_EQ(file.size(), 0);
     }
-    // Replacing never writes through a link into the file it points to.
     test::writeBytes(dir.file("original"), test::patternBytes(50));
     std::filesystem::create_symlink(dir.file("original"), dir.file("enlace"));
-    {
-        File file = File::createReplacing(dir.file("enlace"));
-        file.writeExact("abc", 3);
+    std::filesystem::create_symlink(dir.file("nada"), dir.file("colgante"));
+    for (const char* name : {"enlace", "colgante", "pieza"}) {
+        EXPECT_EQ(failureOf([&] { File::createExclusive(dir.file(name)); }).code(), EEXIST) << name;
     }
     EXPECT_EQ(test::readBytes(dir.file("original")), test::patternBytes(50));
-    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("enlace")));
-    EXPECT_EQ(test::readBytes(dir.file("enlace")), (std::vector<char>{'a', 'b', 'c'}));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nada")));
 }
 
 TEST(FileTest, CreatingWhereADirectoryStandsFails) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("carpeta"));
     EXPECT_EQ(failureOf([&] { File::create(dir.file("carpeta")); }).code(), EISDIR);
-    EXPECT_EQ(failureOf([&] { File::createReplacing(dir.file("carpeta")); }).code(), EISDIR);
+    EXPECT_EQ(failureOf([&] { File::createExclusive(dir.file("carpeta")); }).code(), EEXIST);
     EXPECT_TRUE(directoryExists(dir.file("carpeta")));
 }
+
+TEST(FileTest, ATemporaryThatCannotBeCreatedNamesItsFolder) {
+    TempDir dir;
+    const std::string folder = dir.file("no-existe/");
+    IoError error = failureOf([&] { File::createTemporaryIn(folder); });
+    EXPECT_EQ(error.code(), ENOENT);
+    EXPECT_EQ(error.path(), folder);
+    EXPECT_EQ(std::string(error.what()).find(".zelko-"), std::string::npos) << error.what();
+    EXPECT_NE(
+        std::string(error.what()).find("No se puede crear un fichero en la carpeta " + folder),
+        std::string::npos)
+        << error.what();
+}
+
+struct NotRegularCase {
+    const char* label;
+    int code;
+    const char* reasonPart;
+};
+
+std::ostream& operator<<(std::ostream& out, const NotRegularCase& c) {
+    return out << c.label;
+}
+
+class FileNotRegular : public ::testing::TestWithParam<NotRegularCase> {};
+
+// Nothing but a regular file opens, and nothing blocks on the way: a FIFO
+// with no writer would hold a plain open forever.
+TEST_P(FileNotRegular, IsRefusedWithoutWaiting) {
+    const NotRegularCase& c = GetParam();
+    TempDir dir;
+    std::string path = dir.file(c.label);
+    int listener = -1;
+    if (c.code == IoError::kNotRegularFifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else if (c.code == IoError::kNotRegularSocket) {
+        listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    } else if (c.code == IoError::kNotRegularDevice) {
+        path = "/dev/zero";
+    } else {
+        std::filesystem::create_directory(path);
+    }
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::WriteOnly, OpenMode::ReadWrite}) {
+        IoError error = failureOf([&] { File::openExisting(path, mode); });
+        EXPECT_EQ(error.code(), c.code) << static_cast<int>(mode);
+        EXPECT_EQ(error.path(), path);
+        EXPECT_NE(std::string(error.what()).find(c.reasonPart), std::string::npos) << error.what();
+    }
+    if (listener >= 0) {
+        ::close(listener);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FileNotRegular,
+    ::testing::Values(NotRegularCase{"fifo", IoError::kNotRegularFifo, "tubería con nombre"},
+                      NotRegularCase{"socket", IoError::kNotRegularSocket, "sino un socket"},
+                      NotRegularCase{"device", IoError::kNotRegularDevice, "sino un dispositivo"},
+                      NotRegularCase{"folder", EISDIR, "Es un directorio"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FileTest, MovingTheHandleKeepsOneOwner) {
     TempDir dir;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 
 #include "fileio/IoError.h"
 #include "format/OwnPieceName.h"
@@ -215,6 +218,140 @@ TEST(SplitEngineTest, ProgressMayStopTheSplitAndNothingStays) {
                             }),
                  std::runtime_error);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"f"}));
+}
+
+// Runs a shell command line (test set-up with system tools); true on success.
+bool shell(const std::string& command) {
+    return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
+
+struct OlderSetCase {
+    const char* label;
+    // What makes the new split fail: "cancel" stops it from the progress
+    // at `piece`, "immutable" marks an older piece so that it cannot be
+    // replaced (root only), "full" runs it on a disk too small (root only).
+    const char* how;
+    std::int64_t piece;
+};
+
+std::ostream& operator<<(std::ostream& out, const OlderSetCase& c) {
+    return out << c.label;
+}
+
+class SplitEngineOlderSet : public ::testing::TestWithParam<OlderSetCase> {};
+
+// A split that does not finish leaves an older set with the same names as
+// it was, and no hidden file of its own.
+TEST_P(SplitEngineOlderSet, AFailedSplitKeepsTheOlderSet) {
+    const OlderSetCase& c = GetParam();
+    test::SmallTmpfs disk(640 * 1024);
+    TempDir plain;
+    const bool onDisk = std::string(c.how) == "full";
+    if (onDisk && !disk.mounted()) {
+        GTEST_SKIP() << disk.reason();
+    }
+    if (std::string(c.how) == "immutable" && ::geteuid() != 0) {
+        GTEST_SKIP() << "chattr +i needs root";
+    }
+    const std::string folder = onDisk ? disk.dir() : plain.dir();
+    const std::int64_t size = 3 * 100 * 1024;
+    const auto older = test::patternBytes(size, 1);
+    const auto newer = test::patternBytes(size, 2);
+    test::writeBytes(folder + "f", older);
+    ASSERT_EQ(SplitEngine().run(requestFor(folder + "f", size, 100 * 1024)).size(), size_t{3});
+    // The same name and size, other content: only the names tell the sets
+    // apart, so a mix of both would join into a wrong file.
+    test::writeBytes(folder + "f", newer);
+    std::vector<std::vector<char>> olderPieces;
+    for (int i = 1; i <= 3; ++i) {
+        olderPieces.push_back(test::readBytes(folder + ownPieceName("f", i, 3)));
+    }
+    if (onDisk) {
+        // Room for the older set and the source, not for a second set.
+        test::writeBytes(folder + "relleno", test::patternBytes(20 * 1024));
+    }
+    const std::string immutable = folder + ownPieceName("f", c.piece, 3);
+    if (std::string(c.how) == "immutable" && !shell("chattr +i '" + immutable + "'")) {
+        GTEST_SKIP() << "this file system takes no chattr +i";
+    }
+    const auto names = onDisk ? disk.names() : plain.names();
+
+    EXPECT_ANY_THROW(SplitEngine().run(
+        requestFor(folder + "f", size, 100 * 1024), [&](const ProgressStep& step) {
+            if (std::string(c.how) == "cancel" && step.piece == c.piece && step.bytesDone > 0) {
+                throw std::runtime_error("parado");
+            }
+        }));
+    if (std::string(c.how) == "immutable") {
+        shell("chattr -i '" + immutable + "'");
+    }
+    EXPECT_EQ(onDisk ? disk.names() : plain.names(), names);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(test::readBytes(folder + ownPieceName("f", i, 3)), olderPieces[i - 1])
+            << "piece " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, SplitEngineOlderSet,
+                         ::testing::Values(OlderSetCase{"CancelledOnTheFirstPiece", "cancel", 1},
+                                           OlderSetCase{"CancelledOnTheLastPiece", "cancel", 3},
+                                           OlderSetCase{"AnOlderPieceThatCannotBeReplaced",
+                                                        "immutable", 2},
+                                           OlderSetCase{"TheDiskFillsUp", "full", 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Links with the pieces' names in a folder that takes no removals: the old
+// code wrote the pieces through them into the files they lead to.
+TEST(SplitEngineNamesTest, AFolderThatTakesNoRemovalsIsRefusedAndNothingOutsideChanges) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "chattr +a needs root";
+    }
+    TempDir home;
+    TempDir drop;
+    const auto bytes = test::patternBytes(30);
+    test::writeBytes(drop.file("f"), bytes);
+    std::vector<std::vector<char>> mine;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string target = home.file("mine" + std::to_string(i));
+        mine.push_back(test::patternBytes(40, static_cast<std::uint64_t>(i)));
+        test::writeBytes(target, mine.back());
+        std::filesystem::create_symlink(target, drop.file(ownPieceName("f", i, 3)));
+    }
+    if (!shell("chattr +a '" + drop.path() + "'")) {
+        GTEST_SKIP() << "this file system takes no chattr +a";
+    }
+    try {
+        SplitEngine().run(requestFor(drop.file("f"), 30, 10));
+        ADD_FAILURE() << "the split succeeded";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), IoError::kAppendOnlyFolder);
+        EXPECT_NE(std::string(error.what()).find("solo admite añadir ficheros"), std::string::npos)
+            << error.what();
+    }
+    const auto names = drop.names();
+    shell("chattr -a '" + drop.path() + "'");
+    EXPECT_EQ(names, (std::vector<std::string>{"f", "f001-3", "f002-3", "f003-3"}));
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(test::readBytes(home.file("mine" + std::to_string(i))), mine[i - 1]);
+        EXPECT_TRUE(std::filesystem::is_symlink(drop.file(ownPieceName("f", i, 3))));
+    }
+}
+
+TEST(SplitEngineNamesTest, ALinkWithAPieceNameIsReplacedNotWrittenThrough) {
+    TempDir home;
+    TempDir drop;
+    const auto bytes = test::patternBytes(30);
+    test::writeBytes(drop.file("f"), bytes);
+    test::writeBytes(home.file("mine"), test::patternBytes(40, 5));
+    std::filesystem::create_symlink(home.file("mine"), drop.file("f002-3"));
+    std::filesystem::create_symlink(home.file("nada"), drop.file("f003-3"));
+    SplitEngine().run(requestFor(drop.file("f"), 30, 10));
+    EXPECT_EQ(test::readBytes(home.file("mine")), test::patternBytes(40, 5));
+    EXPECT_EQ(home.names(), std::vector<std::string>{"mine"});
+    EXPECT_FALSE(std::filesystem::is_symlink(drop.file("f002-3")));
+    EXPECT_EQ(test::readBytes(drop.file("f002-3")),
+              std::vector<char>(bytes.begin() + 10, bytes.begin() + 20));
+    EXPECT_EQ(drop.names(), (std::vector<std::string>{"f", "f001-3", "f002-3", "f003-3"}));
 }
 
 TEST(SplitEngineNamesTest, PieceNamesLongerThanTheFileSystemTakesAreRefused) {

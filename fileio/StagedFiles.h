@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fileio/File.h"
+
+namespace zelko {
+
+// New files written under hidden temporary names in one folder, which take
+// their final names together once every one is complete. Until then no
+// final name changes: a failure or a cancel removes the temporaries and
+// leaves older files with those names as they were, and a run that is
+// killed leaves only hidden names behind.
+class StagedFiles {
+public:
+    // The folder ends with its separator (empty: the working folder).
+    explicit StagedFiles(std::string folder);
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // Throw IoError when a final name can never be taken: the folder does
+    // not let names be removed or renamed, or a folder holds the name. They
+    // read nothing but names and attributes, so they run before data moves.
+    static void checkFolder(const std::string& folder);
+    static void checkName(const std::string& finalPath);
+
+    // Creates the hidden file that will become finalPath, open for writing.
+    File create(const std::string& finalPath);
+
+    // Moves any older files with the final names aside, gives the new files
+    // their names in the order they were created (the last one last) and
+    // then removes the older files. Should a step fail, every name goes back
+    // to how it was before the error leaves. The caller flushes the files
+    // whose content must be on disk before they carry their names.
+    void commit();
+
+    // The final names, in order.
+    std::vector<std::string> finalPaths() const;
+
+private:
+    struct Entry {
+        std::string temporary;
+        std::string final;
+    };
+    std::string folder_;
+    std::vector<Entry> entries_;
+    bool committed_ = false;
+};
+
+}  // namespace zelko
