@@ -17,6 +17,7 @@
 
 #include "app/Unit2.h"
 #include "fileio/File.h"
+#include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
@@ -706,15 +707,23 @@ JoinRequest TForm1::joinRequest(SetKind kind) const {
 
 void TForm1::runJoin(const JoinRequest& request) {
     // An empty output folder means the pieces' own (the engine's default).
-    std::string output;
+    JoinResult result;
     {
         BusyWindow busy(*this);
         JoinEngine engine;
         ProgressWindow progress;
-        output = engine.run(request, celiminar->isChecked(),
+        result = engine.run(request, celiminar->isChecked(),
                             [&](const ProgressStep& step) { showProgress(progress, step); });
     }
-    dialogs_.showMessage(this, qs(join_texts::done(state_.numpartes, output)));
+    dialogs_.showMessage(this, qs(join_texts::done(state_.numpartes, result.output)));
+    // The join succeeded; what "Eliminar" left behind is said after it.
+    if (!result.undeleted.empty()) {
+        std::string warning = join_texts::kUndeletedLead;
+        for (const auto& piece : result.undeleted) {
+            warning += "\n" + join_texts::undeleted(piece.path, IoError::reason(piece.error));
+        }
+        dialogs_.showError(this, qs(warning));
+    }
 }
 
 double TForm1::DosDecimales(double x) {

@@ -127,15 +127,21 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     options.acceptUncertainEnd = command.acceptIncomplete;
     options.skipChecksums = command.skipChecksums;
     JoinEngine engine;
-    std::string output;
+    JoinResult result;
     try {
         zelko::TerminalProgress progress(common.drawProgress());
-        output = engine.run(set, options, [&](const ProgressStep& step) { progress.step(step); });
+        result = engine.run(set, options, [&](const ProgressStep& step) { progress.step(step); });
     } catch (const BadChecksumFile& bad) {
         throw Refusal(bad.what(), kSkipChecksumsHint);
     }
-    std::cerr << join_texts::done(static_cast<std::int64_t>(set.pieces.size()), output) << "\n";
-    return kDone;
+    std::cerr << join_texts::done(static_cast<std::int64_t>(set.pieces.size()), result.output)
+              << "\n";
+    // The output is complete, but --eliminar did not do all it was asked.
+    for (const auto& piece : result.undeleted) {
+        std::cerr << "zelko-cli: "
+                  << join_texts::undeleted(piece.path, IoError::reason(piece.error)) << "\n";
+    }
+    return result.undeleted.empty() ? kDone : kIoFailure;
 }
 
 // The checksum file found beside a set and, with --comprobar, each piece

@@ -30,19 +30,6 @@ int accessFlags(OpenMode mode) {
 // inside ssize_t on every platform.
 constexpr std::int64_t kMaxTransfer = std::int64_t{1} << 30;
 
-int notRegularCode(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return EISDIR;
-    }
-    if (S_ISFIFO(mode)) {
-        return IoError::kNotRegularFifo;
-    }
-    if (S_ISSOCK(mode)) {
-        return IoError::kNotRegularSocket;
-    }
-    return IoError::kNotRegularDevice;
-}
-
 }  // namespace
 
 File File::openExisting(const std::string& path, OpenMode mode) {
@@ -58,7 +45,7 @@ File File::openExisting(const std::string& path, OpenMode mode) {
         struct stat st;
         // A FIFO opened for writing with no reader says ENXIO.
         if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            error = notRegularCode(st.st_mode);
+            error = IoError::notRegularCode(st.st_mode);
         }
         throw IoError(IoError::Op::Open, error, path);
     }
@@ -68,7 +55,7 @@ File File::openExisting(const std::string& path, OpenMode mode) {
         throw IoError(IoError::Op::Open, errno, path);
     }
     if (!S_ISREG(st.st_mode)) {
-        throw IoError(IoError::Op::Open, notRegularCode(st.st_mode), path);
+        throw IoError(IoError::Op::Open, IoError::notRegularCode(st.st_mode), path);
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {

@@ -87,6 +87,30 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
+ExistingName inspectExistingName(const std::string& path) {
+    ExistingName name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        return name;
+    }
+    name.exists = true;
+    // A link is replaced as a name: nothing is written where it leads.
+    if (S_ISLNK(st.st_mode)) {
+        return name;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        name.obstacle = IoError::notRegularCode(st.st_mode);
+        return name;
+    }
+    name.regular = true;
+    // Set-user and set-group bits never pass to a file this program wrote.
+    name.permissions = st.st_mode & 01777;
+    if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        name.obstacle = EACCES;
+    }
+    return name;
+}
+
 bool folderOnlyTakesNewNames(const std::string& folder) {
     const std::string path = folder.empty() ? std::string(".") : folder;
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);

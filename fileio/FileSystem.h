@@ -29,6 +29,19 @@ std::optional<FileIdentity> fileIdentity(const std::string& path);
 // True when the folder carries the append-only attribute (chattr +a): new
 // names may be added there, but none removed or renamed. Never fails.
 bool folderOnlyTakesNewNames(const std::string& folder);
+// An existing name that a new file is to take by a rename, as lstat sees it.
+struct ExistingName {
+    bool exists = false;
+    bool regular = false;
+    // 0 when a new file may take the name; otherwise why it must be kept:
+    // EISDIR, an IoError::kNotRegular... code, or EACCES for a file that is
+    // write-protected (no write permission for anybody) or that this user
+    // may not write, as cp and a shell redirection would refuse it.
+    int obstacle = 0;
+    // Permission bits of an existing regular file, for its replacement.
+    unsigned permissions = 0;
+};
+ExistingName inspectExistingName(const std::string& path);
 // The longest file name (one path component) the host takes, in bytes.
 inline constexpr std::size_t kMaxNameLength = 255;
 // The names in a folder (empty for the working folder), sorted; empty when

@@ -1,5 +1,7 @@
 #include "fileio/IoError.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -59,6 +61,19 @@ IoError::IoError(Op op, int code, std::string path, std::string otherPath)
       code_(code),
       path_(std::move(path)),
       otherPath_(std::move(otherPath)) {}
+
+int IoError::notRegularCode(unsigned mode) {
+    if (S_ISDIR(mode)) {
+        return EISDIR;
+    }
+    if (S_ISFIFO(mode)) {
+        return kNotRegularFifo;
+    }
+    if (S_ISSOCK(mode)) {
+        return kNotRegularSocket;
+    }
+    return kNotRegularDevice;
+}
 
 std::string IoError::reason(int code) {
     // The program speaks Spanish whatever the user's locale, so the common

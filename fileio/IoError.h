@@ -48,6 +48,10 @@ public:
     const std::string& path() const { return path_; }
     const std::string& otherPath() const { return otherPath_; }
 
+    // The kNotRegular... code (or EISDIR) for a file type that is not a
+    // regular file, as stat gives it.
+    static int notRegularCode(unsigned mode);
+
     // Spanish description of an error number, as the system would give it.
     static std::string reason(int code);
 

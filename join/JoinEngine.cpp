@@ -1,11 +1,14 @@
 #include "join/JoinEngine.h"
 
+#include <cerrno>
+
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
+#include "fileio/StagedFiles.h"
 #include "format/HachaHeader.h"
 #include "format/HachaSetReader.h"
 #include "format/OwnSetReader.h"
@@ -156,8 +159,8 @@ std::vector<PieceState> JoinEngine::check(const JoinRequest& request) {
     return std::move(set.pieces);
 }
 
-std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
-                            const ProgressCallback& progress) {
+JoinResult JoinEngine::run(const JoinRequest& request, bool deletePieces,
+                           const ProgressCallback& progress) {
     if (request.pieceCount < 1 &&
         (request.kind == SetKind::Own || request.kind == SetKind::Hacha)) {
         throw Refusal(request.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
@@ -172,8 +175,8 @@ std::string JoinEngine::run(const JoinRequest& request, bool deletePieces,
     return run(describe(request), options, progress);
 }
 
-std::string JoinEngine::run(const SetDescription& set, const JoinOptions& options,
-                            const ProgressCallback& progress) {
+JoinResult JoinEngine::run(const SetDescription& set, const JoinOptions& options,
+                           const ProgressCallback& progress) {
     const std::string name = options.outputName.empty() ? set.outputName : options.outputName;
     if (name.empty() && !set.pieces.empty()) {
         throw Refusal(join_texts::kNoOutputName);
@@ -198,6 +201,15 @@ std::string JoinEngine::run(const SetDescription& set, const JoinOptions& option
             }
         }
     }
+    // Kept as cp and a shell redirection would keep them: a write-protected
+    // file, a device, a FIFO.
+    const ExistingName existing = inspectExistingName(output);
+    if (existing.obstacle != 0) {
+        throw Refusal(join_texts::outputKept(output, existing.obstacle == EACCES
+                                                         ? join_texts::kWriteProtected
+                                                         : IoError::reason(existing.obstacle)));
+    }
+    StagedFiles::checkFolder(folder);
     const std::optional<SetChecksums> sums =
         options.skipChecksums ? std::nullopt : findSetChecksums(set);
     if (sums && sums->piecesListed() > 0) {
@@ -219,7 +231,10 @@ std::string JoinEngine::run(const SetDescription& set, const JoinOptions& option
     if (set.kind == SetKind::Own) {
         report(join_texts::kOpening, 0);
     }
-    File temporary = File::createTemporaryIn(folder);
+    File temporary = File::createTemporaryIn(folder, output);
+    if (existing.regular) {
+        temporary.setPermissions(existing.permissions);
+    }
     TemporaryOutput cleanup(temporary.path());
     RangeCopier copier;
     for (const auto& expected : pieces) {
@@ -251,15 +266,21 @@ std::string JoinEngine::run(const SetDescription& set, const JoinOptions& option
     cleanup.keep();
     syncDirectory(folder);
 
+    JoinResult result{output, {}};
+    auto remove = [&](const std::string& path) {
+        if (!removeFile(path)) {
+            result.undeleted.push_back({path, errno});
+        }
+    };
     if (options.deletePieces) {
         for (const auto& piece : pieces) {
-            removeFile(piece.path);
+            remove(piece.path);
         }
         if (set.crcFile) {
-            removeFile(*set.crcFile);
+            remove(*set.crcFile);
         }
     }
-    return output;
+    return result;
 }
 
 }  // namespace zelko

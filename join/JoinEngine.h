@@ -48,6 +48,17 @@ struct JoinOptions {
     bool skipChecksums = false;
 };
 
+// What a join left: the output, and the pieces that --eliminar could not
+// remove, each with the system's error number.
+struct JoinResult {
+    struct Undeleted {
+        std::string path;
+        int error = 0;
+    };
+    std::string output;
+    std::vector<Undeleted> undeleted;
+};
+
 // Writes a file back from its pieces. The set is checked whole before
 // anything is written; the result goes to a temporary file that takes the
 // output's name only once complete and on disk, so a failed join leaves no
@@ -78,18 +89,20 @@ public:
     static void check(const SetDescription& set, bool acceptUncertainEnd = false);
     static std::vector<PieceState> check(const JoinRequest& request);
 
-    // Joins the set and returns the output's path. With deletePieces, the
-    // pieces (and a numbered set's .crc file) are removed once the output is
-    // safely on disk.
+    // Joins the set. With deletePieces, the pieces (and a numbered set's
+    // .crc file) are removed once the output is safely on disk; any that
+    // stays is listed in the result, the join itself having succeeded. An
+    // existing output is replaced atomically and keeps its permissions,
+    // unless it is write-protected or no regular file: that is refused.
     // A checksum file beside the set (findSetChecksums) is used unless
     // skipChecksums: the pieces it lists are checked before a byte is
     // written (a Refusal names the first damaged one), and the original's
     // hash is checked on the joined data before it takes its name (a
     // mismatch removes it). One that cannot be used is a BadChecksumFile.
-    std::string run(const SetDescription& set, const JoinOptions& options,
-                    const ProgressCallback& progress = {});
-    std::string run(const JoinRequest& request, bool deletePieces,
-                    const ProgressCallback& progress = {});
+    JoinResult run(const SetDescription& set, const JoinOptions& options,
+                   const ProgressCallback& progress = {});
+    JoinResult run(const JoinRequest& request, bool deletePieces,
+                   const ProgressCallback& progress = {});
 };
 
 }  // namespace zelko

@@ -13,6 +13,20 @@ using namespace set_texts;
 
 inline constexpr const char* kOpening = "Abriendo ficheros...";
 
+inline constexpr const char* kWriteProtected = "Está protegido contra escritura";
+
+inline std::string outputKept(const std::string& output, const std::string& why) {
+    return "El fichero " + output + " ya existe y no se reemplaza: " + why +
+           ". Bórrelo o elija otra carpeta";
+}
+
+inline constexpr const char* kUndeletedLead =
+    "El fichero se ha juntado, pero no se han podido borrar estas partes:";
+
+inline std::string undeleted(const std::string& path, const std::string& reason) {
+    return "No se ha podido borrar " + path + ": " + reason;
+}
+
 inline std::string wouldOverwritePiece(const std::string& output, const std::string& piece) {
     return "No se puede sobrescribir una de las partes con el fichero juntado: " + output +
            " es la parte " + piece;

@@ -3,7 +3,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
+
+#include <unistd.h>
 
 #include "format/OwnPieceName.h"
 #include "split/SplitEngine.h"
@@ -37,6 +40,7 @@ private slots:
     void ownJoinAsAPersonDoesIt();
     void ownJoinIntoAChosenFolderAndDeletingThePieces();
     void ownJoinWithTheChooserClosedUsesThePiecesFolder();
+    void piecesThatCannotBeDeletedAreAWarningAfterTheSuccess();
     void aClosedChooserKeepsTheFolderAnEarlierSplitChose();
     void ownJoinRefusesAMissingPieceWithTwoMessages();
     void hachaJoinKeepsThePanelAndCanRunAgain();
@@ -219,6 +223,31 @@ void JoinPanelTest::ownJoinIntoAChosenFolderAndDeletingThePieces() {
     QCOMPARE(fixture_->dialogs.modalCount, 1);
     QCOMPARE(test::readBytes(output.file("doce.dat")), data);
     QCOMPARE(dir_->names(), std::vector<std::string>{"doce.dat.original"});
+}
+
+void JoinPanelTest::piecesThatCannotBeDeletedAreAWarningAfterTheSuccess() {
+    if (::geteuid() != 0) {
+        QSKIP("chattr +i needs root");
+    }
+    const auto data = test::patternBytes(3000);
+    chooseForJoin(ownSet("tres.dat", data, 1000, 3));
+    const std::string kept = dir_->file(ownPieceName("tres.dat", 2, 3));
+    if (std::system(("chattr +i '" + kept + "' 2>/dev/null").c_str()) != 0) {
+        QSKIP("this file system takes no chattr +i");
+    }
+    form_->celiminar->setChecked(true);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    std::system(("chattr -i '" + kept + "'").c_str());
+    QCOMPARE(fixture_->dialogs.messages,
+             QStringList{QString::fromStdString("3 ficheros juntados correctamente en " +
+                                                dir_->file("tres.dat"))});
+    QCOMPARE(fixture_->dialogs.errors,
+             QStringList{QString::fromStdString(
+                 "El fichero se ha juntado, pero no se han podido borrar estas partes:\n"
+                 "No se ha podido borrar " +
+                 kept + ": Operación no permitida")});
+    QCOMPARE(test::readBytes(dir_->file("tres.dat")), data);
+    QVERIFY(form_->isEnabled());
 }
 
 void JoinPanelTest::ownJoinWithTheChooserClosedUsesThePiecesFolder() {

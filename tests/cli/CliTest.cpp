@@ -12,6 +12,7 @@
 #include "support/Cases.h"
 #include "support/Cli.h"
 #include "support/HachaSet.h"
+#include "support/OwnSet.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -443,16 +444,50 @@ INSTANTIATE_TEST_SUITE_P(
                       FifoCase{"InfoOfAChosenPiece", {"g002-3"}, {"info", "@g002-3"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// An unprivileged user that owns nothing here (root acts as it).
+constexpr const char* kOtherUser = "65534";
+
+bool canActAsAnotherUser() {
+    return ::geteuid() == 0 && std::system("command -v setpriv >/dev/null") == 0;
+}
+
+// Runs zelko-cli as kOtherUser; its errors go to errPath (a place that
+// user may write).
+test::CliOutcome runCliAsAnotherUser(const std::vector<std::string>& args,
+                                     const std::string& errPath) {
+    std::string command = std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser +
+                          " --clear-groups '" + ZELKO_CLI_PATH + "'";
+    for (const auto& arg : args) {
+        command += " '" + arg + "'";
+    }
+    command += " 2>'" + errPath + "'";
+    const int status = std::system(command.c_str());
+    test::CliOutcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto err = test::readBytes(errPath);
+    outcome.err.assign(err.begin(), err.end());
+    ::unlink(errPath.c_str());
+    return outcome;
+}
+
+// A folder of kOtherUser's own.
+void giveToTheOtherUser(const TempDir& dir) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    ASSERT_EQ(std::system(("chown -R " + std::string(kOtherUser) + ":" + kOtherUser + " '" +
+                           dir.path() + "'")
+                              .c_str()),
+              0);
+}
+
 // A folder the user may not write, holding links with the pieces' names
 // to files the user owns elsewhere: the old code truncated those files and
-// wrote the pieces into them. Needs root to act as another user.
-TEST(CliNamesTest, LinksInAFolderTheUserMayNotWriteAreNeverWrittenThrough) {
-    if (::geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+// wrote the pieces into them.
+TEST(CliAnotherUserTest, LinksInAFolderTheUserMayNotWriteAreNeverWrittenThrough) {
+    if (!canActAsAnotherUser()) {
         GTEST_SKIP() << "acting as another user needs root and setpriv";
     }
     TempDir home;
     TempDir drop;
-    std::filesystem::permissions(home.path(), std::filesystem::perms(0777));
     std::filesystem::permissions(drop.path(), std::filesystem::perms(0755));
     const auto data = test::patternBytes(3000);
     test::writeBytes(home.file("f"), data);
@@ -463,25 +498,67 @@ TEST(CliNamesTest, LinksInAFolderTheUserMayNotWriteAreNeverWrittenThrough) {
         test::writeBytes(target, mine.back());
         std::filesystem::create_symlink(target, drop.file(ownPieceName("f", i, 3)));
     }
-    const std::string user = "65534";
-    ASSERT_EQ(std::system(("chown -R " + user + ":" + user + " '" + home.path() + "'").c_str()), 0);
-    const std::string command = "setpriv --reuid=" + user + " --regid=" + user +
-                                " --clear-groups '" + ZELKO_CLI_PATH + "' dividir '" +
-                                home.file("f") + "' -t 1000 -d '" + drop.path() + "' 2>'" +
-                                home.file("err") + "'";
-    const int status = std::system(command.c_str());
-    const auto err = test::readBytes(home.file("err"));
-    const std::string text(err.begin(), err.end());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << text;
-    EXPECT_NE(text.find("No se puede crear un fichero en la carpeta " + drop.dir() +
-                        ": Permiso denegado"),
+    giveToTheOtherUser(home);
+    test::CliOutcome outcome = runCliAsAnotherUser(
+        {"dividir", home.file("f"), "-t", "1000", "-d", drop.path()}, home.file("err"));
+    EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
+    EXPECT_NE(outcome.err.find("No se puede crear un fichero en la carpeta " + drop.dir() +
+                               ": Permiso denegado"),
               std::string::npos)
-        << text;
+        << outcome.err;
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(test::readBytes(home.file("mine" + std::to_string(i))), mine[i - 1]) << i;
         EXPECT_TRUE(std::filesystem::is_symlink(drop.file(ownPieceName("f", i, 3))));
     }
     EXPECT_EQ(drop.names(), (std::vector<std::string>{"f001-3", "f002-3", "f003-3"}));
+}
+
+// An output the user may not write, in a folder the user may: a rename
+// would replace it, cp and a shell redirection refuse it.
+TEST(CliAnotherUserTest, AnOutputTheUserMayNotWriteIsKept) {
+    if (!canActAsAnotherUser()) {
+        GTEST_SKIP() << "acting as another user needs root and setpriv";
+    }
+    TempDir dir;
+    const auto data = test::patternBytes(2500);
+    test::writeOwnSet(dir, "g", data, 1000);
+    giveToTheOtherUser(dir);
+    // Root's, readable and writable by root only.
+    test::writeBytes(dir.file("g"), {'r', 'o', 'o', 't'});
+    std::filesystem::permissions(dir.file("g"), std::filesystem::perms(0644));
+    test::CliOutcome outcome =
+        runCliAsAnotherUser({"juntar", dir.file("g001-3"), "--eliminar"}, dir.path() + ".err");
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("El fichero " + dir.file("g") + " ya existe y no se reemplaza"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(test::readBytes(dir.file("g")), (std::vector<char>{'r', 'o', 'o', 't'}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"g", "g001-3", "g002-3", "g003-3"}));
+}
+
+// --eliminar in a folder the user may not write: the output is complete
+// elsewhere, every piece that stays is named with the reason, exit code 2.
+TEST(CliAnotherUserTest, PiecesThatCannotBeDeletedAreNamedAndTheExitCodeIs2) {
+    if (!canActAsAnotherUser()) {
+        GTEST_SKIP() << "acting as another user needs root and setpriv";
+    }
+    TempDir dir;
+    TempDir out;
+    const auto data = test::patternBytes(2500);
+    test::writeOwnSet(dir, "g", data, 1000);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    giveToTheOtherUser(out);
+    test::CliOutcome outcome = runCliAsAnotherUser(
+        {"juntar", dir.file("g001-3"), "-d", out.path(), "--eliminar"}, out.file("err"));
+    EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
+    std::string expected = "3 ficheros juntados correctamente en " + out.file("g") + "\n";
+    for (int i = 1; i <= 3; ++i) {
+        expected += "zelko-cli: No se ha podido borrar " + dir.file(ownPieceName("g", i, 3)) +
+                    ": Permiso denegado\n";
+    }
+    EXPECT_EQ(outcome.err, expected);
+    EXPECT_EQ(test::readBytes(out.file("g")), data);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"g001-3", "g002-3", "g003-3"}));
 }
 
 TEST(CliNamesTest, ANameThatLooksLikeAnOptionAfterTheSeparator) {

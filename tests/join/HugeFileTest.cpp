@@ -83,7 +83,7 @@ TEST(HugeFileTest, SplitAndJoinBackAFileOfFourAndAHalfGiB) {
     join.originalName = state.nombreorig;
     join.pieceCount = state.numpartes;
     join.outputDir = dir.dir();
-    const std::string output = JoinEngine().run(join, true);
+    const std::string output = JoinEngine().run(join, true).output;
     EXPECT_EQ(std::filesystem::file_size(output), static_cast<std::uintmax_t>(kSize));
     EXPECT_EQ(checksum(output), original);
     EXPECT_TRUE(pieces.names().empty());

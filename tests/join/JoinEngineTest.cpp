@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 
 #include "fileio/IoError.h"
 #include "format/OwnPieceName.h"
@@ -58,7 +64,7 @@ TEST_P(JoinRoundTrip, GivesTheOriginalBackByteForByte) {
     }
     JoinRequest request = selected(chosen, c.kind);
     request.outputDir = output.dir();
-    const std::string written = JoinEngine().run(request, false);
+    const std::string written = JoinEngine().run(request, false).output;
     EXPECT_EQ(written, output.file("datos.zip"));
     EXPECT_EQ(test::readBytes(written), data);
     EXPECT_EQ(output.names(), std::vector<std::string>{"datos.zip"});
@@ -85,7 +91,7 @@ TEST(JoinEngineTest, AWindows1252HachaNameJoinsUnderItsUtf8Name) {
     const auto data = test::patternBytes(30);
     auto pieces = test::writeHachaSet(dir, "canci\xC3\xB3n.mp3", "canci\xF3n.mp3", data, 10);
     JoinRequest request = selected(pieces[0], SetKind::Hacha);
-    EXPECT_EQ(test::readBytes(JoinEngine().run(request, false)), data);
+    EXPECT_EQ(test::readBytes(JoinEngine().run(request, false).output), data);
     EXPECT_TRUE(std::filesystem::exists(dir.file("canci\xC3\xB3n.mp3")));
 }
 
@@ -96,7 +102,7 @@ TEST(JoinEngineTest, AnExtraEmptyHachaPieceIsIgnored) {
     test::writeBytes(dir.file("f.3"), {});
     JoinRequest request = selected(dir.file("f.0"), SetKind::Hacha);
     EXPECT_EQ(request.pieceCount, 3);
-    EXPECT_EQ(test::readBytes(JoinEngine().run(request, true)), data);
+    EXPECT_EQ(test::readBytes(JoinEngine().run(request, true).output), data);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"f", "f.3"}));
 }
 
@@ -300,7 +306,7 @@ TEST(JoinEngineNamesTest, AwkwardNamesRoundTrip) {
         const auto data = test::patternBytes(2500);
         JoinRequest request = selected(ownSet(dir, name, data, 1000), SetKind::Own);
         EXPECT_EQ(request.originalName, name);
-        EXPECT_EQ(test::readBytes(JoinEngine().run(request, true)), data) << name;
+        EXPECT_EQ(test::readBytes(JoinEngine().run(request, true).output), data) << name;
         EXPECT_EQ(dir.names(), std::vector<std::string>{name});
     }
 }
@@ -328,7 +334,8 @@ TEST(JoinEngineTest, AFolderWhereTheOutputGoesFailsCleanly) {
     TempDir dir;
     JoinRequest request = selected(ownSet(dir, "d", test::patternBytes(300), 100), SetKind::Own);
     std::filesystem::create_directory(dir.file("d"));
-    EXPECT_THROW(JoinEngine().run(request, true), IoError);
+    // Refused before anything is copied, as any output that must be kept.
+    EXPECT_THROW(JoinEngine().run(request, true), Refusal);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"d", "d001-3", "d002-3", "d003-3"}));
 }
 
@@ -344,6 +351,127 @@ TEST(JoinEngineTest, APieceThatShrinksDuringTheJoinFailsIt) {
                  Refusal);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"s001-3", "s002-3", "s003-3"}));
 }
+
+// Runs a shell command line (test set-up with system tools); true on success.
+bool shell(const std::string& command) {
+    return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
+
+struct KeptOutput : test::Labelled {
+    // What has the output's name: "readonly" (a 0444 file), "fifo",
+    // "device" (a character device, root only).
+    const char* what;
+    const char* reasonPart;
+};
+
+class JoinKeepsAnOutput : public ::testing::TestWithParam<KeptOutput> {};
+
+// Refused as cp and a shell redirection would refuse them, and kept.
+TEST_P(JoinKeepsAnOutput, ThatMayNotBeReplaced) {
+    const KeptOutput& c = GetParam();
+    TempDir dir;
+    const auto data = test::patternBytes(2500);
+    const std::string chosen = ownSet(dir, "g", data, 1000);
+    const std::string output = dir.file("g");
+    const std::string what = c.what;
+    if (what == "readonly") {
+        test::writeBytes(output, {'v', 'i', 'e', 'j', 'o'});
+        std::filesystem::permissions(output, std::filesystem::perms(0444));
+    } else if (what == "fifo") {
+        ASSERT_EQ(::mkfifo(output.c_str(), 0644), 0);
+    } else if (::geteuid() != 0 || ::mknod(output.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "making a device node needs root";
+    }
+    const auto names = dir.names();
+    try {
+        JoinEngine().run(selected(chosen, SetKind::Own), true);
+        ADD_FAILURE() << "the output was replaced";
+    } catch (const Refusal& refusal) {
+        const std::string text = refusal.what();
+        EXPECT_NE(
+            text.find("El fichero " + output + " ya existe y no se reemplaza: " + c.reasonPart),
+            std::string::npos)
+            << text;
+        EXPECT_EQ(text.find(".zelko-"), std::string::npos) << text;
+    }
+    EXPECT_EQ(dir.names(), names);
+    struct stat st;
+    ASSERT_EQ(::lstat(output.c_str(), &st), 0);
+    if (what == "readonly") {
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(test::readBytes(output), (std::vector<char>{'v', 'i', 'e', 'j', 'o'}));
+    } else {
+        EXPECT_EQ(S_ISFIFO(st.st_mode), what == "fifo");
+        EXPECT_EQ(S_ISCHR(st.st_mode), what == "device");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kept, JoinKeepsAnOutput,
+    ::testing::Values(
+        KeptOutput{"WriteProtected", "readonly", "Está protegido contra escritura"},
+        KeptOutput{"Fifo", "fifo", "No es un fichero regular, sino una tubería con nombre (FIFO)"},
+        KeptOutput{"Device", "device", "No es un fichero regular, sino un dispositivo"}),
+    test::byLabel);
+
+TEST(JoinEngineTest, AWritableOutputIsReplacedAndKeepsItsPermissions) {
+    TempDir dir;
+    const auto data = test::patternBytes(2500);
+    const std::string chosen = ownSet(dir, "g", data, 1000);
+    test::writeBytes(dir.file("g"), {'v', 'i', 'e', 'j', 'o'});
+    std::filesystem::permissions(dir.file("g"), std::filesystem::perms(0604));
+    JoinEngine().run(selected(chosen, SetKind::Own), false);
+    EXPECT_EQ(test::readBytes(dir.file("g")), data);
+    EXPECT_EQ(std::filesystem::status(dir.file("g")).permissions(), std::filesystem::perms(0604));
+}
+
+struct Undeletable : test::Labelled {
+    // "immutable": piece 2 takes chattr +i; "appendonly": the pieces'
+    // folder takes chattr +a and the output goes elsewhere. Root only.
+    const char* how;
+    std::vector<int> undeleted;
+};
+
+class JoinUndeletedPieces : public ::testing::TestWithParam<Undeletable> {};
+
+// The output is complete and stays; every piece that could not be removed
+// is named with the system's reason.
+TEST_P(JoinUndeletedPieces, AreListedWithTheirReason) {
+    const Undeletable& c = GetParam();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "chattr needs root";
+    }
+    TempDir dir;
+    TempDir out;
+    const auto data = test::patternBytes(2500);
+    const std::string chosen = ownSet(dir, "g", data, 1000);
+    JoinRequest request = selected(chosen, SetKind::Own);
+    const std::string how = c.how;
+    const std::string target = how == "immutable" ? dir.file("g002-3") : dir.path();
+    if (!shell("chattr " + std::string(how == "immutable" ? "+i" : "+a") + " '" + target + "'")) {
+        GTEST_SKIP() << "this file system takes no chattr";
+    }
+    request.outputDir = how == "immutable" ? std::string() : out.dir();
+    const JoinResult result = JoinEngine().run(request, true);
+    shell("chattr -i -a '" + target + "'");
+    EXPECT_EQ(test::readBytes(result.output), data);
+    std::vector<std::string> expected;
+    for (int i : c.undeleted) {
+        expected.push_back(dir.file(ownPieceName("g", i, 3)));
+    }
+    std::vector<std::string> undeleted;
+    for (const auto& piece : result.undeleted) {
+        undeleted.push_back(piece.path);
+        EXPECT_EQ(piece.error, EPERM) << piece.path;
+    }
+    EXPECT_EQ(undeleted, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, JoinUndeletedPieces,
+                         ::testing::Values(Undeletable{"ImmutablePiece", "immutable", {2}},
+                                           Undeletable{
+                                               "AppendOnlyFolder", "appendonly", {1, 2, 3}}),
+                         test::byLabel);
 
 }  // namespace
 }  // namespace zelko
