@@ -82,7 +82,7 @@ TEST_P(PeerSets, JoinByteExactFromAnyPiece) {
         JoinOptions options;
         options.outputDir = out.dir();
         options.outputName = c.output.empty() ? "juntado" : "";
-        const std::string written = JoinEngine().run(set, options);
+        const std::string written = JoinEngine().run(set, options).output;
         if (c.output == "copia.7z") {
             // The volumes join into the archive: 7-Zip itself accepts it
             // and gives the original back.
