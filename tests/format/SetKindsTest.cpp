@@ -272,7 +272,7 @@ TEST(UncertainEnd, AFullLastPieceWithoutAStatedEndIsJoinedOnlyWhenAccepted) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("e")));
     JoinOptions accept;
     accept.acceptUncertainEnd = true;
-    EXPECT_EQ(test::readBytes(JoinEngine().run(set, accept)), data);
+    EXPECT_EQ(test::readBytes(JoinEngine().run(set, accept).output), data);
 
     // A .crc file states the end: no question.
     shell(dir, crcCommand("e.crc", "e", "e"));

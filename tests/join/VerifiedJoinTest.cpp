@@ -80,7 +80,7 @@ protected:
         JoinOptions options;
         options.deletePieces = deletePieces;
         options.skipChecksums = skipChecksums;
-        return JoinEngine().run(formatFor(first).describe(first), options);
+        return JoinEngine().run(formatFor(first).describe(first), options).output;
     }
 
     TempDir dir;
@@ -170,7 +170,7 @@ protected:
     std::string join(bool skip) {
         JoinOptions options;
         options.skipChecksums = skip;
-        return JoinEngine().run(formatFor(first).describe(first), options);
+        return JoinEngine().run(formatFor(first).describe(first), options).output;
     }
     TempDir dir;
     std::vector<char> data;
