@@ -294,7 +294,7 @@ TEST(JoinEngineNamesTest, HachaPiecesAreFoundUnderTheChosenPiecesOwnName) {
         JoinRequest request = selected(pieces[0], SetKind::Hacha);
         request.chosenPiece = pieces[0];
         request.outputDir = out.dir();
-        EXPECT_EQ(JoinEngine().run(request, false), out.file(c.output));
+        EXPECT_EQ(JoinEngine().run(request, false).output, out.file(c.output));
         EXPECT_EQ(test::readBytes(out.file(c.output)), data);
     }
 }
