@@ -1,23 +1,72 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+#include <cstring>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "state/ProgramInfo.h"
 #include "state/ProgramState.h"
+#include "ui/Artwork.h"
 #include "ui/ClassicFonts.h"
 #include "ui/QtDialogs.h"
 #include "ui/SessionSettings.h"
 
+namespace {
+
+// The help is also the source of the manual page (help2man reads it).
+const char kHelp[] =
+    "Zelko v1.50: divide ficheros en partes numeradas y las vuelve a juntar.\n"
+    "Uso: zelko [OPCIONES] [FICHERO]\n"
+    "\n"
+    "Abre la ventana de Zelko. Con FICHERO, lo abre como si se hubiera elegido en la\n"
+    "ventana: una parte de un juego que Zelko sabe juntar (fichero.exe001-3, o la\n"
+    "parte .0 de Hacha) se abre en el panel de juntar; cualquier otro fichero, en el\n"
+    "panel de dividir. Soltar un fichero sobre la ventana hace lo mismo.\n"
+    "\n"
+    "Opciones:\n"
+    "  -h, --help     Muestra esta ayuda y termina\n"
+    "  --version      Muestra la versión y termina\n"
+    "\n"
+    "Teclas:\n"
+    "  Ctrl+D         Abrir un fichero para DIVIDIR...\n"
+    "  Ctrl+J         Abrir partes para JUNTAR...\n"
+    "  F1             Sobre Zelko... / Ayuda (Escape vuelve)\n"
+    "  Intro          Pulsa el botón que tiene el foco\n"
+    "\n"
+    "Para dividir y juntar desde un terminal, vea zelko-cli(1).\n";
+
+enum ExitCode { kDone = 0, kUsage = 64 };
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Answered before the toolkit starts, so that they need no display.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return kDone;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%.*s\n", static_cast<int>(zelko::kApplicationTitle.size()),
+                        zelko::kApplicationTitle.data());
+            return kDone;
+        }
+    }
+
     const zelko::SessionSettings sessionOnly;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zelko"));
     QApplication::setApplicationVersion(QStringLiteral("1.50"));
+    QApplication::setDesktopFileName(QStringLiteral(ZELKO_APP_ID));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/dividir.png")));
+    QApplication::setWindowIcon(
+        zelko::artwork::svgIcon(QStringLiteral(":/images/zelko.svg"),
+                                {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48),
+                                 QSize(64, 64), QSize(128, 128), QSize(256, 256)}));
     zelko::installClassicFontSubstitutes();
     // The program speaks Spanish whatever the desktop's language: so do the
     // toolkit's own dialogs (file chooser, message boxes).
@@ -27,11 +76,26 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&qtSpanish);
     }
 
+    // What is left once the toolkit took its own options: files, after an
+    // optional "--" (for names that start with "-").
+    QStringList paths = QApplication::arguments().mid(1);
+    if (!paths.isEmpty() && paths.front() == QStringLiteral("--")) {
+        paths.removeFirst();
+    } else if (!paths.isEmpty() && paths.front().startsWith(QChar('-'))) {
+        std::fprintf(stderr, "zelko: opción desconocida: %s\nPruebe: zelko --help\n",
+                     qPrintable(paths.front()));
+        return kUsage;
+    }
+
     zelko::ProgramState state;
     zelko::QtDialogs dialogs;
     zelko::TForm1 form1(state, dialogs);
     zelko::TForm2 form2(state, dialogs);
     form1.setFolderChooser(&form2);
     form1.show();
+    if (!paths.isEmpty()) {
+        // Once the window is up, so that its messages have an owner on screen.
+        QTimer::singleShot(0, &form1, [&form1, paths] { form1.openPaths(paths); });
+    }
     return QApplication::exec();
 }

@@ -31,6 +31,7 @@
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
 #include "ui/AlignLayout.h"
+#include "ui/Artwork.h"
 #include "ui/Dialogs.h"
 #include "ui/JpegDecoder.h"
 #include "ui/NumberText.h"
@@ -208,6 +209,8 @@ TForm1::TForm1(ProgramState& state, Dialogs& dialogs, QWidget* parent)
     Panel2->hide();
     pcredit->hide();
     connectHandlers();
+    setUpKeyboard();
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() = default;
@@ -237,14 +240,14 @@ void TForm1::buildToolBar() {
         const char* caption;
         const char* image;
     } buttons[] = {
-        {&ToolButton1, "ToolButton1", " Abrir un fichero para DIVIDIR... ", ":/images/dividir.png"},
-        {&ToolButton2, "ToolButton2", " Abrir partes para JUNTAR... ", ":/images/juntar.png"},
-        {&ToolButton3, "ToolButton3", "Sobre Zelko... / Ayuda", ":/images/ayuda.png"},
+        {&ToolButton1, "ToolButton1", " Abrir un fichero para DIVIDIR... ", ":/images/dividir.svg"},
+        {&ToolButton2, "ToolButton2", " Abrir partes para JUNTAR... ", ":/images/juntar.svg"},
+        {&ToolButton3, "ToolButton3", "Sobre Zelko... / Ayuda", ":/images/ayuda.svg"},
     };
     for (const auto& entry : buttons) {
         auto* button = make<QToolButton>(ToolBar1, entry.name);
         button->setText(QString::fromUtf8(entry.caption));
-        button->setIcon(QIcon(QString::fromLatin1(entry.image)));
+        button->setIcon(artwork::svgIcon(QString::fromLatin1(entry.image), {QSize(32, 32)}));
         button->setIconSize(QSize(32, 32));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFixedSize(180, 52);
@@ -393,9 +396,14 @@ void TForm1::buildAboutPanel() {
 
     Image1 = make<QLabel>(Panel6, "Image1");
     place(Image1, 8, 8, 173, 91);
-    QFile logo(QStringLiteral(":/images/logo.jpg"));
+    // A scaled screen gets the picture drawn at twice the size.
+    const bool doubled = Image1->devicePixelRatioF() > 1.0;
+    QFile logo(doubled ? QStringLiteral(":/images/logo@2x.jpg")
+                       : QStringLiteral(":/images/logo.jpg"));
     if (logo.open(QIODevice::ReadOnly)) {
-        Image1->setPixmap(QPixmap::fromImage(JpegDecoder::decode(logo.readAll())));
+        QPixmap picture = QPixmap::fromImage(JpegDecoder::decode(logo.readAll()));
+        picture.setDevicePixelRatio(doubled ? 2.0 : 1.0);
+        Image1->setPixmap(picture);
     }
     Label2 = makeLabel(Panel6, "Label2", QStringLiteral("ZelkO v1.5"), 184, 8);
     setTextColor(Label2, clBlue);
@@ -488,11 +496,13 @@ void TForm1::ToolButton3Click() {
     Panel1->hide();
     Panel2->hide();
     ToolBar1->hide();
+    Button2->setFocus();
 }
 
 void TForm1::Button2Click() {
     pcredit->hide();
     ToolBar1->show();
+    ToolButton3->setFocus();
 }
 
 void TForm1::Edit1Click() {
@@ -504,6 +514,12 @@ void TForm1::BdClick() {
         Panel1->hide();
         return;
     }
+    chooseSplitFile(abrefD.fileName());
+}
+
+void TForm1::chooseSplitFile(const QString& path) {
+    // The split reads the source's name from the dialog, however it came.
+    abrefD.setFileName(path);
     nombref->setText(abrefD.fileName());
     state_.fileMode = OpenMode::ReadOnly;
     File file = File::openExisting(localPath(abrefD.fileName()), state_.fileMode);
@@ -517,24 +533,37 @@ void TForm1::BdClick() {
     // 1,37 MB (recalculating from the rounded megabytes would give 1402).
     CalculaPartes(PartSizeEdit::NewFile);
     Panel1->show();
+    Button1->setFocus();
 }
 
 void TForm1::BjClick() {
     if (!abrefJ.execute()) {
         Panel2->hide();
+        showJoinSelection();
     } else {
-        const std::string chosen = localPath(abrefJ.fileName());
-        state_.nombreorig = chosen;
-        joinPiece_ = chosen;
-        const SetKind kind = JoinSelection::kindOf(chosen);
-        tipof->setItemIndex(static_cast<int>(kind));
-        if (kind == SetKind::Hacha) {
-            LeeCabeceraHacha();
-        } else {
-            LeeZelko();
-        }
+        chooseJoinPiece(abrefJ.fileName());
     }
-    // Whatever the steps above left: a refused or cancelled selection shows
+}
+
+void TForm1::chooseJoinPiece(const QString& path) {
+    const std::string chosen = localPath(path);
+    state_.nombreorig = chosen;
+    joinPiece_ = chosen;
+    const SetKind kind = JoinSelection::kindOf(chosen);
+    tipof->setItemIndex(static_cast<int>(kind));
+    if (kind == SetKind::Hacha) {
+        LeeCabeceraHacha();
+    } else {
+        LeeZelko();
+    }
+    showJoinSelection();
+    if (Panel2->isVisible()) {
+        Button3->setFocus();
+    }
+}
+
+void TForm1::showJoinSelection() {
+    // Whatever the steps before left: a refused or cancelled selection shows
     // the older values.
     resmb->setText(state_.tamtotal != 0
                        ? floatToStr(DosDecimales(static_cast<double>(state_.tamtotal) / kMegabyte))

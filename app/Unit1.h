@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include "join/JoinEngine.h"
 #include "split/PartSizeCalculator.h"
@@ -9,6 +10,8 @@
 #include "ui/OpenDialog.h"
 
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -50,6 +53,15 @@ public:
     void BjClick();
     void Button1Click();
     void Button3Click();
+
+    // Opens what the desktop hands over (the command line, a file dropped on
+    // the window): one existing file, shown in the join panel when the join
+    // side recognises it as a piece and in the split panel otherwise.
+    void openPaths(const QStringList& paths);
+    // The split and join selections after their dialogs, for a path chosen
+    // in any way.
+    void chooseSplitFile(const QString& path);
+    void chooseJoinPiece(const QString& path);
 
     // Join selection and engines.
     void LeeZelko();
@@ -132,6 +144,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildToolBar();
@@ -139,6 +153,10 @@ private:
     void buildJoinPanel();
     void buildAboutPanel();
     void connectHandlers();
+    // Shortcuts, tab order and accessible names.
+    void setUpKeyboard();
+    // The join panel's fields from the program state.
+    void showJoinSelection();
 
     // Shows a step of a long command in the caption and the progress
     // window (the main window is disabled meanwhile).

@@ -15,6 +15,7 @@
 #include "fileio/PathParts.h"
 #include "state/ProgramState.h"
 #include "ui/Dialogs.h"
+#include "ui/EnterClicks.h"
 #include "ui/PathText.h"
 
 namespace zelko {
@@ -78,6 +79,19 @@ TForm2::TForm2(ProgramState& state, Dialogs& dialogs, QWidget* parent)
     connect(ToolButton2, &QToolButton::clicked, this, guard_.slot([this] { ToolButton2Click(); }));
     connect(dir2->selectionModel(), &QItemSelectionModel::currentChanged, this,
             guard_.slot([this] { dir2Click(); }));
+
+    // Escape closes the chooser as its close button does (the dialog's own
+    // key); Enter works on the focused button, Tab goes from the buttons to
+    // the tree.
+    for (QToolButton* button : {ToolButton1, ToolButton2}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        EnterClicks::install(button);
+    }
+    ToolButton1->setAccessibleName(QStringLiteral("Ok"));
+    dir2->setAccessibleName(QStringLiteral("Carpetas"));
+    simpleText_->setAccessibleName(QStringLiteral("Carpeta seleccionada"));
+    setTabOrder(ToolButton1, ToolButton2);
+    setTabOrder(ToolButton2, dir2);
 
     selectFolder(QDir::homePath());
     simpleText_->clear();

@@ -1,0 +1,197 @@
+// The main window's ties to the desktop: files handed over from outside
+// (command line, drag and drop) and the keyboard.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/Unit1.h"
+#include "format/SetFormat.h"
+#include "ui/Dialogs.h"
+#include "ui/EnterClicks.h"
+#include "ui/PathText.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
+
+namespace zelko {
+namespace {
+
+// Whether the join side reads the file as a piece of a set, asking the
+// readers it would choose from. Anything else is a file to split.
+bool joinRecognises(const QString& path) {
+    const std::string local = localPath(path);
+    return formatFor(local).recognises(local);
+}
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+void TForm1::openPaths(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    if (paths.size() > 1) {
+        dialogs_.showMessage(
+            this, QStringLiteral("Zelko abre un solo fichero cada vez y ha recibido %1: no se ha "
+                                 "abierto ninguno. Elija uno con \"Abrir un fichero para "
+                                 "DIVIDIR...\" o \"Abrir partes para JUNTAR...\".")
+                      .arg(paths.size()));
+        return;
+    }
+    const QFileInfo info(paths.front());
+    if (!info.exists()) {
+        dialogs_.showMessage(this,
+                             QStringLiteral("No existe el fichero \"%1\": no se ha abierto nada.")
+                                 .arg(shown(paths.front())));
+        return;
+    }
+    if (info.isDir()) {
+        dialogs_.showMessage(
+            this, QStringLiteral("\"%1\" es una carpeta, no un fichero: no se ha abierto nada.")
+                      .arg(shown(paths.front())));
+        return;
+    }
+    const QString path = info.absoluteFilePath();
+    guard_.run([this, &path] {
+        // The about panel hides the toolbar; a file handed over brings the
+        // window back to its commands first.
+        if (pcredit->isVisible()) {
+            Button2Click();
+        }
+        // As the toolbar commands do, with the path in place of the dialog.
+        if (joinRecognises(path)) {
+            Panel1->hide();
+            Panel2->show();
+            chooseJoinPiece(path);
+        } else {
+            Panel2->hide();
+            Panel1->show();
+            chooseSplitFile(path);
+        }
+    });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) {
+            event->ignore();
+            // Out of the drop: a message box inside it would hold the
+            // dragging program too.
+            QTimer::singleShot(0, this, [this, url] {
+                dialogs_.showMessage(
+                    this, QStringLiteral("Zelko solo abre ficheros de este equipo, y \"%1\" no lo "
+                                         "es: no se ha abierto nada.")
+                              .arg(url.toDisplayString()));
+            });
+            return;
+        }
+    }
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, paths] { openPaths(paths); });
+}
+
+void TForm1::setUpKeyboard() {
+    // The captions stay as they are; the keys go in the tooltips.
+    const struct {
+        QToolButton* button;
+        QKeySequence keys;
+        const char* tip;
+    } commands[] = {
+        {ToolButton1, QKeySequence(Qt::CTRL | Qt::Key_D), "Abrir un fichero para dividirlo"},
+        {ToolButton2, QKeySequence(Qt::CTRL | Qt::Key_J), "Abrir una parte para juntar su juego"},
+        {ToolButton3, QKeySequence(Qt::Key_F1), "Sobre Zelko y la guía de uso"},
+    };
+    for (const auto& command : commands) {
+        // A button's shortcut works only while it is shown: not while the
+        // about panel hides the toolbar.
+        command.button->setShortcut(command.keys);
+        command.button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            QString::fromUtf8(command.tip), command.keys.toString(QKeySequence::NativeText)));
+        command.button->setFocusPolicy(Qt::StrongFocus);
+    }
+    // Escape leaves the about panel as its "Ok" does.
+    auto* leaveAbout = new QShortcut(QKeySequence(Qt::Key_Escape), pcredit);
+    leaveAbout->setContext(Qt::WindowShortcut);
+    connect(leaveAbout, &QShortcut::activated, Button2, &QPushButton::click);
+    // Enter on the web address opens it, as a click does.
+    connect(Edit1, &QLineEdit::returnPressed, this,
+            [this] { guard_.run([this] { Edit1Click(); }); });
+
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             ToolButton1, ToolButton2, ToolButton3, Button1, Button3, Button2}) {
+        EnterClicks::install(button);
+    }
+
+    // Tab follows each panel as it reads: the toolbar, then the left strip,
+    // the right side and the bottom strip of the split panel, the join panel
+    // from the top, and the about panel.
+    const std::initializer_list<QWidget*> order = {
+        ToolButton1, ToolButton2, ToolButton3, RadioButton1, cpersonalizada, cmbytes, cmb,
+        cguardar1,   partes,      Button1,     nombref,      nombref2,       partes2, resmb,
+        celiminar,   cguardar2,   tipof,       Button3,      Edit1,          Button2, Memo1};
+    QWidget* previous = nullptr;
+    for (QWidget* widget : order) {
+        if (previous) {
+            setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
+
+    // What a screen reader says for the fields whose caption is a separate
+    // label, or that have none.
+    const struct {
+        QWidget* widget;
+        const char* name;
+    } names[] = {
+        {cmbytes, "Tamaño de las partes en megabytes"},
+        {cmb, "Tamaño de las partes en kilobytes"},
+        {partes, "Partes resultantes"},
+        {cbytes, "Tamaño de las partes en bytes"},
+        {nombref, "Fichero original"},
+        {tamanyo, "Tamaño del fichero original en kilobytes"},
+        {tamanyo2, "Tamaño del fichero original en megabytes"},
+        {nombref2, "Fichero resultante"},
+        {partes2, "Partes"},
+        {resmb, "Tamaño del fichero resultante en megabytes"},
+        {tipof, "Tipo de fichero"},
+        {Image1, "Logotipo de Zelko"},
+        {Memo2, "Créditos"},
+        {Edit1, "Dirección de la web de Zelko"},
+        {Memo1, "Guía de uso"},
+    };
+    for (const auto& entry : names) {
+        entry.widget->setAccessibleName(QString::fromUtf8(entry.name));
+    }
+    ToolButton1->setAccessibleName(QStringLiteral("Abrir un fichero para DIVIDIR"));
+    ToolButton2->setAccessibleName(QStringLiteral("Abrir partes para JUNTAR"));
+    ToolButton3->setAccessibleName(QStringLiteral("Sobre Zelko / Ayuda"));
+}
+
+}  // namespace zelko
