@@ -55,6 +55,12 @@ int main(int argc, char* argv[]) {
                         zelko::kApplicationTitle.data());
             return kDone;
         }
+        // The toolkit's own options take one dash; an unknown long option
+        // is told here, before a display is needed.
+        if (std::strncmp(argv[i], "--", 2) == 0) {
+            std::fprintf(stderr, "zelko: opción desconocida: %s\nPruebe: zelko --help\n", argv[i]);
+            return kUsage;
+        }
     }
 
     const zelko::SessionSettings sessionOnly;
