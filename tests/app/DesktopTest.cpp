@@ -117,6 +117,8 @@ void DesktopTest::aFileHandedOverOpensThePanelItBelongsTo_data() {
     // Own pieces are known by their names, whatever piece is handed over.
     QTest::newRow("an own piece is joined") << "own" << int(Panel::Join) << 0;
     QTest::newRow("a Hacha .0 piece is joined") << "hacha" << int(Panel::Join) << 1;
+    QTest::newRow("a numbered piece is joined")
+        << "numbered" << int(Panel::Join) << int(SetKind::Numbered);
     // A name like a piece's but with a count no split makes is a file.
     QTest::newRow("a count of zero is a file") << "zero" << int(Panel::Split) << -1;
 }
@@ -130,6 +132,13 @@ void DesktopTest::aFileHandedOverOpensThePanelItBelongsTo() {
     if (kind == QStringLiteral("plain") || kind == QStringLiteral("zero")) {
         path = dir_->file(kind == QStringLiteral("plain") ? "fotos.tar" : "fotos.tar001-0");
         zelko::test::writeBytes(path, data);
+    } else if (kind == QStringLiteral("numbered")) {
+        for (int k = 0; k < 3; ++k) {
+            const auto from = data.begin() + k * 2048;
+            const auto to = k == 2 ? data.end() : from + 2048;
+            zelko::test::writeBytes(dir_->file("fotos.tar.00" + std::to_string(k + 1)), {from, to});
+        }
+        path = dir_->file("fotos.tar.002");
     } else if (kind == QStringLiteral("own")) {
         path = zelko::test::writeOwnSet(*dir_, "fotos.tar", data, 2048).at(1);
     } else {
