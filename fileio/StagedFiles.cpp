@@ -15,7 +15,7 @@ namespace {
 // that moving an older file there can replace nothing but that.
 std::string reserveHiddenName(const std::string& folder) {
     File holder = File::createTemporaryIn(folder);
-    const std::string path = holder.path();
+    std::string path = holder.path();
     holder.close();
     return path;
 }
