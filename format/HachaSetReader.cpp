@@ -32,35 +32,20 @@ SetDescription HachaSetReader::describeSet(const std::string& firstPiece,
     set.kind = SetKind::Hacha;
     set.folder = directoryPart(firstPiece);
     set.outputName = header.name;
-    set.pieceCount = header.pieceCount();
     set.totalSize = header.totalSize;
     std::string ownName = namePart(firstPiece);
     ownName.resize(ownName.size() - std::min<size_t>(ownName.size(), 2));  // without ".0"
-    const std::string stem = set.folder + ownName;
-    bool missing = false;
-    for (std::int64_t i = 1; i <= set.pieceCount; ++i) {
-        if (missing && set.pieceCount - i + 1 > kListedTail) {
-            set.unlisted = set.pieceCount - i + 1;
-            break;
-        }
-        const std::string suffix = "." + std::to_string(i - 1);
-        PieceState piece;
-        piece.number = i;
-        piece.path = stem + suffix;
-        auto size = fileSize(piece.path);
-        if (!size && header.name != ownName) {
-            const std::string byHeader = set.folder + header.name + suffix;
-            if (auto other = fileSize(byHeader)) {
-                piece.path = byHeader;
-                size = other;
+    listPieces(set, header.pieceCount(), [&](std::int64_t number) {
+        const std::string suffix = "." + std::to_string(number - 1);
+        std::string path = set.folder + ownName + suffix;
+        if (header.name != ownName && !fileExists(path)) {
+            if (std::string byHeader = set.folder + header.name + suffix; fileExists(byHeader)) {
+                return byHeader;
             }
         }
-        piece.present = size.has_value();
-        piece.size = size.value_or(0);
-        piece.dataOffset = i == 1 ? header.dataOffset : 0;
-        missing = missing || !piece.present;
-        set.pieces.push_back(std::move(piece));
-    }
+        return path;
+    });
+    set.pieces[0].dataOffset = header.dataOffset;
     settlePieceSizes(set, header.pieceSize);
     return set;
 }

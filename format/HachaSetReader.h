@@ -29,9 +29,6 @@ public:
     // Refusal when the file has no Hacha header; IoError when it cannot be
     // read. Reading a header never needs write access.
     SetDescription describe(const std::string& chosenPath) const override;
-
-    // After the first missing piece, at most this many more are listed.
-    static constexpr std::int64_t kListedTail = 1000;
 };
 
 }  // namespace zelko

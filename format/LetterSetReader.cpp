@@ -23,8 +23,6 @@ Alphabet alphabet(bool digits) {
     return digits ? Alphabet{'0', 10} : Alphabet{'a', 26};
 }
 
-constexpr std::int64_t kListedTail = 1000;
-
 // Widening stops long before 64 bits overflow: level 6 has 14 characters.
 constexpr int kMaxLevel = 6;
 
@@ -177,7 +175,10 @@ SetDescription LetterSetReader::describe(const std::string& chosenPath) const {
     if (!best) {
         throw Refusal(set_texts::kNotOwn);
     }
-    const auto& [reading, found] = *best;
+    // Named references, not a structured binding: the lambda below takes
+    // them, which clang 14 does not allow for bindings.
+    const Reading& reading = best->first;
+    const std::map<std::int64_t, std::string>& found = best->second;
     SetDescription set;
     set.kind = SetKind::Letters;
     set.folder = directoryPart(chosenPath);
@@ -187,26 +188,14 @@ SetDescription LetterSetReader::describe(const std::string& chosenPath) const {
     }
     // split's own default prefix says nothing of the original.
     set.outputName = reading.prefix == "x" ? std::string() : name;
-    const std::int64_t last = found.rbegin()->first;
-    set.pieceCount = last + 1;
-    bool missing = false;
-    for (std::int64_t index = 0; index <= last; ++index) {
-        // A stray name far along the sequence: the gap is only counted.
-        if (missing && last - index + 1 > kListedTail) {
-            set.unlisted = last - index + 1;
-            break;
-        }
-        missing = missing || found.count(index) == 0;
-        PieceState piece;
-        piece.number = index + 1;
-        const auto at = found.find(index);
-        piece.path =
-            set.folder +
-            (at != found.end() ? at->second : reading.prefix + suffixOf(index, reading.digits));
-        set.pieces.push_back(std::move(piece));
-    }
+    // A stray name far along the sequence leaves a gap that is only counted.
+    listPieces(set, found.rbegin()->first + 1, [&](std::int64_t number) {
+        const auto at = found.find(number - 1);
+        return set.folder + (at != found.end()
+                                 ? at->second
+                                 : reading.prefix + suffixOf(number - 1, reading.digits));
+    });
     set.endKnown = false;
-    statPieces(set);
     settlePieceSizes(set);
     return set;
 }

@@ -62,8 +62,6 @@ std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& fo
     return std::nullopt;
 }
 
-constexpr std::int64_t kListedTail = 1000;
-
 }  // namespace
 
 bool NumberedSetReader::recognises(const std::string& chosenPath) const {
@@ -121,26 +119,15 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
         }
         return set.folder + chosen->name + "." + digits;
     };
-    bool missing = false;
-    for (std::int64_t n = first; n <= last; ++n) {
-        // A stray number far past the others: the gap is only counted.
-        if (missing && last - n + 1 > kListedTail) {
-            set.unlisted = last - n + 1;
-            break;
-        }
-        missing = missing || found.count(n) == 0;
-        PieceState piece;
-        piece.number = n - first + 1;
-        piece.path = pathOf(n);
-        set.pieces.push_back(std::move(piece));
-    }
-    set.pieceCount = last - first + 1;
-    statPieces(set);
+    // A stray number far past the others leaves a gap that is only counted.
+    auto pieceOf = [&](std::int64_t number) { return pathOf(first + number - 1); };
+    listPieces(set, last - first + 1, pieceOf);
 
     set.endKnown = false;
     if (auto crc = findCrcFile(set.folder, chosen->name)) {
         set.crcFile = crc->first;
         set.totalSize = crc->second.size;
+        set.crc32 = crc->second.crc32;
         set.endKnown = true;
         if (std::string name = crc->second.outputName(); !name.empty()) {
             set.outputName = name;
@@ -157,16 +144,7 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
             }
             // A size that claims far more pieces than there are: the tail
             // is only counted, as for a Hacha header.
-            std::int64_t listed = static_cast<std::int64_t>(set.pieces.size());
-            for (std::int64_t added = 0; listed < count && added <= kListedTail; ++added) {
-                PieceState piece;
-                piece.number = ++listed;
-                piece.path = pathOf(first + listed - 1);
-                set.pieces.push_back(std::move(piece));
-            }
-            set.pieceCount = count;
-            set.unlisted = count - listed;
-            statPieces(set);
+            listPieces(set, count, pieceOf);
             settlePieceSizes(set, pieceSize);
             return set;
         }

@@ -58,14 +58,8 @@ SetDescription OwnSetReader::describeSet(const std::string& folder, const std::s
     set.kind = SetKind::Own;
     set.folder = folder;
     set.outputName = stem;
-    set.pieceCount = count;
-    for (std::int64_t i = 1; i <= count; ++i) {
-        PieceState piece;
-        piece.number = i;
-        piece.path = folder + ownPieceName(stem, i, count);
-        set.pieces.push_back(std::move(piece));
-    }
-    statPieces(set);
+    listPieces(set, count,
+               [&](std::int64_t number) { return folder + ownPieceName(stem, number, count); });
     settlePieceSizes(set);
     return set;
 }

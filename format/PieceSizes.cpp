@@ -31,12 +31,26 @@ std::optional<std::int64_t> sharedMiddleSize(const SetDescription& set) {
 
 }  // namespace
 
-void statPieces(SetDescription& set) {
-    for (auto& piece : set.pieces) {
+void listPieces(SetDescription& set, std::int64_t count,
+                const std::function<std::string(std::int64_t number)>& pathOf) {
+    bool missing = std::any_of(set.pieces.begin(), set.pieces.end(),
+                               [](const PieceState& piece) { return !piece.present; });
+    auto number = static_cast<std::int64_t>(set.pieces.size()) + 1;
+    for (; number <= count; ++number) {
+        if (missing && count - number + 1 > kListedTail) {
+            break;
+        }
+        PieceState piece;
+        piece.number = number;
+        piece.path = pathOf(number);
         const auto size = fileSize(piece.path);
         piece.present = size.has_value();
         piece.size = size.value_or(0);
+        missing = missing || !piece.present;
+        set.pieces.push_back(std::move(piece));
     }
+    set.pieceCount = count;
+    set.unlisted = count - number + 1;
 }
 
 std::optional<std::int64_t> inferPieceSize(const SetDescription& set) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "format/SetDescription.h"
 
@@ -19,7 +21,15 @@ void settlePieceSizes(SetDescription& set, std::optional<std::int64_t> pieceSize
 // empty when the first piece is missing and the middle ones do not agree.
 std::optional<std::int64_t> inferPieceSize(const SetDescription& set);
 
-// Stats every listed piece: present or not, and its size now.
-void statPieces(SetDescription& set);
+// After the first missing piece, at most this many more are listed; the
+// rest of a longer tail is only counted (a header or a checksum file may
+// claim any number of pieces, a stray name any number).
+inline constexpr std::int64_t kListedTail = 1000;
+
+// Lists the set's pieces up to `count` in all, after those already listed:
+// piece n at pathOf(n), stat'ed (present or not, and its size now). Sets
+// pieceCount to `count`, and `unlisted` to the tail that was only counted.
+void listPieces(SetDescription& set, std::int64_t count,
+                const std::function<std::string(std::int64_t number)>& pathOf);
 
 }  // namespace zelko

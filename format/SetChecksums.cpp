@@ -6,7 +6,6 @@
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
 #include "format/ChecksumFile.h"
-#include "format/CrcFile.h"
 
 namespace zelko {
 namespace {
@@ -106,15 +105,14 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
         }
         return sums;
     }
-    if (set.crcFile) {
-        if (const auto crc = CrcFile::read(*set.crcFile); crc && crc->crc32) {
-            SetChecksums sums;
-            sums.path = *set.crcFile;
-            sums.kind = DigestKind::Crc32;
-            sums.pieceHex.resize(set.pieces.size());
-            sums.wholeHex = hex8(*crc->crc32);
-            return sums;
-        }
+    // The set's reader has read its .crc file already.
+    if (set.crcFile && set.crc32) {
+        SetChecksums sums;
+        sums.path = *set.crcFile;
+        sums.kind = DigestKind::Crc32;
+        sums.pieceHex.resize(set.pieces.size());
+        sums.wholeHex = hex8(*set.crc32);
+        return sums;
     }
     for (const char* shared : {"SHA256SUMS", "SHA1SUMS", "MD5SUMS"}) {
         const std::string path = set.folder + shared;

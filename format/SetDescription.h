@@ -70,6 +70,8 @@ struct SetDescription {
     // A Total Commander .crc file beside the pieces, when found and about
     // this set.
     std::optional<std::string> crcFile;
+    // The CRC-32 of the original's data that file states, when it does.
+    std::optional<std::uint32_t> crc32;
     // A small info file where a numbered set's ".000" would be; not data.
     std::optional<std::string> infoFile;
     // Pieces past the end a checksum file states: the set is not what it

@@ -24,6 +24,23 @@ Refusal wrongSize(const PieceState& piece) {
     return Refusal(join_texts::wrongSize(piece.number, piece.path), join_texts::kRestore);
 }
 
+// A first piece that no longer describes the chosen set (unreadable, or a
+// header of another set): no size fits it, and nothing else can be judged by
+// it.
+void judgeWrong(PieceState& piece) {
+    piece.expectationKnown = true;
+    piece.expectedMin = 1;
+    piece.expectedMax = 0;
+}
+
+// A request with no pieces comes from a selection that was refused.
+void refuseEmpty(const JoinRequest& request) {
+    if (request.pieceCount < 1 &&
+        (request.kind == SetKind::Own || request.kind == SetKind::Hacha)) {
+        throw Refusal(request.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
+    }
+}
+
 SetDescription describeHacha(const JoinRequest& request) {
     const std::string first = request.chosenPiece.empty()
                                   ? request.piecesDir + request.originalName + ".0"
@@ -40,15 +57,11 @@ SetDescription describeHacha(const JoinRequest& request) {
     const HachaHeader header = HachaSetReader::readHeader(first, request.openMode);
     SetDescription set = HachaSetReader::describeSet(first, header);
     if (header.pieceCount() != request.pieceCount || header.dataOffset != request.dataOffset) {
-        // The first piece was replaced since it was chosen: it is the wrong
-        // one, and nothing else can be judged by it.
+        // The first piece was replaced since it was chosen.
         set.pieces.resize(1);
         set.unlisted = 0;
         set.pieceCount = request.pieceCount;
-        PieceState& piece = set.pieces[0];
-        piece.expectationKnown = true;
-        piece.expectedMin = 1;
-        piece.expectedMax = 0;
+        judgeWrong(set.pieces[0]);
     }
     return set;
 }
@@ -114,9 +127,7 @@ JoinEngine::Survey JoinEngine::survey(const JoinRequest& request) {
         // as a piece of the wrong size.
         set.pieces.push_back(PieceState{1, request.piecesDir + request.originalName + ".0"});
         set.pieces[0].present = true;
-        set.pieces[0].expectationKnown = true;
-        set.pieces[0].expectedMin = 1;
-        set.pieces[0].expectedMax = 0;
+        judgeWrong(set.pieces[0]);
     }
     return Survey{std::move(set.pieces), set.unlisted};
 }
@@ -151,9 +162,7 @@ void JoinEngine::check(const SetDescription& set, bool acceptUncertainEnd) {
 }
 
 std::vector<PieceState> JoinEngine::check(const JoinRequest& request) {
-    if (request.pieceCount < 1) {
-        throw Refusal(request.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
-    }
+    refuseEmpty(request);
     SetDescription set = describe(request);
     check(set, request.acceptUncertainEnd);
     return std::move(set.pieces);
@@ -161,10 +170,7 @@ std::vector<PieceState> JoinEngine::check(const JoinRequest& request) {
 
 JoinResult JoinEngine::run(const JoinRequest& request, bool deletePieces,
                            const ProgressCallback& progress) {
-    if (request.pieceCount < 1 &&
-        (request.kind == SetKind::Own || request.kind == SetKind::Hacha)) {
-        throw Refusal(request.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
-    }
+    refuseEmpty(request);
     JoinOptions options;
     options.outputDir = request.outputDir;
     options.outputName = request.originalName;

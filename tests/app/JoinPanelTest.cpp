@@ -52,10 +52,6 @@ private slots:
     void aFullLastPieceAsksBeforeJoining();
 
 private:
-    // Writes data as pieces of pieceSize under these names; returns their
-    // paths.
-    std::vector<std::string> slices(const std::vector<char>& data, std::int64_t pieceSize,
-                                    const std::vector<std::string>& names);
     // Splits data into own pieces of pieceSize; returns piece `chosen`'s path.
     std::string ownSet(const std::string& name, const std::vector<char>& data,
                        std::int64_t pieceSize, int chosen = 1);
@@ -83,19 +79,6 @@ std::string JoinPanelTest::ownSet(const std::string& name, const std::vector<cha
     // The original stays beside its pieces under another name.
     test::writeBytes(dir_->file(name + ".original"), data);
     return pieces[chosen - 1];
-}
-
-std::vector<std::string> JoinPanelTest::slices(const std::vector<char>& data,
-                                               std::int64_t pieceSize,
-                                               const std::vector<std::string>& names) {
-    std::vector<std::string> paths;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const auto from = static_cast<std::int64_t>(i) * pieceSize;
-        const auto to = std::min<std::int64_t>(from + pieceSize, data.size());
-        paths.push_back(dir_->file(names[i]));
-        test::writeBytes(paths.back(), std::vector<char>(data.begin() + from, data.begin() + to));
-    }
-    return paths;
 }
 
 void JoinPanelTest::selectionShowsTheSet_data() {
@@ -364,7 +347,7 @@ void JoinPanelTest::otherSplittersSetsJoinFromThePanel() {
     for (const QString& name : names) {
         list.push_back(name.toStdString());
     }
-    const auto pieces = slices(data, 1000, list);
+    const auto pieces = test::writeSlices(*dir_, data, 1000, list);
     chooseForJoin(pieces[chosen]);
     QVERIFY(form_->Panel2->isVisible());
     QCOMPARE(form_->tipof->itemIndex(), kind);
@@ -378,7 +361,7 @@ void JoinPanelTest::otherSplittersSetsJoinFromThePanel() {
 
 void JoinPanelTest::aBarePrefixAsksForTheOutputName() {
     const auto data = test::patternBytes(1500);
-    const auto pieces = slices(data, 1000, {"xaa", "xab"});
+    const auto pieces = test::writeSlices(*dir_, data, 1000, {"xaa", "xab"});
     fixture_->dialogs.textAnswers << QString();
     chooseForJoin(pieces[1]);
     QVERIFY(!form_->Panel2->isVisible());
@@ -394,7 +377,7 @@ void JoinPanelTest::aBarePrefixAsksForTheOutputName() {
 
 void JoinPanelTest::aFullLastPieceAsksBeforeJoining() {
     const auto data = test::patternBytes(2000);
-    const auto pieces = slices(data, 1000, {"g.001", "g.002"});
+    const auto pieces = test::writeSlices(*dir_, data, 1000, {"g.001", "g.002"});
     chooseForJoin(pieces[0]);
     fixture_->dialogs.yesNoAnswers << false;
     QTest::mouseClick(form_->Button3, Qt::LeftButton);

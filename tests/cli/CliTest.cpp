@@ -223,22 +223,11 @@ int interruptCli(const std::vector<std::string>& args, const std::function<bool(
     return exitCodeOf(pid);
 }
 
-// Writes data as pieces of pieceSize under these names, in dir.
-void writeSlices(const TempDir& dir, const std::vector<char>& data, std::int64_t pieceSize,
-                 const std::vector<std::string>& names) {
-    for (size_t i = 0; i < names.size(); ++i) {
-        const auto from = static_cast<std::int64_t>(i) * pieceSize;
-        const auto to = std::min<std::int64_t>(from + pieceSize, data.size());
-        test::writeBytes(dir.file(names[i]),
-                         std::vector<char>(data.begin() + from, data.begin() + to));
-    }
-}
-
 TEST(CliJoinTest, OtherSplittersSetsNeedWhatTheirNamesDoNotTell) {
     TempDir dir;
     const auto data = test::patternBytes(2000);
     // split's bare prefix says nothing of the original's name.
-    writeSlices(dir, data, 1000, {"xaa", "xab"});
+    test::writeSlices(dir, data, 1000, {"xaa", "xab"});
     CliOutcome bare = runCli({"juntar", dir.file("xab")}, dir);
     EXPECT_EQ(bare.exitCode, 1);
     EXPECT_NE(bare.err.find("-o NOMBRE"), std::string::npos) << bare.err;
@@ -249,7 +238,7 @@ TEST(CliJoinTest, OtherSplittersSetsNeedWhatTheirNamesDoNotTell) {
     EXPECT_EQ(test::readBytes(dir.file("copia.bin")), data);
 
     // A last piece of full size and nothing that states the end.
-    writeSlices(dir, data, 1000, {"n.001", "n.002"});
+    test::writeSlices(dir, data, 1000, {"n.001", "n.002"});
     CliOutcome full = runCli({"juntar", dir.file("n.001")}, dir);
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_NE(full.err.find("--aceptar-incompleto"), std::string::npos) << full.err;
@@ -262,7 +251,7 @@ TEST(CliJoinTest, OtherSplittersSetsNeedWhatTheirNamesDoNotTell) {
 TEST(CliJoinTest, InfoIsTheSetDoctorsTable) {
     TempDir dir;
     const auto data = test::patternBytes(2500);
-    writeSlices(dir, data, 1000, {"p.avi.001", "p.avi.002", "p.avi.003"});
+    test::writeSlices(dir, data, 1000, {"p.avi.001", "p.avi.002", "p.avi.003"});
     test::writeBytes(dir.file("p.avi.004"), test::patternBytes(100));
     test::writeBytes(dir.file("p.avi.000"), {'i', 'n', 'f', 'o'});
     const std::string crc = "filename=p.avi\r\nsize=2500\r\n";

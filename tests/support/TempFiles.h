@@ -76,4 +76,20 @@ inline std::vector<char> readBytes(const std::string& path) {
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
+// Writes data as consecutive slices of pieceSize bytes under these names in
+// dir (the last one takes the rest), as a splitter without a header would;
+// returns their paths.
+inline std::vector<std::string> writeSlices(const TempDir& dir, const std::vector<char>& data,
+                                            std::int64_t pieceSize,
+                                            const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto from = static_cast<std::int64_t>(i) * pieceSize;
+        const auto to = std::min<std::int64_t>(from + pieceSize, data.size());
+        paths.push_back(dir.file(names[i]));
+        writeBytes(paths.back(), std::vector<char>(data.begin() + from, data.begin() + to));
+    }
+    return paths;
+}
+
 }  // namespace zelko::test
