@@ -209,6 +209,12 @@ void File::sync() {
     }
 }
 
+void File::startWriteback() noexcept {
+    // Dirty pages would otherwise wait for the flusher's threshold (a tenth
+    // of the memory) and all go out at the final sync.
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void File::setPermissions(unsigned mode) {
     if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
         throw IoError(IoError::Op::Create, errno, shownPath());

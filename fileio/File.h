@@ -51,6 +51,10 @@ public:
     void writeExact(const void* data, std::int64_t n);
     // Flushes data and metadata to the disk.
     void sync();
+    // Asks the system to start writing the data written so far to the disk
+    // without waiting for it, so that a later sync() finds little left to
+    // do. Only a hint: nothing is reported, and sync() stays needed.
+    void startWriteback() noexcept;
     // Sets the permission bits (as chmod takes them).
     void setPermissions(unsigned mode);
     void close();

@@ -13,7 +13,7 @@ class File;
 // Hashing files in large blocks: the bytes have to come into user space for
 // the hash, so each block is read once and, when copying, written from the
 // same buffer. Memory stays at one block whatever the file's size.
-inline constexpr std::int64_t kDigestBlock = std::int64_t{4} << 20;
+inline constexpr std::int64_t kDigestBlock = std::int64_t{1} << 20;
 
 // Called after each block with the number of bytes it took; may throw
 // (Cancelled) to stop.

@@ -189,14 +189,6 @@ JoinResult JoinEngine::run(const SetDescription& set, const JoinOptions& options
     }
     check(set, options.acceptUncertainEnd);
     const std::vector<PieceState>& pieces = set.pieces;
-    const std::int64_t total = set.dataSize();
-    std::int64_t done = 0;
-    const auto count = static_cast<std::int64_t>(pieces.size());
-    auto report = [&](const std::string& caption, std::int64_t piece) {
-        if (progress) {
-            progress(ProgressStep{caption, done, total, piece, count});
-        }
-    };
 
     std::string output = (options.outputDir.empty() ? set.folder : options.outputDir) + name;
     const std::string folder = directoryPart(output);
@@ -218,16 +210,23 @@ JoinResult JoinEngine::run(const SetDescription& set, const JoinOptions& options
     StagedFiles::checkFolder(folder);
     const std::optional<SetChecksums> sums =
         options.skipChecksums ? std::nullopt : findSetChecksums(set);
+    // Listed pieces are hashed on the other cores while the ones already
+    // found good are copied: hashing is bound by the processor and the
+    // durable write by the disk. A piece is copied only once it is checked;
+    // a damaged one stops the join and the temporary output goes.
+    std::optional<SetVerifier> verifier;
     if (sums && sums->piecesListed() > 0) {
-        const auto verdicts =
-            SetVerifier::checkPieces(set, *sums, options.openMode, true, progress);
-        for (std::size_t i = 0; i < verdicts.size(); ++i) {
-            if (verdicts[i] == SetVerifier::Verdict::Damaged) {
-                throw Refusal(join_texts::damagedPiece(pieces[i].number, pieces[i].path),
-                              join_texts::kRestore);
-            }
-        }
+        verifier.emplace(set, *sums, options.openMode, true);
     }
+    const std::int64_t total = set.dataSize() + (verifier ? verifier->listedBytes() : 0);
+    std::int64_t done = 0;
+    const auto count = static_cast<std::int64_t>(pieces.size());
+    auto report = [&](const std::string& caption, std::int64_t piece) {
+        if (progress) {
+            const std::int64_t hashed = verifier ? verifier->hashedBytes() : 0;
+            progress(ProgressStep{caption, done + hashed, total, piece, count});
+        }
+    };
     // The original's hash needs the bytes in this process: they are read
     // into a buffer, hashed and written from it, in one pass.
     std::optional<Digest> whole;
@@ -243,7 +242,16 @@ JoinResult JoinEngine::run(const SetDescription& set, const JoinOptions& options
     }
     TemporaryOutput cleanup(temporary.path());
     RangeCopier copier;
-    for (const auto& expected : pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const PieceState& expected = pieces[i];
+        if (verifier) {
+            const auto verdict = verifier->verdict(
+                i, [&] { report(join_texts::checking(expected.number), expected.number); });
+            if (verdict == SetVerifier::Verdict::Damaged) {
+                throw Refusal(join_texts::damagedPiece(expected.number, expected.path),
+                              join_texts::kRestore);
+            }
+        }
         report(join_texts::reading(expected.number), expected.number);
         File piece = File::openExisting(expected.path, options.openMode);
         // A piece that changed since the check would give a wrong file.
@@ -262,6 +270,9 @@ JoinResult JoinEngine::run(const SetDescription& set, const JoinOptions& options
             copier.copy(piece, expected.dataOffset, length, temporary, onStep);
         }
         piece.close();
+        // The disk writes this piece while the next ones are read (and
+        // hashed): the sync at the end then has little left to wait for.
+        temporary.startWriteback();
     }
     if (whole && whole->finishHex() != sums->wholeHex) {
         throw Refusal(join_texts::joinedMismatch(sums->path), join_texts::kRestore);

@@ -1,13 +1,6 @@
 #include "join/SetVerifier.h"
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
@@ -16,115 +9,83 @@
 namespace zelko {
 namespace {
 
-// Thrown inside a worker to leave a piece half hashed when the check stops.
-struct Stopped {};
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
+
+SetVerifier::SetVerifier(const SetDescription& set, const SetChecksums& sums, OpenMode mode,
+                         bool stopAtFirstBad)
+    : set_(set),
+      sums_(sums),
+      mode_(mode),
+      stopAtFirstBad_(stopAtFirstBad),
+      job_(set.pieces.size(), kNone),
+      verdicts_(set.pieces.size(), Verdict::NotListed),
+      firstBad_(kNone) {
+    for (std::size_t i = 0; i < set.pieces.size() && i < sums.pieceHex.size(); ++i) {
+        if (!sums.pieceHex[i].empty()) {
+            job_[i] = listed_.size();
+            listed_.push_back(i);
+            listedBytes_ += set.pieces[i].size;
+        }
+    }
+    if (!listed_.empty()) {
+        workers_ = std::make_unique<Workers>(
+            listed_.size(), [this](std::size_t k, const std::atomic<bool>& stopping) {
+                hash(listed_[k], stopping);
+            });
+    }
+}
+
+void SetVerifier::hash(std::size_t i, const std::atomic<bool>& stopping) {
+    // Pieces past a damaged one need no look: the join stops there.
+    if (stopAtFirstBad_ && i > firstBad_) {
+        return;
+    }
+    File piece = File::openExisting(set_.pieces[i].path, mode_);
+    Digest digest(sums_.kind);
+    digestRange(piece, 0, piece.size(), digest, [&](std::int64_t bytes) {
+        hashed_ += bytes;
+        if (stopping) {
+            throw Workers::Abandoned{};
+        }
+    });
+    if (digest.finishHex() == sums_.pieceHex[i]) {
+        verdicts_[i] = Verdict::Good;
+        return;
+    }
+    verdicts_[i] = Verdict::Damaged;
+    std::size_t seen = firstBad_;
+    while (i < seen && !firstBad_.compare_exchange_weak(seen, i)) {
+    }
+}
+
+SetVerifier::Verdict SetVerifier::verdict(std::size_t i, const Workers::Poll& poll) {
+    if (job_[i] == kNone) {
+        return Verdict::NotListed;
+    }
+    // The wait orders this read after the worker's write.
+    workers_->await(job_[i], poll);
+    return verdicts_[i];
+}
 
 std::vector<SetVerifier::Verdict> SetVerifier::checkPieces(const SetDescription& set,
                                                            const SetChecksums& sums, OpenMode mode,
                                                            bool stopAtFirstBad,
                                                            const ProgressCallback& progress) {
-    const std::size_t count = set.pieces.size();
-    std::vector<Verdict> verdicts(count, Verdict::NotListed);
-    std::vector<std::size_t> listed;
-    std::int64_t total = 0;
-    for (std::size_t i = 0; i < count && i < sums.pieceHex.size(); ++i) {
-        if (!sums.pieceHex[i].empty()) {
-            listed.push_back(i);
-            total += set.pieces[i].size;
-        }
-    }
-    if (listed.empty()) {
-        return verdicts;
-    }
-
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::int64_t> done{0};
-    std::atomic<bool> stop{false};
-    std::atomic<std::size_t> firstBad{std::numeric_limits<std::size_t>::max()};
-    std::atomic<std::size_t> current{listed.front()};
-    std::vector<std::exception_ptr> errors(count);
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::size_t running = 0;
-
-    auto work = [&] {
-        for (;;) {
-            const std::size_t k = next.fetch_add(1);
-            if (k >= listed.size() || stop) {
-                break;
+    SetVerifier verifier(set, sums, mode, stopAtFirstBad);
+    std::vector<Verdict> verdicts(set.pieces.size(), Verdict::NotListed);
+    for (std::size_t i = 0; i < set.pieces.size(); ++i) {
+        const std::int64_t number = set.pieces[i].number;
+        verdicts[i] = verifier.verdict(i, [&] {
+            if (progress) {
+                progress(ProgressStep{join_texts::checking(number), verifier.hashedBytes(),
+                                      verifier.listedBytes(), number,
+                                      static_cast<std::int64_t>(set.pieces.size())});
             }
-            const std::size_t i = listed[k];
-            // Pieces past a damaged one need no look: the join stops there.
-            if (stopAtFirstBad && i > firstBad) {
-                break;
-            }
-            current = i;
-            try {
-                File piece = File::openExisting(set.pieces[i].path, mode);
-                Digest digest(sums.kind);
-                digestRange(piece, 0, piece.size(), digest, [&](std::int64_t bytes) {
-                    done += bytes;
-                    if (stop) {
-                        throw Stopped{};
-                    }
-                });
-                if (digest.finishHex() == sums.pieceHex[i]) {
-                    verdicts[i] = Verdict::Good;
-                } else {
-                    verdicts[i] = Verdict::Damaged;
-                    std::size_t seen = firstBad;
-                    while (i < seen && !firstBad.compare_exchange_weak(seen, i)) {
-                    }
-                }
-            } catch (const Stopped&) {
-                break;
-            } catch (...) {
-                errors[i] = std::current_exception();
-                stop = true;
-            }
-        }
-        std::lock_guard<std::mutex> lock(mutex);
-        --running;
-        finished.notify_all();
-    };
-
-    const std::size_t threads = std::min<std::size_t>(
-        {2, std::max(1U, std::thread::hardware_concurrency()), listed.size()});
-    std::vector<std::thread> workers;
-    running = threads;
-    for (std::size_t t = 0; t < threads; ++t) {
-        workers.emplace_back(work);
-    }
-    // Whatever leaves this function (a cancel from progress), the workers
-    // stop and are joined first.
-    struct Joiner {
-        std::vector<std::thread>& workers;
-        std::atomic<bool>& stop;
-        ~Joiner() {
-            stop = true;
-            for (auto& worker : workers) {
-                worker.join();
-            }
-        }
-    } joiner{workers, stop};
-
-    std::unique_lock<std::mutex> lock(mutex);
-    while (running > 0) {
-        finished.wait_for(lock, std::chrono::milliseconds(100));
-        if (progress) {
-            const std::size_t i = current;
-            lock.unlock();
-            progress(ProgressStep{join_texts::checking(set.pieces[i].number), done, total,
-                                  set.pieces[i].number, static_cast<std::int64_t>(count)});
-            lock.lock();
-        }
-    }
-    lock.unlock();
-    for (const auto& error : errors) {
-        if (error) {
-            std::rethrow_exception(error);
+        });
+        if (stopAtFirstBad && verdicts[i] == Verdict::Damaged) {
+            break;
         }
     }
     return verdicts;

@@ -1,17 +1,83 @@
 #include "split/SplitEngine.h"
 
+#include <atomic>
+#include <map>
+#include <mutex>
+
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
 #include "fileio/StagedFiles.h"
+#include "fileio/Workers.h"
 #include "format/ChecksumFile.h"
 #include "format/OwnPieceName.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
 
 namespace zelko {
+
+namespace {
+
+// Writes the pieces of a split that also lists their hashes. The hash needs
+// the bytes in this process, so each block is read once, hashed and written
+// from the same buffer; pieces are independent, so they are written on the
+// machine's cores. They are created in their order, which is the order in
+// which they take their names. Returns the pieces' SHA-256, in order.
+std::vector<std::string> writeHashing(File& source, const SplitRequest& request,
+                                      const std::string& folder, const std::string& stem,
+                                      StagedFiles& staged, const ProgressCallback& progress) {
+    const std::int64_t count = request.pieceCount;
+    std::vector<std::string> hashes(static_cast<std::size_t>(count));
+    std::atomic<std::int64_t> done{0};
+    std::mutex creating;
+    std::int64_t created = 0;
+    std::map<std::int64_t, File> opened;
+    auto open = [&](std::int64_t i) {
+        std::lock_guard<std::mutex> lock(creating);
+        while (created < i) {
+            ++created;
+            opened.emplace(created, staged.create(folder + ownPieceName(stem, created, count)));
+        }
+        File piece = std::move(opened.at(i));
+        opened.erase(i);
+        return piece;
+    };
+    Workers workers(static_cast<std::size_t>(count), [&](std::size_t k,
+                                                         const std::atomic<bool>& stopping) {
+        const auto i = static_cast<std::int64_t>(k) + 1;
+        const std::int64_t offset = (i - 1) * request.pieceSize;
+        const std::int64_t length = i < count ? request.pieceSize : request.expectedSize - offset;
+        File piece = open(i);
+        Digest digest(DigestKind::Sha256);
+        copyDigesting(source, offset, length, piece, digest, [&](std::int64_t moved) {
+            done += moved;
+            if (stopping) {
+                throw Workers::Abandoned{};
+            }
+        });
+        hashes[k] = digest.finishHex();
+        // As in the plain split: the last piece is on disk before its name.
+        if (i == count) {
+            piece.sync();
+        }
+        piece.close();
+    });
+    for (std::size_t k = 0; k < hashes.size(); ++k) {
+        const auto i = static_cast<std::int64_t>(k) + 1;
+        workers.await(k, [&] {
+            if (progress) {
+                progress(
+                    ProgressStep{split_texts::writing(i), done, request.expectedSize, i, count});
+            }
+        });
+    }
+    return hashes;
+}
+
+}  // namespace
+
 std::int64_t SplitEngine::piecesFor(std::int64_t size, std::int64_t pieceSize) {
     if (pieceSize <= 0) {
         return 0;
@@ -86,39 +152,39 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     // once all are complete: a failed or cancelled split leaves an older set
     // as it was, and one that is killed leaves no piece under a set's name.
     StagedFiles staged(folder);
-    RangeCopier copier;
-    std::string checksums;
-    std::int64_t done = 0;
-    for (std::int64_t i = 1; i <= count; ++i) {
-        const std::int64_t offset = (i - 1) * pieceSize;
-        const std::int64_t length = i < count ? pieceSize : total - offset;
-        report(split_texts::kReading, done, i);
-        report(split_texts::writing(i), done, i);
-        File piece = staged.create(folder + ownPieceName(stem, i, count));
-        auto onStep = [&](std::int64_t moved) {
-            done += moved;
+    std::vector<std::string> hashes;
+    if (request.writeChecksumFile) {
+        hashes = writeHashing(source, request, folder, stem, staged, progress);
+    } else {
+        RangeCopier copier;
+        std::int64_t done = 0;
+        for (std::int64_t i = 1; i <= count; ++i) {
+            const std::int64_t offset = (i - 1) * pieceSize;
+            const std::int64_t length = i < count ? pieceSize : total - offset;
+            report(split_texts::kReading, done, i);
             report(split_texts::writing(i), done, i);
-        };
-        if (request.writeChecksumFile) {
-            // The hash needs the bytes here: one read feeds it and the piece.
-            Digest digest(DigestKind::Sha256);
-            copyDigesting(source, offset, length, piece, digest, onStep);
-            checksums += sha256sumLine(digest.finishHex(), ownPieceName(stem, i, count));
-        } else {
-            copier.copy(source, offset, length, piece, onStep);
+            File piece = staged.create(folder + ownPieceName(stem, i, count));
+            copier.copy(source, offset, length, piece, [&](std::int64_t moved) {
+                done += moved;
+                report(split_texts::writing(i), done, i);
+            });
+            // A reader checks every piece's size against the first but cannot
+            // check the last one's: it must be on disk before it has its name.
+            if (i == count) {
+                piece.sync();
+            }
+            piece.close();
         }
-        // A reader checks every piece's size against the first but cannot
-        // check the last one's: it must be on disk before it has its name.
-        if (i == count) {
-            piece.sync();
-        }
-        piece.close();
     }
     source.close();
     std::vector<std::string> pieces = staged.finalPaths();
     if (request.writeChecksumFile) {
         // Staged like the pieces and named after the last of them: a split
         // that fails leaves no checksum file.
+        std::string checksums;
+        for (std::int64_t i = 1; i <= count; ++i) {
+            checksums += sha256sumLine(hashes[i - 1], ownPieceName(stem, i, count));
+        }
         File list = staged.create(folder + stem + ".sha256");
         list.writeExact(checksums.data(), static_cast<std::int64_t>(checksums.size()));
         list.sync();

@@ -50,6 +50,8 @@ private slots:
     void otherSplittersSetsJoinFromThePanel();
     void aBarePrefixAsksForTheOutputName();
     void aFullLastPieceAsksBeforeJoining();
+    void aDamagedPieceIsNamedAndNothingIsWritten();
+    void aBadChecksumFileAsksBeforeJoiningUnchecked();
 
 private:
     // Splits data into own pieces of pieceSize; returns piece `chosen`'s path.
@@ -389,6 +391,54 @@ void JoinPanelTest::aFullLastPieceAsksBeforeJoining() {
     fixture_->dialogs.yesNoAnswers << true;
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
     QCOMPARE(test::readBytes(dir_->file("g")), data);
+}
+
+void JoinPanelTest::aDamagedPieceIsNamedAndNothingIsWritten() {
+    const auto data = test::patternBytes(3000);
+    const auto pieces = test::writeOwnSet(*dir_, "foto.jpg", data, 1000);
+    QCOMPARE(std::system(
+                 ("cd '" + dir_->path() + "' && sha256sum foto.jpg0* > foto.jpg.sha256").c_str()),
+             0);
+    auto damaged = test::readBytes(pieces[1]);
+    damaged[500] ^= 1;
+    test::writeBytes(pieces[1], damaged);
+
+    chooseForJoin(pieces[0]);
+    form_->celiminar->setChecked(true);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages,
+             (QStringList{QString::fromStdString("La parte número 2 (fichero: " + pieces[1] +
+                                                 ") está dañada: su suma de comprobación no "
+                                                 "coincide"),
+                          QStringLiteral("Por favor, restaure el fichero para poder unir las "
+                                         "partes")}));
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+    QVERIFY(!std::filesystem::exists(dir_->file("foto.jpg")));
+    for (const auto& piece : pieces) {
+        QVERIFY(std::filesystem::exists(piece));
+    }
+    QCOMPARE(test::readBytes(pieces[1]), damaged);
+}
+
+void JoinPanelTest::aBadChecksumFileAsksBeforeJoiningUnchecked() {
+    const auto data = test::patternBytes(2500);
+    const auto pieces = test::writeOwnSet(*dir_, "foto.jpg", data, 1000);
+    test::writeBytes(dir_->file("foto.jpg.sha256"), std::vector<char>{'n', 'o', '\n'});
+    chooseForJoin(pieces[0]);
+
+    fixture_->dialogs.yesNoAnswers << false;
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.questions.size(), 1);
+    QVERIFY(fixture_->dialogs.questions[0].contains(QStringLiteral("foto.jpg.sha256")));
+    QVERIFY(fixture_->dialogs.questions[0].endsWith(
+        QStringLiteral("¿Unir las partes sin comprobarlas?")));
+    QVERIFY(!std::filesystem::exists(dir_->file("foto.jpg")));
+    QVERIFY(form_->Panel2->isVisible());
+
+    fixture_->dialogs.yesNoAnswers << true;
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(test::readBytes(dir_->file("foto.jpg")), data);
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
 }
 
 ZELKO_WINDOW_TEST_MAIN(JoinPanelTest)

@@ -59,10 +59,11 @@ TEST(SplitChecksumTest, ListIsWhatSha256sumWritesAndTheJoinUsesIt) {
 TEST(SplitChecksumTest, ACancelledSplitLeavesNoList) {
     TempDir dir;
     const auto data = test::patternBytes(10000, 5);
-    int steps = 0;
+    // The last piece is reported once the others are written, whether or
+    // not its own bytes are.
     EXPECT_THROW(SplitEngine().run(requestFor(dir, data, 3000),
                                    [&](const ProgressStep& step) {
-                                       if (step.piece == 4 && ++steps > 1) {
+                                       if (step.piece == 4) {
                                            throw Cancelled();
                                        }
                                    }),

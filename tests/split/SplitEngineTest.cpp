@@ -232,6 +232,8 @@ struct OlderSetCase {
     // replaced (root only), "full" runs it on a disk too small (root only).
     const char* how;
     std::int64_t piece;
+    // The new split also writes its checksum list (pieces on both cores).
+    bool sums = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const OlderSetCase& c) {
@@ -276,12 +278,13 @@ TEST_P(SplitEngineOlderSet, AFailedSplitKeepsTheOlderSet) {
     }
     const auto names = onDisk ? disk.names() : plain.names();
 
-    EXPECT_ANY_THROW(SplitEngine().run(
-        requestFor(folder + "f", size, 100 * 1024), [&](const ProgressStep& step) {
-            if (std::string(c.how) == "cancel" && step.piece == c.piece && step.bytesDone > 0) {
-                throw std::runtime_error("parado");
-            }
-        }));
+    SplitRequest request = requestFor(folder + "f", size, 100 * 1024);
+    request.writeChecksumFile = c.sums;
+    EXPECT_ANY_THROW(SplitEngine().run(request, [&](const ProgressStep& step) {
+        if (std::string(c.how) == "cancel" && step.piece == c.piece && step.bytesDone > 0) {
+            throw std::runtime_error("parado");
+        }
+    }));
     if (std::string(c.how) == "immutable") {
         shell("chattr -i '" + immutable + "'");
     }
@@ -292,13 +295,15 @@ TEST_P(SplitEngineOlderSet, AFailedSplitKeepsTheOlderSet) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, SplitEngineOlderSet,
-                         ::testing::Values(OlderSetCase{"CancelledOnTheFirstPiece", "cancel", 1},
-                                           OlderSetCase{"CancelledOnTheLastPiece", "cancel", 3},
-                                           OlderSetCase{"AnOlderPieceThatCannotBeReplaced",
-                                                        "immutable", 2},
-                                           OlderSetCase{"TheDiskFillsUp", "full", 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SplitEngineOlderSet,
+    ::testing::Values(OlderSetCase{"CancelledOnTheFirstPiece", "cancel", 1},
+                      OlderSetCase{"CancelledOnTheLastPiece", "cancel", 3},
+                      OlderSetCase{"AnOlderPieceThatCannotBeReplaced", "immutable", 2},
+                      OlderSetCase{"TheDiskFillsUp", "full", 0},
+                      OlderSetCase{"CancelledWhileHashing", "cancel", 2, true},
+                      OlderSetCase{"TheDiskFillsUpWhileHashing", "full", 0, true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Links with the pieces' names in a folder that takes no removals: the old
 // code wrote the pieces through them into the files they lead to.
