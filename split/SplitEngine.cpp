@@ -20,16 +20,18 @@ namespace zelko {
 
 namespace {
 
-// Writes the pieces of a split that also lists their hashes. The hash needs
-// the bytes in this process, so each block is read once, hashed and written
-// from the same buffer; pieces are independent, so they are written on the
-// machine's cores. They are created in their order, which is the order in
-// which they take their names. Returns the pieces' SHA-256, in order.
-std::vector<std::string> writeHashing(File& source, const SplitRequest& request,
-                                      const std::string& folder, const std::string& stem,
-                                      StagedFiles& staged, const ProgressCallback& progress) {
+// Writes the pieces. They are independent, so they are written on the
+// machine's cores: the kernel's copy between page caches and the hash are
+// both bound by the processor. They are created in their order, which is the
+// order in which they take their names. With `hashing`, each block is read
+// into this process once, hashed and written from the same buffer, and the
+// pieces' SHA-256 come back in order.
+std::vector<std::string> writePieces(File& source, const SplitRequest& request,
+                                     const std::string& folder, const std::string& stem,
+                                     StagedFiles& staged, const ProgressCallback& progress) {
     const std::int64_t count = request.pieceCount;
-    std::vector<std::string> hashes(static_cast<std::size_t>(count));
+    const bool hashing = request.writeChecksumFile;
+    std::vector<std::string> hashes(hashing ? static_cast<std::size_t>(count) : 0);
     std::atomic<std::int64_t> done{0};
     std::mutex creating;
     std::int64_t created = 0;
@@ -44,34 +46,40 @@ std::vector<std::string> writeHashing(File& source, const SplitRequest& request,
         opened.erase(i);
         return piece;
     };
-    Workers workers(static_cast<std::size_t>(count), [&](std::size_t k,
-                                                         const std::atomic<bool>& stopping) {
+    auto write = [&](std::size_t k, const std::atomic<bool>& stopping) {
         const auto i = static_cast<std::int64_t>(k) + 1;
         const std::int64_t offset = (i - 1) * request.pieceSize;
         const std::int64_t length = i < count ? request.pieceSize : request.expectedSize - offset;
         File piece = open(i);
-        Digest digest(DigestKind::Sha256);
-        copyDigesting(source, offset, length, piece, digest, [&](std::int64_t moved) {
+        auto onStep = [&](std::int64_t moved) {
             done += moved;
             if (stopping) {
                 throw Workers::Abandoned{};
             }
-        });
-        hashes[k] = digest.finishHex();
-        // As in the plain split: the last piece is on disk before its name.
+        };
+        if (hashing) {
+            Digest digest(DigestKind::Sha256);
+            copyDigesting(source, offset, length, piece, digest, onStep);
+            hashes[k] = digest.finishHex();
+        } else {
+            RangeCopier().copy(source, offset, length, piece, onStep);
+        }
+        // A reader checks every piece's size against the first but cannot
+        // check the last one's: it must be on disk before it has its name.
         if (i == count) {
             piece.sync();
         }
         piece.close();
-    });
-    for (std::size_t k = 0; k < hashes.size(); ++k) {
-        const auto i = static_cast<std::int64_t>(k) + 1;
-        workers.await(k, [&] {
-            if (progress) {
-                progress(
-                    ProgressStep{split_texts::writing(i), done, request.expectedSize, i, count});
-            }
-        });
+    };
+    auto report = [&](const std::string& caption, std::int64_t piece) {
+        if (progress) {
+            progress(ProgressStep{caption, done, request.expectedSize, piece, count});
+        }
+    };
+    Workers workers(static_cast<std::size_t>(count), write);
+    for (std::int64_t i = 1; i <= count; ++i) {
+        report(split_texts::kReading, i);
+        workers.await(static_cast<std::size_t>(i - 1), [&] { report(split_texts::writing(i), i); });
     }
     return hashes;
 }
@@ -113,7 +121,6 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
                                           const ProgressCallback& progress) {
     check(request);
     const std::int64_t count = request.pieceCount;
-    const std::int64_t pieceSize = request.pieceSize;
     const std::int64_t total = request.expectedSize;
 
     auto report = [&](const std::string& caption, std::int64_t done, std::int64_t piece) {
@@ -152,30 +159,8 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     // once all are complete: a failed or cancelled split leaves an older set
     // as it was, and one that is killed leaves no piece under a set's name.
     StagedFiles staged(folder);
-    std::vector<std::string> hashes;
-    if (request.writeChecksumFile) {
-        hashes = writeHashing(source, request, folder, stem, staged, progress);
-    } else {
-        RangeCopier copier;
-        std::int64_t done = 0;
-        for (std::int64_t i = 1; i <= count; ++i) {
-            const std::int64_t offset = (i - 1) * pieceSize;
-            const std::int64_t length = i < count ? pieceSize : total - offset;
-            report(split_texts::kReading, done, i);
-            report(split_texts::writing(i), done, i);
-            File piece = staged.create(folder + ownPieceName(stem, i, count));
-            copier.copy(source, offset, length, piece, [&](std::int64_t moved) {
-                done += moved;
-                report(split_texts::writing(i), done, i);
-            });
-            // A reader checks every piece's size against the first but cannot
-            // check the last one's: it must be on disk before it has its name.
-            if (i == count) {
-                piece.sync();
-            }
-            piece.close();
-        }
-    }
+    const std::vector<std::string> hashes =
+        writePieces(source, request, folder, stem, staged, progress);
     source.close();
     std::vector<std::string> pieces = staged.finalPaths();
     if (request.writeChecksumFile) {

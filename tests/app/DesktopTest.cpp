@@ -327,12 +327,14 @@ void DesktopTest::enterPressesTheFocusedButton() {
     QCOMPARE(dir_->names(),
              (std::vector<std::string>{"a.bin", "a.bin001-3", "a.bin002-3", "a.bin003-3"}));
 
-    // Then the join, from the keyboard only.
+    // Then the join, from the keyboard only, once the window has the
+    // activation back from the progress window (it returns through events).
+    QVERIFY(QTest::qWaitForWindowActive(&f_->form1));
     std::filesystem::remove(dir_->file("a.bin"));
     f_->dialogs.openAnswers << q(dir_->file("a.bin002-3"));
     f_->form1.ToolButton2->setFocus();
     QTest::keyClick(f_->form1.ToolButton2, Qt::Key_Enter);
-    QCOMPARE(QApplication::focusWidget(), f_->form1.Button3);
+    QTRY_COMPARE(QApplication::focusWidget(), f_->form1.Button3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(zelko::test::readBytes(dir_->file("a.bin")), data);
 }

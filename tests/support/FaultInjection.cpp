@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace zelko::test {
 namespace {
@@ -32,6 +33,9 @@ enum class Op { Transfer, Interruptible, Plain };
 // What the wrapped call should do: 0 go on, -1 fail (errno set), or a
 // positive byte count to move instead of the whole request.
 long decide(Op op, size_t bytes) {
+    // A split writes its pieces on several threads.
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
     State& s = state();
     if (!s.armed || ++s.count != s.at) {
         return 0;
