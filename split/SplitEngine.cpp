@@ -76,7 +76,8 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
             progress(ProgressStep{caption, done, request.expectedSize, piece, count});
         }
     };
-    Workers workers(static_cast<std::size_t>(count), write);
+    Workers workers(static_cast<std::size_t>(count), write,
+                    request.threads > 0 ? request.threads : Workers::defaultThreads());
     for (std::int64_t i = 1; i <= count; ++i) {
         report(split_texts::kReading, i);
         workers.await(static_cast<std::size_t>(i - 1), [&] { report(split_texts::writing(i), i); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct SplitRequest {
     // Also write STEM.sha256 beside the pieces, in sha256sum's format (one
     // line per piece, in order), hashed as the pieces are written.
     bool writeChecksumFile = false;
+    // Threads that write the pieces; 0 means the machine's cores (up to
+    // two). One gives the same file operations in the same order each run.
+    std::size_t threads = 0;
 };
 
 // Cuts a file into own-format pieces: pieces 1 .. T-1 of the piece size,

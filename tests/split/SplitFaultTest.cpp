@@ -27,6 +27,8 @@ TEST_P(SplitFaults, NeverLeaveAHalfSetNorReportAFailureAsSuccess) {
     request.expectedSize = static_cast<std::int64_t>(bytes.size());
     request.pieceSize = 1024 * 1024;
     request.pieceCount = 3;
+    // Operation k must be the same operation in every run.
+    request.threads = 1;
     const int descriptors = test::openDescriptorCount();
 
     const long injected = everyOperation(
