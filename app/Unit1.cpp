@@ -15,13 +15,14 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/DialogAnswers.h"
 #include "app/Unit2.h"
 #include "fileio/File.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
-#include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
-#include "format/SetChecksums.h"
+#include "join/JoinEngine.h"
+#include "join/JoinPlan.h"
 #include "join/JoinSelection.h"
 #include "join/JoinTexts.h"
 #include "split/SizeMath.h"
@@ -669,83 +670,58 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-    if (tipof->itemIndex() == 1) {
+    if (static_cast<SetKind>(tipof->itemIndex()) == SetKind::Hacha) {
         Hacha();
         return;
     }
-    JoinRequest request = joinRequest(static_cast<SetKind>(tipof->itemIndex()));
-    // Every piece is there and has its size before anything is written.
-    const SetDescription set = JoinEngine::describe(request);
-    JoinEngine::check(set, true);
-    if (set.endUncertain()) {
-        const QString question =
-            qs(join_texts::uncertainEnd(set.pieces.back().number, set.pieces.back().path) + ". " +
-               join_texts::kUncertainEndQuestion);
-        if (!dialogs_.askYesNo(this, question)) {
-            return;
-        }
-        request.acceptUncertainEnd = true;
-    }
-    if (!acceptChecksums(set, request)) {
-        return;
-    }
-    Panel2->hide();
-    if (!cguardar2->isChecked()) {
-        showFolderChooser();
-        request.outputDir = state_.dirsalida;
-    }
-    runJoin(request);
+    joinShownSet(static_cast<SetKind>(tipof->itemIndex()));
 }
 
 void TForm1::Hacha() {
-    JoinRequest request = joinRequest(SetKind::Hacha);
-    // A first piece that cannot be read is reported by the join itself.
-    std::optional<SetDescription> set;
-    try {
-        set = JoinEngine::describe(request);
-    } catch (const std::exception&) {
-    }
-    if (set && !acceptChecksums(*set, request)) {
+    joinShownSet(SetKind::Hacha);
+}
+
+void TForm1::joinShownSet(SetKind kind) {
+    JoinParams params;
+    params.chosenPiece = joinPiece_;
+    params.deletePieces = celiminar->isChecked();
+    params.openMode = state_.fileMode;
+    params.shown = JoinSelection::shown(state_, kind);
+    DialogAnswers answers(dialogs_, this);
+    // Every piece is there and has its size before anything is written.
+    std::optional<JoinPlan> plan = JoinPlan::make(params, answers);
+    if (!plan) {
         return;
     }
     if (!cguardar2->isChecked()) {
         showFolderChooser();
-        request.outputDir = state_.dirsalida;
+        plan->setOutputFolder(state_.dirsalida);
     }
-    runJoin(request);
-}
-
-bool TForm1::acceptChecksums(const SetDescription& set, JoinRequest& request) {
-    try {
-        findSetChecksums(set);
-    } catch (const BadChecksumFile& bad) {
-        if (!dialogs_.askYesNo(
-                this, qs(std::string(bad.what()) + ". " + join_texts::kAskJoinUnchecked))) {
-            return false;
-        }
-        request.skipChecksums = true;
+    if (!plan->settleOutput(answers)) {
+        return;
     }
-    return true;
+    // The Hacha join leaves its panel up, so that "Juntar >>" can be
+    // pressed again.
+    if (kind != SetKind::Hacha) {
+        Panel2->hide();
+    }
+    runJoin(*plan);
 }
 
-JoinRequest TForm1::joinRequest(SetKind kind) const {
-    JoinRequest request = JoinSelection::request(state_, kind);
-    request.chosenPiece = joinPiece_;
-    return request;
-}
-
-void TForm1::runJoin(const JoinRequest& request) {
-    // An empty output folder means the pieces' own (the engine's default).
+void TForm1::runJoin(const JoinPlan& plan) {
     JoinResult result;
     {
         BusyWindow busy(*this);
-        JoinEngine engine;
         ProgressWindow progress;
-        result = engine.run(request, celiminar->isChecked(),
-                            [&](const ProgressStep& step) { showProgress(progress, step); });
+        result =
+            JoinEngine().run(plan, [&](const ProgressStep& step) { showProgress(progress, step); });
     }
-    dialogs_.showMessage(this, qs(join_texts::done(state_.numpartes, result.output)));
+    dialogs_.showMessage(this, qs(join_texts::done(result.pieces, result.output) + "\n" +
+                                  join_texts::verification(result.verification)));
     // The join succeeded; what "Eliminar" left behind is said after it.
+    if (result.deletionCancelled) {
+        dialogs_.showMessage(this, qs(join_texts::kDeletionCancelled));
+    }
     if (!result.undeleted.empty()) {
         std::string warning = join_texts::kUndeletedLead;
         for (const auto& piece : result.undeleted) {

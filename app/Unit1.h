@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "join/JoinEngine.h"
+#include "format/SetDescription.h"
 #include "split/PartSizeCalculator.h"
 #include "state/Progress.h"
 #include "ui/HandlerGuard.h"
@@ -28,6 +28,7 @@ class ProgressWindow;
 class RadioGroup;
 class SpinEdit;
 class TForm2;
+class JoinPlan;
 struct ProgramState;
 
 // The main window: the toolbar with the three commands and the split, join
@@ -168,13 +169,12 @@ private:
     // hides the join panel. Asks for the output's name when the pieces'
     // names do not give it.
     void readJoinSet();
-    // The join the state and the chosen piece describe.
-    JoinRequest joinRequest(SetKind kind) const;
+    // Joins the set the join panel shows: the plan reads it again from the
+    // chosen piece, asks what it must, then the folder and the output are
+    // settled and the join runs.
+    void joinShownSet(SetKind kind);
     // Runs a join with the window disabled and reports the result.
-    void runJoin(const JoinRequest& request);
-    // Whether to go on with a set whose checksum file cannot be used: the
-    // user is asked, and a yes joins it unchecked. True when all is well.
-    bool acceptChecksums(const SetDescription& set, JoinRequest& request);
+    void runJoin(const JoinPlan& plan);
 
     ProgramState& state_;
     Dialogs& dialogs_;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/FlagAnswers.h"
 #include "cli/SizeArgument.h"
 #include "cli/TerminalProgress.h"
 #include "fileio/File.h"
@@ -18,6 +19,7 @@
 #include "format/SetChecksums.h"
 #include "format/SetFormat.h"
 #include "join/JoinEngine.h"
+#include "join/JoinPlan.h"
 #include "join/JoinTexts.h"
 #include "join/SetVerifier.h"
 #include "split/SizeMath.h"
@@ -88,13 +90,11 @@ struct JoinCommand {
     bool deletePieces = false;
     bool acceptIncomplete = false;
     bool skipChecksums = false;
+    bool replaceOutput = false;
     bool verify = false;
 };
 
-constexpr const char* kSkipChecksumsHint =
-    "Para unir las partes sin comprobarlas, repita la orden con --sin-comprobar";
-
-// Reads the set a piece belongs to, as the window's join selection does.
+// Reads the set a piece belongs to, as a join reads it.
 zelko::SetDescription readSet(const std::string& piece) {
     using namespace zelko;
     const std::string chosen = absolutePath(piece);
@@ -110,32 +110,34 @@ void printRefusal(const zelko::Refusal& refusal) {
 
 int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     using namespace zelko;
-    const SetDescription set = readSet(command.piece);
-    JoinOptions options;
+    JoinParams params;
+    params.chosenPiece = absolutePath(command.piece);
     if (!command.folder.empty()) {
-        options.outputDir = withTrailingSeparator(absolutePath(command.folder));
+        params.outputDir = withTrailingSeparator(absolutePath(command.folder));
     }
-    if (!command.outputName.empty()) {
-        if (plainFileName(command.outputName).empty()) {
-            std::cerr << "zelko-cli: nombre de salida no válido: \"" << command.outputName
-                      << "\" (un nombre de fichero, sin carpeta; use -d para la carpeta)\n";
-            return kUsage;
-        }
-        options.outputName = command.outputName;
+    if (!command.outputName.empty() && plainFileName(command.outputName).empty()) {
+        std::cerr << "zelko-cli: nombre de salida no válido: \"" << command.outputName
+                  << "\" (un nombre de fichero, sin carpeta; use -d para la carpeta)\n";
+        return kUsage;
     }
-    options.deletePieces = command.deletePieces;
-    options.acceptUncertainEnd = command.acceptIncomplete;
-    options.skipChecksums = command.skipChecksums;
-    JoinEngine engine;
+    params.outputName = command.outputName;
+    params.deletePieces = command.deletePieces;
+    params.skipChecksums = command.skipChecksums;
+    // The flags answer every question: one not given refuses the join.
+    FlagAnswers answers(command.acceptIncomplete, command.replaceOutput);
+    std::optional<JoinPlan> plan = JoinPlan::make(params, answers);
+    plan->settleOutput(answers);
     JoinResult result;
-    try {
+    {
         zelko::TerminalProgress progress(common.drawProgress());
-        result = engine.run(set, options, [&](const ProgressStep& step) { progress.step(step); });
-    } catch (const BadChecksumFile& bad) {
-        throw Refusal(bad.what(), kSkipChecksumsHint);
+        result = JoinEngine().run(*plan, [&](const ProgressStep& step) { progress.step(step); });
     }
-    std::cerr << join_texts::done(static_cast<std::int64_t>(set.pieces.size()), result.output)
-              << "\n";
+    std::cerr << join_texts::done(result.pieces, result.output) << "\n"
+              << join_texts::verification(result.verification) << "\n";
+    if (result.deletionCancelled) {
+        std::cerr << "zelko-cli: " << join_texts::kDeletionCancelled << "\n";
+        return kCancelled;
+    }
     // The output is complete, but --eliminar did not do all it was asked.
     for (const auto& piece : result.undeleted) {
         std::cerr << "zelko-cli: "
@@ -157,12 +159,15 @@ bool printChecksums(const zelko::SetDescription& set, bool verify, bool complete
         std::cerr << "zelko-cli: " << bad.what() << "\n";
         return false;
     }
+    const std::string ahead = join_texts::verification(
+        verificationWith(sums, static_cast<std::int64_t>(set.pieces.size())), true);
     if (!sums) {
-        std::cout << "Fichero de comprobación: ninguno\n";
+        std::cout << "Fichero de comprobación: ninguno\n" << ahead << "\n";
         return true;
     }
     std::cout << "Fichero de comprobación: " << sums->path << " ("
-              << Digest::displayName(sums->kind) << " para " << sums->coverage() << ")\n";
+              << Digest::displayName(sums->kind) << " para " << sums->coverage() << ")\n"
+              << ahead << "\n";
     if (!verify || !complete) {
         return true;
     }
@@ -353,6 +358,8 @@ int run(int argc, char** argv) {
                      "Borra las partes cuando el fichero juntado ya está guardado en disco");
     juntar->add_flag("--aceptar-incompleto", join.acceptIncomplete,
                      "Junta aunque nada diga dónde acaba el juego y la última parte esté llena");
+    juntar->add_flag("--reemplazar", join.replaceOutput,
+                     "Reemplaza un fichero que ya tenga el nombre del fichero juntado");
     juntar->add_flag("--sin-comprobar", join.skipChecksums,
                      "Junta sin usar el fichero de comprobación (.sha256, .sfv, .crc...) que "
                      "acompaña a las partes");

@@ -67,7 +67,7 @@ File File::openExisting(const std::string& path, OpenMode mode) {
 File File::createWithFlags(const std::string& path, int flags) {
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | O_CREAT | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         throw IoError(IoError::Op::Create, errno, path);
@@ -76,12 +76,14 @@ File File::createWithFlags(const std::string& path, int flags) {
 }
 
 File File::create(const std::string& path) {
-    return createWithFlags(path, O_TRUNC);
+    return createWithFlags(path, O_WRONLY | O_TRUNC);
 }
 
 File File::createExclusive(const std::string& path) {
     // O_EXCL already refuses a link; O_NOFOLLOW says so for every system.
-    return createWithFlags(path, O_EXCL | O_NOFOLLOW);
+    // Readable too: a join reads back what it wrote to check it, and a file
+    // this open creates is open to its creator whatever its mode.
+    return createWithFlags(path, O_RDWR | O_EXCL | O_NOFOLLOW);
 }
 
 File File::createTemporaryIn(const std::string& folder, const std::string& shownAs) {
@@ -213,6 +215,12 @@ void File::startWriteback() noexcept {
     // Dirty pages would otherwise wait for the flusher's threshold (a tenth
     // of the memory) and all go out at the final sync.
     ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void File::flushRange(std::int64_t offset, std::int64_t length) noexcept {
+    ::sync_file_range(
+        fd_, offset, length,
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
 }
 
 void File::setPermissions(unsigned mode) {

@@ -18,7 +18,8 @@ public:
     // Creates the file, or truncates an existing one, open for writing. It
     // follows links: the engines never use it for their results.
     static File create(const std::string& path);
-    // Creates a new file that must not exist yet, never through a link.
+    // Creates a new file that must not exist yet, never through a link; open
+    // for reading and writing.
     static File createExclusive(const std::string& path);
     // Creates a new hidden file with a name of its own in the folder (which
     // ends with its separator, or is empty for the working folder). Errors
@@ -55,6 +56,10 @@ public:
     // without waiting for it, so that a later sync() finds little left to
     // do. Only a hint: nothing is reported, and sync() stays needed.
     void startWriteback() noexcept;
+    // Writes the range's data to the disk and waits for it, so that a long
+    // flush can be done in steps with a look at a cancel between them. Only
+    // part of a flush: sync() stays needed, and reports any error.
+    void flushRange(std::int64_t offset, std::int64_t length) noexcept;
     // Sets the permission bits (as chmod takes them).
     void setPermissions(unsigned mode);
     void close();

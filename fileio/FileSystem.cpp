@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <stdio.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,26 @@ void renameFile(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         throw IoError(IoError::Op::Rename, errno, to);
     }
+}
+
+bool renameIfFree(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    // A file system that cannot keep a name free in the same step: look,
+    // then rename (a file created in between is the only thing missed).
+    if (errno == EINVAL || errno == ENOSYS) {
+        struct stat st;
+        if (::lstat(to.c_str(), &st) == 0) {
+            return false;
+        }
+        renameFile(from, to);
+        return true;
+    }
+    throw IoError(IoError::Op::Rename, errno, to);
 }
 
 void syncDirectory(const std::string& folder) {

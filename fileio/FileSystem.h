@@ -15,6 +15,9 @@ bool directoryExists(const std::string& path);
 std::optional<std::int64_t> fileSize(const std::string& path);
 // Renames a file, replacing whatever file had the new name; throws IoError.
 void renameFile(const std::string& from, const std::string& to);
+// Renames a file unless the new name is taken (then false, nothing done);
+// throws IoError for any other failure.
+bool renameIfFree(const std::string& from, const std::string& to);
 // Flushes a folder's entries (a rename or a new name) to the disk; throws
 // IoError.
 void syncDirectory(const std::string& folder);

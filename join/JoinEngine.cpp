@@ -1,6 +1,7 @@
 #include "join/JoinEngine.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
@@ -8,63 +9,24 @@
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
-#include "fileio/StagedFiles.h"
-#include "format/HachaHeader.h"
-#include "format/HachaSetReader.h"
-#include "format/OwnSetReader.h"
-#include "format/SetChecksums.h"
 #include "join/JoinTexts.h"
-#include "join/SetVerifier.h"
+#include "join/WrittenPieceChecker.h"
+#include "state/Cancelled.h"
 #include "state/Refusal.h"
 
 namespace zelko {
 namespace {
 
-Refusal wrongSize(const PieceState& piece) {
-    return Refusal(join_texts::wrongSize(piece.number, piece.path), join_texts::kRestore);
-}
+// Flushed in steps of this size, with a look at a cancel between them.
+constexpr std::int64_t kFlushStep = std::int64_t{64} << 20;
 
-// A first piece that no longer describes the chosen set (unreadable, or a
-// header of another set): no size fits it, and nothing else can be judged by
-// it.
-void judgeWrong(PieceState& piece) {
-    piece.expectationKnown = true;
-    piece.expectedMin = 1;
-    piece.expectedMax = 0;
-}
-
-// A request with no pieces comes from a selection that was refused.
-void refuseEmpty(const JoinRequest& request) {
-    if (request.pieceCount < 1 &&
-        (request.kind == SetKind::Own || request.kind == SetKind::Hacha)) {
-        throw Refusal(request.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
-    }
-}
-
-SetDescription describeHacha(const JoinRequest& request) {
-    const std::string first = request.chosenPiece.empty()
-                                  ? request.piecesDir + request.originalName + ".0"
-                                  : request.chosenPiece;
-    if (!fileExists(first)) {
-        SetDescription set;
-        set.kind = SetKind::Hacha;
-        set.folder = request.piecesDir;
-        set.outputName = request.originalName;
-        set.pieceCount = request.pieceCount;
-        set.pieces.push_back(PieceState{1, first});
-        return set;
-    }
-    const HachaHeader header = HachaSetReader::readHeader(first, request.openMode);
-    SetDescription set = HachaSetReader::describeSet(first, header);
-    if (header.pieceCount() != request.pieceCount || header.dataOffset != request.dataOffset) {
-        // The first piece was replaced since it was chosen.
-        set.pieces.resize(1);
-        set.unlisted = 0;
-        set.pieceCount = request.pieceCount;
-        judgeWrong(set.pieces[0]);
-    }
-    return set;
-}
+// Answers no question: a plan whose output was never settled is guarded
+// as one whose user keeps every existing file.
+class KeepEverything : public JoinQuestions {
+public:
+    bool confirm(const JoinQuestion& question) override { throw Refusal(question.statement); }
+    std::optional<std::string> outputName() override { return std::nullopt; }
+};
 
 // Removes the temporary output unless the join got to the end.
 class TemporaryOutput {
@@ -75,229 +37,230 @@ public:
             removeFile(path_);
         }
     }
+    TemporaryOutput(const TemporaryOutput&) = delete;
+    TemporaryOutput& operator=(const TemporaryOutput&) = delete;
     void keep() { path_.clear(); }
 
 private:
     std::string path_;
 };
 
-}  // namespace
+// One run of a plan, step by step.
+class JoinRun {
+public:
+    JoinRun(const JoinPlan& plan, const ProgressCallback& progress)
+        : plan_(plan), set_(plan.set()), progress_(progress) {}
 
-std::string JoinEngine::outputPath(const JoinRequest& request) {
-    const std::string folder = request.outputDir.empty() ? request.piecesDir : request.outputDir;
-    return folder + request.originalName;
+    void guardOutput();
+    void openTemporary();
+    void copy();
+    void verify();
+    void commit();
+    void deletePieces();
+
+    JoinResult result() { return std::move(result_); }
+
+private:
+    void report(const std::string& caption, std::int64_t piece);
+    Refusal damaged(std::size_t i) const {
+        const PieceState& piece = set_.pieces[i];
+        return Refusal(join_texts::damagedPiece(piece.number, piece.path), join_texts::kRestore);
+    }
+
+    const JoinPlan& plan_;
+    const SetDescription& set_;
+    const ProgressCallback& progress_;
+    std::string output_;
+    std::string folder_;
+    ExistingName existing_;
+    File temporary_;
+    std::optional<TemporaryOutput> cleanup_;
+    // The original's hash, fed from the buffer that is written.
+    std::optional<Digest> whole_;
+    std::optional<WrittenPieceChecker> checker_;
+    std::int64_t done_ = 0;
+    std::int64_t total_ = 0;
+    JoinResult result_;
+};
+
+void JoinRun::report(const std::string& caption, std::int64_t piece) {
+    if (progress_) {
+        const std::int64_t hashed = checker_ ? checker_->hashedBytes() : 0;
+        progress_(ProgressStep{caption, done_ + hashed, total_, piece,
+                               static_cast<std::int64_t>(set_.pieces.size())});
+    }
 }
 
-SetDescription JoinEngine::describe(const JoinRequest& request) {
-    switch (request.kind) {
-        case SetKind::Own:
-            return OwnSetReader::describeSet(request.piecesDir, request.originalName,
-                                             request.pieceCount);
-        case SetKind::Hacha:
-            return describeHacha(request);
-        case SetKind::Numbered:
-        case SetKind::Letters:
-            break;
+// 1. The plan settled the output with the user; what changed on disk since
+//    is judged again, and an existing file is replaced only if agreed.
+void JoinRun::guardOutput() {
+    if (!plan_.outputSettled()) {
+        JoinPlan copy = plan_;
+        KeepEverything keep;
+        copy.settleOutput(keep);
     }
-    SetDescription set = formatOf(request.kind).describe(request.chosenPiece);
-    if (!request.originalName.empty()) {
-        set.outputName = request.originalName;
-    }
-    return set;
-}
-
-bool JoinEngine::Survey::complete() const {
-    if (unlisted != 0 || pieces.empty()) {
-        return false;
-    }
-    for (const auto& piece : pieces) {
-        if (!piece.sizeOk()) {
-            return false;
+    output_ = plan_.output();
+    folder_ = directoryPart(output_);
+    const std::optional<FileIdentity> outputId = fileIdentity(output_);
+    for (const std::string& file : plan_.setFiles()) {
+        if (file == output_ || (outputId && fileIdentity(file) == outputId)) {
+            throw Refusal(join_texts::outputIsPartOfSet(output_, file));
         }
     }
-    return true;
-}
-
-JoinEngine::Survey JoinEngine::survey(const JoinRequest& request) {
-    SetDescription set;
-    try {
-        set = describe(request);
-    } catch (const std::exception&) {
-        // A first piece that is unreadable or no longer a header: reported
-        // as a piece of the wrong size.
-        set.pieces.push_back(PieceState{1, request.piecesDir + request.originalName + ".0"});
-        set.pieces[0].present = true;
-        judgeWrong(set.pieces[0]);
+    existing_ = inspectExistingName(output_);
+    if (existing_.obstacle != 0) {
+        throw Refusal(join_texts::outputKept(output_, existing_.obstacle == EACCES
+                                                          ? join_texts::kWriteProtected
+                                                          : IoError::reason(existing_.obstacle)));
     }
-    return Survey{std::move(set.pieces), set.unlisted};
-}
-
-void JoinEngine::check(const SetDescription& set, bool acceptUncertainEnd) {
-    if (set.pieces.empty()) {
-        throw Refusal(set.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
-    }
-    if (const PieceState* piece = set.firstProblem()) {
-        if (!piece->present) {
-            throw Refusal(join_texts::missingPiece(piece->number, piece->path),
-                          join_texts::kRestore);
-        }
-        throw wrongSize(*piece);
-    }
-    if (!set.complete()) {
-        // Only a long tail past a missing piece goes unlisted, and that
-        // piece was named above; a count the listing does not reach is the
-        // same case.
-        const auto next = static_cast<std::int64_t>(set.pieces.size()) + 1;
-        throw Refusal(join_texts::missingPiece(next, set.folder), join_texts::kRestore);
-    }
-    if (!set.strays.empty()) {
-        throw Refusal(
-            join_texts::extraPiece(set.strays.front(), set.crcFile.value_or(""), set.pieceCount),
-            join_texts::kRestore);
-    }
-    if (set.endUncertain() && !acceptUncertainEnd) {
-        throw Refusal(join_texts::uncertainEnd(set.pieces.back().number, set.pieces.back().path),
-                      join_texts::kUncertainEndFollowUp);
+    if (existing_.exists && !plan_.mayReplace()) {
+        throw Refusal(join_texts::outputExists(output_));
     }
 }
 
-std::vector<PieceState> JoinEngine::check(const JoinRequest& request) {
-    refuseEmpty(request);
-    SetDescription set = describe(request);
-    check(set, request.acceptUncertainEnd);
-    return std::move(set.pieces);
-}
-
-JoinResult JoinEngine::run(const JoinRequest& request, bool deletePieces,
-                           const ProgressCallback& progress) {
-    refuseEmpty(request);
-    JoinOptions options;
-    options.outputDir = request.outputDir;
-    options.outputName = request.originalName;
-    options.deletePieces = deletePieces;
-    options.acceptUncertainEnd = request.acceptUncertainEnd;
-    options.openMode = request.openMode;
-    options.skipChecksums = request.skipChecksums;
-    return run(describe(request), options, progress);
-}
-
-JoinResult JoinEngine::run(const SetDescription& set, const JoinOptions& options,
-                           const ProgressCallback& progress) {
-    const std::string name = options.outputName.empty() ? set.outputName : options.outputName;
-    if (name.empty() && !set.pieces.empty()) {
-        throw Refusal(join_texts::kNoOutputName);
-    }
-    check(set, options.acceptUncertainEnd);
-    const std::vector<PieceState>& pieces = set.pieces;
-
-    std::string output = (options.outputDir.empty() ? set.folder : options.outputDir) + name;
-    const std::string folder = directoryPart(output);
-    if (const auto outputId = fileIdentity(output)) {
-        for (const auto& piece : pieces) {
-            if (fileIdentity(piece.path) == outputId) {
-                throw Refusal(join_texts::wouldOverwritePiece(output, piece.path));
-            }
-        }
-    }
-    // Kept as cp and a shell redirection would keep them: a write-protected
-    // file, a device, a FIFO.
-    const ExistingName existing = inspectExistingName(output);
-    if (existing.obstacle != 0) {
-        throw Refusal(join_texts::outputKept(output, existing.obstacle == EACCES
-                                                         ? join_texts::kWriteProtected
-                                                         : IoError::reason(existing.obstacle)));
-    }
-    StagedFiles::checkFolder(folder);
-    const std::optional<SetChecksums> sums =
-        options.skipChecksums ? std::nullopt : findSetChecksums(set);
-    // Listed pieces are hashed on the other cores while the ones already
-    // found good are copied: hashing is bound by the processor and the
-    // durable write by the disk. A piece is copied only once it is checked;
-    // a damaged one stops the join and the temporary output goes.
-    std::optional<SetVerifier> verifier;
-    if (sums && sums->piecesListed() > 0) {
-        verifier.emplace(set, *sums, options.openMode, true);
-    }
-    const std::int64_t total = set.dataSize() + (verifier ? verifier->listedBytes() : 0);
-    std::int64_t done = 0;
-    const auto count = static_cast<std::int64_t>(pieces.size());
-    auto report = [&](const std::string& caption, std::int64_t piece) {
-        if (progress) {
-            const std::int64_t hashed = verifier ? verifier->hashedBytes() : 0;
-            progress(ProgressStep{caption, done + hashed, total, piece, count});
-        }
-    };
-    // The original's hash needs the bytes in this process: they are read
-    // into a buffer, hashed and written from it, in one pass.
-    std::optional<Digest> whole;
+// 2. A hidden file beside the output, that takes its name at the end.
+void JoinRun::openTemporary() {
+    const std::optional<SetChecksums>& sums = plan_.sums();
     if (sums && !sums->wholeHex.empty()) {
-        whole.emplace(sums->kind);
+        whole_.emplace(sums->kind);
     }
-    if (set.kind == SetKind::Own) {
+    total_ = set_.dataSize();
+    if (set_.kind == SetKind::Own) {
         report(join_texts::kOpening, 0);
     }
-    File temporary = File::createTemporaryIn(folder, output);
-    if (existing.regular) {
-        temporary.setPermissions(existing.permissions);
+    temporary_ = File::createTemporaryIn(folder_, output_);
+    cleanup_.emplace(temporary_.path());
+    if (existing_.regular) {
+        temporary_.setPermissions(existing_.permissions);
     }
-    TemporaryOutput cleanup(temporary.path());
+    if (sums && sums->piecesListed() > 0) {
+        checker_.emplace(temporary_, set_, *sums);
+        total_ += checker_->listedBytes();
+    }
+}
+
+// 3. Each piece in turn, checked on what was written while the next goes.
+void JoinRun::copy() {
     RangeCopier copier;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const PieceState& expected = pieces[i];
-        if (verifier) {
-            const auto verdict = verifier->verdict(
-                i, [&] { report(join_texts::checking(expected.number), expected.number); });
-            if (verdict == SetVerifier::Verdict::Damaged) {
-                throw Refusal(join_texts::damagedPiece(expected.number, expected.path),
-                              join_texts::kRestore);
-            }
-        }
+    for (std::size_t i = 0; i < set_.pieces.size(); ++i) {
+        const PieceState& expected = set_.pieces[i];
         report(join_texts::reading(expected.number), expected.number);
-        File piece = File::openExisting(expected.path, options.openMode);
+        File piece = File::openExisting(expected.path, plan_.openMode());
         // A piece that changed since the check would give a wrong file.
         if (piece.size() != expected.size) {
-            throw wrongSize(expected);
+            throw Refusal(join_texts::wrongSize(expected.number, expected.path),
+                          join_texts::kRestore);
+        }
+        // Bytes before the data (a Hacha header) are hashed as read here.
+        std::string prefix(static_cast<std::size_t>(expected.dataOffset), '\0');
+        if (checker_ && expected.dataOffset > 0) {
+            piece.readExactAt(prefix.data(), expected.dataOffset, 0);
         }
         report(join_texts::writing(expected.number), expected.number);
         auto onStep = [&](std::int64_t moved) {
-            done += moved;
+            done_ += moved;
             report(join_texts::writing(expected.number), expected.number);
         };
+        const std::int64_t at = temporary_.position();
         const std::int64_t length = expected.size - expected.dataOffset;
-        if (whole) {
-            copyDigesting(piece, expected.dataOffset, length, temporary, *whole, onStep);
+        if (whole_) {
+            copyDigesting(piece, expected.dataOffset, length, temporary_, *whole_, onStep);
         } else {
-            copier.copy(piece, expected.dataOffset, length, temporary, onStep);
+            copier.copy(piece, expected.dataOffset, length, temporary_, onStep);
         }
         piece.close();
+        if (checker_) {
+            checker_->written(i, at, std::move(prefix));
+            if (const auto bad = checker_->damagedSoFar()) {
+                throw damaged(*bad);
+            }
+        }
         // The disk writes this piece while the next ones are read (and
-        // hashed): the sync at the end then has little left to wait for.
-        temporary.startWriteback();
+        // hashed): the flush at the end then has little left to wait for.
+        temporary_.startWriteback();
     }
-    if (whole && whole->finishHex() != sums->wholeHex) {
-        throw Refusal(join_texts::joinedMismatch(sums->path), join_texts::kRestore);
-    }
-    temporary.sync();
-    temporary.close();
-    renameFile(temporary.path(), output);
-    cleanup.keep();
-    syncDirectory(folder);
+}
 
-    JoinResult result{output, {}};
+// 4. Nothing is called joined unless every check passed.
+void JoinRun::verify() {
+    if (checker_) {
+        const auto last = static_cast<std::int64_t>(set_.pieces.size());
+        const auto bad = checker_->firstDamaged([&] { report(join_texts::checking(last), last); });
+        if (bad) {
+            throw damaged(*bad);
+        }
+    }
+    if (whole_ && whole_->finishHex() != plan_.sums()->wholeHex) {
+        throw Refusal(join_texts::joinedMismatch(plan_.sums()->path), join_texts::kRestore);
+    }
+}
+
+// 5. On disk first, then the name; a cancel counts until the rename.
+void JoinRun::commit() {
+    const std::int64_t size = temporary_.position();
+    const auto count = static_cast<std::int64_t>(set_.pieces.size());
+    report(join_texts::kFlushing, count);
+    for (std::int64_t at = 0; at < size; at += kFlushStep) {
+        temporary_.flushRange(at, kFlushStep);
+        report(join_texts::kFlushing, count);
+    }
+    temporary_.sync();
+    // The last flush can take long on a slow disk: a cancel asked for
+    // meanwhile still keeps the output from taking its name.
+    report(join_texts::kFlushing, count);
+    temporary_.close();
+    if (plan_.mayReplace()) {
+        renameFile(temporary_.path(), output_);
+    } else if (!renameIfFree(temporary_.path(), output_)) {
+        // Created by someone else since the output was guarded.
+        throw Refusal(join_texts::outputExists(output_));
+    }
+    cleanup_->keep();
+    syncDirectory(folder_);
+    result_.output = output_;
+    result_.pieces = count;
+    result_.verification = plan_.verification();
+}
+
+// 6. Only once the output is on disk under its name.
+void JoinRun::deletePieces() {
+    if (!plan_.deletePieces()) {
+        return;
+    }
+    try {
+        report(join_texts::kDeleting, static_cast<std::int64_t>(set_.pieces.size()));
+    } catch (const Cancelled&) {
+        result_.deletionCancelled = true;
+        return;
+    }
+    const std::optional<FileIdentity> outputId = fileIdentity(output_);
     auto remove = [&](const std::string& path) {
+        if (outputId && fileIdentity(path) == outputId) {
+            return;
+        }
         if (!removeFile(path)) {
-            result.undeleted.push_back({path, errno});
+            result_.undeleted.push_back({path, errno});
         }
     };
-    if (options.deletePieces) {
-        for (const auto& piece : pieces) {
-            remove(piece.path);
-        }
-        if (set.crcFile) {
-            remove(*set.crcFile);
-        }
+    for (const auto& piece : set_.pieces) {
+        remove(piece.path);
     }
-    return result;
+    if (set_.crcFile) {
+        remove(*set_.crcFile);
+    }
+}
+
+}  // namespace
+
+JoinResult JoinEngine::run(const JoinPlan& plan, const ProgressCallback& progress) {
+    JoinRun run(plan, progress);
+    run.guardOutput();
+    run.openTemporary();
+    run.copy();
+    run.verify();
+    run.commit();
+    run.deletePieces();
+    return run.result();
 }
 
 }  // namespace zelko

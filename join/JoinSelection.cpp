@@ -44,15 +44,8 @@ void JoinSelection::apply(const SetDescription& set, ProgramState& state) {
     }
 }
 
-JoinRequest JoinSelection::request(const ProgramState& state, SetKind kind) {
-    JoinRequest request;
-    request.kind = kind;
-    request.piecesDir = state.dirpartes;
-    request.originalName = state.nombreorig;
-    request.pieceCount = state.numpartes;
-    request.dataOffset = state.inicio;
-    request.openMode = state.fileMode;
-    return request;
+ShownSelection JoinSelection::shown(const ProgramState& state, SetKind kind) {
+    return ShownSelection{kind, state.nombreorig, state.numpartes, state.inicio};
 }
 
 }  // namespace zelko

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "format/SetDescription.h"
-#include "join/JoinEngine.h"
+#include "join/JoinPlan.h"
 
 namespace zelko {
 
@@ -31,8 +31,9 @@ public:
     // there (else the older value stays).
     static void apply(const SetDescription& set, ProgramState& state);
 
-    // The set the state describes, as the join engines take it.
-    static JoinRequest request(const ProgramState& state, SetKind kind);
+    // What the join panel shows of the selection, for a join to check
+    // that the set on disk still is that one.
+    static ShownSelection shown(const ProgramState& state, SetKind kind);
 };
 
 }  // namespace zelko

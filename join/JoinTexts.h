@@ -4,6 +4,7 @@
 #include <string>
 
 #include "format/SetTexts.h"
+#include "join/JoinPlan.h"
 
 namespace zelko::join_texts {
 
@@ -27,9 +28,25 @@ inline std::string undeleted(const std::string& path, const std::string& reason)
     return "No se ha podido borrar " + path + ": " + reason;
 }
 
-inline std::string wouldOverwritePiece(const std::string& output, const std::string& piece) {
-    return "No se puede sobrescribir una de las partes con el fichero juntado: " + output +
-           " es la parte " + piece;
+inline std::string outputIsPartOfSet(const std::string& output, const std::string& file) {
+    return "El fichero de salida " + output + " es parte del conjunto" +
+           (file == output ? std::string() : " (es " + file + ")") +
+           ": elija otro nombre u otra carpeta para el fichero juntado";
+}
+
+inline std::string outputExists(const std::string& output) {
+    return "Ya existe el fichero " + output;
+}
+inline constexpr const char* kAskReplace = "¿Desea reemplazarlo?";
+
+inline constexpr const char* kSetChanged =
+    "Las partes han cambiado desde que se eligió el juego: vuelva a abrir una de ellas para "
+    "juntarlas";
+
+inline std::string outputNameTooLong(const std::string& name, std::size_t maximum) {
+    return "El nombre del fichero juntado (" + name + ") tiene " + std::to_string(name.size()) +
+           " bytes y el sistema de ficheros admite " + std::to_string(maximum) +
+           ": indique otro nombre";
 }
 
 inline std::string reading(std::int64_t piece) {
@@ -56,8 +73,53 @@ inline std::string joinedMismatch(const std::string& checksumFile) {
 
 inline constexpr const char* kAskJoinUnchecked = "¿Unir las partes sin comprobarlas?";
 
+inline constexpr const char* kFlushing = "Guardando el fichero en el disco...";
+inline constexpr const char* kDeleting = "Borrando las partes...";
+
 inline std::string done(std::int64_t pieces, const std::string& output) {
-    return std::to_string(pieces) + " ficheros juntados correctamente en " + output;
+    return std::to_string(pieces) +
+           (pieces == 1 ? " fichero juntado correctamente en "
+                        : " ficheros juntados correctamente en ") +
+           output;
+}
+
+inline constexpr const char* kDeletionCancelled =
+    "La operación se canceló cuando el fichero ya estaba juntado: no se ha borrado ninguna parte";
+
+// What a join checked, in one line: "Comprobado con FICHERO (SHA-256 de cada
+// parte)", or why it checked nothing; ahead, what it is going to check.
+inline std::string verification(const Verification& v, bool ahead = false) {
+    switch (v.mode) {
+        case Verification::Mode::NoFile:
+            return "Sin comprobar: no hay fichero de sumas junto a las partes";
+        case Verification::Mode::Skipped:
+            return "Sin comprobar (--sin-comprobar)";
+        case Verification::Mode::Unusable:
+            return "Sin comprobar: " + v.file + " no se puede usar";
+        case Verification::Mode::Checked:
+            break;
+    }
+    std::string what;
+    if (v.piecesListed > 0) {
+        what = v.piecesListed == v.pieces ? (v.pieces == 1 ? "de la parte" : "de cada parte")
+                                          : "de " + std::to_string(v.piecesListed) + " de las " +
+                                                std::to_string(v.pieces) + " partes";
+    }
+    if (v.whole) {
+        what += (what.empty() ? "" : " y ") + std::string("del fichero completo");
+    }
+    std::string line = (ahead ? "Al juntar se comprobará con " : "Comprobado con ") + v.file +
+                       " (" + Digest::displayName(v.kind) + " " + what + ")";
+    if (!v.whole && v.piecesListed < v.pieces) {
+        const std::int64_t unchecked = v.pieces - v.piecesListed;
+        line += unchecked == 1
+                    ? (ahead ? "; una parte no está en la lista y no se comprobará"
+                             : "; una parte no está en la lista y no se ha comprobado")
+                    : "; " + std::to_string(unchecked) +
+                          (ahead ? " partes no están en la lista y no se comprobarán"
+                                 : " partes no están en la lista y no se han comprobado");
+    }
+    return line;
 }
 
 }  // namespace zelko::join_texts

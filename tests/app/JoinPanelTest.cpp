@@ -52,11 +52,19 @@ private slots:
     void aFullLastPieceAsksBeforeJoining();
     void aDamagedPieceIsNamedAndNothingIsWritten();
     void aBadChecksumFileAsksBeforeJoiningUnchecked();
+    void anExistingFileWithTheOutputsNameIsReplacedOnlyWhenTheUserSaysSo();
+    void aCrcFileThatNamesItselfIsNeverWrittenOverNorDeleted();
 
 private:
     // Splits data into own pieces of pieceSize; returns piece `chosen`'s path.
     std::string ownSet(const std::string& name, const std::vector<char>& data,
                        std::int64_t pieceSize, int chosen = 1);
+    // The success message of a join of a set with no checksum file.
+    static QString joined(int pieces, const std::string& output) {
+        return QString::fromStdString(
+            std::to_string(pieces) + " ficheros juntados correctamente en " + output +
+            "\nSin comprobar: no hay fichero de sumas junto a las partes");
+    }
     void chooseForJoin(const std::string& path) {
         fixture_->dialogs.openAnswers << QString::fromStdString(path);
         QTest::mouseClick(form_->ToolButton2, Qt::LeftButton);
@@ -183,9 +191,7 @@ void JoinPanelTest::ownJoinAsAPersonDoesIt() {
     chooseForJoin(ownSet("win.exe", data, 1443840, 2));
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
     QCOMPARE(fixture_->dialogs.errors, QStringList());
-    QCOMPARE(fixture_->dialogs.messages,
-             QStringList{QString::fromStdString("2 ficheros juntados correctamente en " +
-                                                dir_->file("win.exe"))});
+    QCOMPARE(fixture_->dialogs.messages, QStringList{joined(2, dir_->file("win.exe"))});
     QCOMPARE(test::readBytes(dir_->file("win.exe")), data);
     QVERIFY(!form_->Panel2->isVisible());
     QVERIFY(form_->isEnabled());
@@ -223,9 +229,7 @@ void JoinPanelTest::piecesThatCannotBeDeletedAreAWarningAfterTheSuccess() {
     form_->celiminar->setChecked(true);
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
     std::system(("chattr -i '" + kept + "'").c_str());
-    QCOMPARE(fixture_->dialogs.messages,
-             QStringList{QString::fromStdString("3 ficheros juntados correctamente en " +
-                                                dir_->file("tres.dat"))});
+    QCOMPARE(fixture_->dialogs.messages, QStringList{joined(3, dir_->file("tres.dat"))});
     QCOMPARE(fixture_->dialogs.errors,
              QStringList{QString::fromStdString(
                  "El fichero se ha juntado, pero no se han podido borrar estas partes:\n"
@@ -289,12 +293,15 @@ void JoinPanelTest::hachaJoinKeepsThePanelAndCanRunAgain() {
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
     QCOMPARE(test::readBytes(dir_->file("datos.zip")), data);
     QVERIFY(form_->Panel2->isVisible());
-    QCOMPARE(
-        fixture_->dialogs.messages.last(),
-        QString::fromStdString("3 ficheros juntados correctamente en " + dir_->file("datos.zip")));
-    // Again, deleting the pieces this time.
+    QCOMPARE(fixture_->dialogs.messages.last(), joined(3, dir_->file("datos.zip")));
+    // Again, deleting the pieces this time: the file the first join wrote
+    // is replaced once the user says so.
     form_->celiminar->setChecked(true);
+    fixture_->dialogs.yesNoAnswers << true;
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.questions,
+             QStringList{QString::fromStdString("Ya existe el fichero " + dir_->file("datos.zip") +
+                                                ". ¿Desea reemplazarlo?")});
     QCOMPARE(fixture_->dialogs.messages.size(), 2);
     QCOMPARE(test::readBytes(dir_->file("datos.zip")), data);
     QCOMPARE(dir_->names(), std::vector<std::string>{"datos.zip"});
@@ -439,6 +446,50 @@ void JoinPanelTest::aBadChecksumFileAsksBeforeJoiningUnchecked() {
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
     QCOMPARE(test::readBytes(dir_->file("foto.jpg")), data);
     QVERIFY(fixture_->dialogs.errors.isEmpty());
+}
+
+void JoinPanelTest::anExistingFileWithTheOutputsNameIsReplacedOnlyWhenTheUserSaysSo() {
+    const auto data = test::patternBytes(3000);
+    chooseForJoin(test::writeOwnSet(*dir_, "video.mp4", data, 1000)[1]);
+    const std::vector<char> unrelated{'o', 't', 'r', 'o'};
+    test::writeBytes(dir_->file("video.mp4"), unrelated);
+    form_->celiminar->setChecked(true);
+    const auto before = dir_->names();
+    // "No" (also the default) joins nothing and keeps the panel.
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.questions,
+             QStringList{QString::fromStdString("Ya existe el fichero " + dir_->file("video.mp4") +
+                                                ". ¿Desea reemplazarlo?")});
+    QCOMPARE(test::readBytes(dir_->file("video.mp4")), unrelated);
+    QCOMPARE(dir_->names(), before);
+    QVERIFY(fixture_->dialogs.messages.isEmpty());
+    QVERIFY(form_->Panel2->isVisible());
+
+    fixture_->dialogs.yesNoAnswers << true;
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(test::readBytes(dir_->file("video.mp4")), data);
+    QCOMPARE(dir_->names(), std::vector<std::string>{"video.mp4"});
+}
+
+void JoinPanelTest::aCrcFileThatNamesItselfIsNeverWrittenOverNorDeleted() {
+    const auto data = test::patternBytes(2500);
+    test::writeSlices(*dir_, data, 1000, {"v.001", "v.002", "v.003"});
+    // Its 8-bit name is the pieces' stem; its UTF-8 name, the output's,
+    // is the .crc file's own.
+    const std::string crc = "filename=v\r\nfilenameutf8=v.crc\r\nsize=2500\r\ncrc32=00000000\r\n";
+    test::writeBytes(dir_->file("v.crc"), std::vector<char>(crc.begin(), crc.end()));
+    chooseForJoin(dir_->file("v.002"));
+    QCOMPARE(form_->nombref2->text(), QStringLiteral("v.crc"));
+    form_->celiminar->setChecked(true);
+    const auto before = dir_->names();
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages,
+             QStringList{QString::fromStdString(
+                 "El fichero de salida " + dir_->file("v.crc") +
+                 " es parte del conjunto: elija otro nombre u otra carpeta para el fichero "
+                 "juntado")});
+    QCOMPARE(dir_->names(), before);
+    QCOMPARE(test::readBytes(dir_->file("v.crc")), std::vector<char>(crc.begin(), crc.end()));
 }
 
 ZELKO_WINDOW_TEST_MAIN(JoinPanelTest)

@@ -177,7 +177,8 @@ TEST(CliJoinTest, JuntarBothKindsAndInfo) {
     TempDir out;
     CliOutcome own = runCli({"juntar", dir.file("own.bin001-3"), "-d", out.path()}, dir);
     EXPECT_EQ(own.exitCode, 0) << own.err;
-    EXPECT_EQ(own.err, "3 ficheros juntados correctamente en " + out.file("own.bin") + "\n");
+    EXPECT_EQ(own.err, "3 ficheros juntados correctamente en " + out.file("own.bin") +
+                           "\nSin comprobar: no hay fichero de sumas junto a las partes\n");
     EXPECT_EQ(test::readBytes(out.file("own.bin")), data);
     CliOutcome hacha = runCli({"join", dir.file("hacha.bin.0"), "--eliminar"}, dir);
     EXPECT_EQ(hacha.exitCode, 0) << hacha.err;
@@ -545,7 +546,8 @@ TEST(CliAnotherUserTest, PiecesThatCannotBeDeletedAreNamedAndTheExitCodeIs2) {
     test::CliOutcome outcome = runCliAsAnotherUser(
         {"juntar", dir.file("g001-3"), "-d", out.path(), "--eliminar"}, out.file("err"));
     EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
-    std::string expected = "3 ficheros juntados correctamente en " + out.file("g") + "\n";
+    std::string expected = "3 ficheros juntados correctamente en " + out.file("g") +
+                           "\nSin comprobar: no hay fichero de sumas junto a las partes\n";
     for (int i = 1; i <= 3; ++i) {
         expected += "zelko-cli: No se ha podido borrar " + dir.file(ownPieceName("g", i, 3)) +
                     ": Permiso denegado\n";
@@ -582,10 +584,12 @@ TEST(CliChecksumTest, InfoChecksEachPieceAndJuntarNeedsAUsableFile) {
               0);
     CliOutcome info = runCli({"info", "--comprobar", dir.file("f.bin001-3")}, dir);
     EXPECT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_NE(info.out.find("Fichero de comprobación: " + dir.file("f.bin.sha256") +
-                            " (SHA-256 para las 3 partes)\nComprobación:\n  1 " +
-                            dir.file("f.bin001-3") + ": correcta\n"),
-              std::string::npos)
+    EXPECT_NE(
+        info.out.find("Fichero de comprobación: " + dir.file("f.bin.sha256") +
+                      " (SHA-256 para las 3 partes)\nAl juntar se comprobará con " +
+                      dir.file("f.bin.sha256") + " (SHA-256 de cada parte)\nComprobación:\n  1 " +
+                      dir.file("f.bin001-3") + ": correcta\n"),
+        std::string::npos)
         << info.out;
 
     auto piece = test::readBytes(dir.file("f.bin002-3"));

@@ -11,6 +11,7 @@
 #include "format/SetFormat.h"
 #include "join/JoinEngine.h"
 #include "state/Refusal.h"
+#include "support/Joins.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -79,10 +80,12 @@ TEST_P(PeerSets, JoinByteExactFromAnyPiece) {
         EXPECT_EQ(set.outputName, c.output);
         EXPECT_TRUE(set.complete());
         TempDir out;
-        JoinOptions options;
-        options.outputDir = out.dir();
-        options.outputName = c.output.empty() ? "juntado" : "";
-        const std::string written = JoinEngine().run(set, options).output;
+        const std::string written =
+            test::join(dir.file(name), test::JoinSetup()
+                                           .into(out.dir())
+                                           .named(c.output.empty() ? "juntado" : "")
+                                           .fromTerminal())
+                .output;
         if (c.output == "copia.7z") {
             // The volumes join into the archive: 7-Zip itself accepts it
             // and gives the original back.
@@ -225,9 +228,11 @@ TEST_P(DamagedSets, AreRefusedNamingThePieceAndWriteNothing) {
     const SetDescription set = formatFor(dir.file(c.chosen)).describe(dir.file(c.chosen));
     EXPECT_FALSE(set.complete() && set.strays.empty());
     try {
-        JoinOptions options;
-        options.deletePieces = true;
-        JoinEngine().run(set, options);
+        test::ScriptedAnswers yes;
+        const auto plan =
+            test::planFor(dir.file(c.chosen), test::JoinSetup().deleting().fromTerminal(), yes);
+        ASSERT_TRUE(plan);
+        JoinEngine().run(*plan);
         FAIL() << "a damaged set was joined";
     } catch (const Refusal& refusal) {
         const std::string text = refusal.what();
@@ -268,11 +273,15 @@ TEST(UncertainEnd, AFullLastPieceWithoutAStatedEndIsJoinedOnlyWhenAccepted) {
     const SetDescription set = formatFor(dir.file("e.002")).describe(dir.file("e.002"));
     EXPECT_TRUE(set.complete());
     EXPECT_TRUE(set.endUncertain());
-    EXPECT_THROW(JoinEngine().run(set, JoinOptions{}), Refusal);
+    test::ScriptedAnswers no;
+    no.yes = false;
+    EXPECT_FALSE(test::planFor(dir.file("e.002"), test::JoinSetup().fromTerminal(), no));
+    ASSERT_EQ(no.asked.size(), 1U);
+    EXPECT_EQ(no.asked[0].kind, JoinQuestion::Kind::UncertainEnd);
     EXPECT_FALSE(std::filesystem::exists(dir.file("e")));
-    JoinOptions accept;
-    accept.acceptUncertainEnd = true;
-    EXPECT_EQ(test::readBytes(JoinEngine().run(set, accept).output), data);
+    EXPECT_EQ(
+        test::readBytes(test::join(dir.file("e.002"), test::JoinSetup().fromTerminal()).output),
+        data);
 
     // A .crc file states the end: no question.
     shell(dir, crcCommand("e.crc", "e", "e"));
@@ -289,10 +298,7 @@ TEST(NumberedSets, JoiningWithDeletionRemovesThePiecesAndTheCrcFileOnly) {
     shell(dir, "split -b 1000 -d -a 3 --numeric-suffixes=1 orig t.dat. && " +
                    crcCommand("t.crc", "t.dat", "orig") + " && rm orig");
     test::writeBytes(dir.file("t.dat.txt"), {'n'});
-    const SetDescription set = formatFor(dir.file("t.dat.003")).describe(dir.file("t.dat.003"));
-    JoinOptions options;
-    options.deletePieces = true;
-    JoinEngine().run(set, options);
+    test::join(dir.file("t.dat.003"), test::JoinSetup().deleting().fromTerminal());
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"t.dat", "t.dat.txt"}));
     EXPECT_EQ(test::readBytes(dir.file("t.dat")), data);
 }

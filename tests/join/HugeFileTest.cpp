@@ -10,6 +10,7 @@
 #include "join/JoinSelection.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
+#include "support/Joins.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -78,12 +79,9 @@ TEST(HugeFileTest, SplitAndJoinBackAFileOfFourAndAHalfGiB) {
     state.nombreorig = pieces.file("enorme.img003-5");
     JoinSelection::read(state.nombreorig, state);
     EXPECT_EQ(state.tamtotal, kSize);
-    JoinRequest join;
-    join.piecesDir = state.dirpartes;
-    join.originalName = state.nombreorig;
-    join.pieceCount = state.numpartes;
-    join.outputDir = dir.dir();
-    const std::string output = JoinEngine().run(join, true).output;
+    const std::string output =
+        test::join(pieces.file("enorme.img003-5"), test::JoinSetup().into(dir.dir()).deleting())
+            .output;
     EXPECT_EQ(std::filesystem::file_size(output), static_cast<std::uintmax_t>(kSize));
     EXPECT_EQ(checksum(output), original);
     EXPECT_TRUE(pieces.names().empty());

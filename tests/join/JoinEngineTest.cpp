@@ -11,7 +11,9 @@
 #include <filesystem>
 
 #include "fileio/IoError.h"
+#include "format/HachaSetReader.h"
 #include "format/OwnPieceName.h"
+#include "format/OwnSetReader.h"
 #include "join/JoinSelection.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"
@@ -19,6 +21,7 @@
 #include "support/Cases.h"
 #include "support/Descriptors.h"
 #include "support/HachaSet.h"
+#include "support/Joins.h"
 #include "support/OwnSet.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempFiles.h"
@@ -34,12 +37,8 @@ std::string ownSet(const TempDir& dir, const std::string& name, const std::vecto
     return test::writeOwnSet(dir, name, data, pieceSize).back();
 }
 
-// The request a join selection of this piece leaves, as the window makes it.
-JoinRequest selected(const std::string& piece, SetKind kind) {
-    ProgramState state;
-    EXPECT_EQ(JoinSelection::read(piece, state), kind);
-    return JoinSelection::request(state, kind);
-}
+using test::join;
+using test::JoinSetup;
 
 struct RoundTrip : test::Labelled {
     SetKind kind;
@@ -62,9 +61,7 @@ TEST_P(JoinRoundTrip, GivesTheOriginalBackByteForByte) {
         chosen =
             test::writeHachaSet(pieces, "datos.zip", "datos.zip", data, c.pieceSize, c.field)[0];
     }
-    JoinRequest request = selected(chosen, c.kind);
-    request.outputDir = output.dir();
-    const std::string written = JoinEngine().run(request, false).output;
+    const std::string written = join(chosen, JoinSetup().into(output.dir())).output;
     EXPECT_EQ(written, output.file("datos.zip"));
     EXPECT_EQ(test::readBytes(written), data);
     EXPECT_EQ(output.names(), std::vector<std::string>{"datos.zip"});
@@ -90,8 +87,7 @@ TEST(JoinEngineTest, AWindows1252HachaNameJoinsUnderItsUtf8Name) {
     TempDir dir;
     const auto data = test::patternBytes(30);
     auto pieces = test::writeHachaSet(dir, "canci\xC3\xB3n.mp3", "canci\xF3n.mp3", data, 10);
-    JoinRequest request = selected(pieces[0], SetKind::Hacha);
-    EXPECT_EQ(test::readBytes(JoinEngine().run(request, false).output), data);
+    EXPECT_EQ(test::readBytes(join(pieces[0]).output), data);
     EXPECT_TRUE(std::filesystem::exists(dir.file("canci\xC3\xB3n.mp3")));
 }
 
@@ -100,9 +96,9 @@ TEST(JoinEngineTest, AnExtraEmptyHachaPieceIsIgnored) {
     const auto data = test::patternBytes(3000);
     test::writeHachaSet(dir, "f", "f", data, 1000);
     test::writeBytes(dir.file("f.3"), {});
-    JoinRequest request = selected(dir.file("f.0"), SetKind::Hacha);
-    EXPECT_EQ(request.pieceCount, 3);
-    EXPECT_EQ(test::readBytes(JoinEngine().run(request, true).output), data);
+    const JoinResult result = join(dir.file("f.0"), JoinSetup().deleting());
+    EXPECT_EQ(result.pieces, 3);
+    EXPECT_EQ(test::readBytes(result.output), data);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"f", "f.3"}));
 }
 
@@ -113,8 +109,7 @@ TEST(JoinEngineTest, DeletingRemovesEveryPieceAfterTheOutputIsWritten) {
         const std::string chosen = kind == SetKind::Own
                                        ? ownSet(dir, "g", data, 1000)
                                        : test::writeHachaSet(dir, "g", "g", data, 1000)[0];
-        JoinRequest request = selected(chosen, kind);
-        JoinEngine().run(request, true);
+        join(chosen, JoinSetup().deleting());
         EXPECT_EQ(dir.names(), std::vector<std::string>{"g"});
         EXPECT_EQ(test::readBytes(dir.file("g")), data);
     }
@@ -149,14 +144,22 @@ TEST_P(JoinRefusals, NameThePieceAndLeaveTheDiskAsItWas) {
     } else {
         pieces = test::writeHachaSet(dir, "set.bin", "set.bin", data, 100);
     }
-    JoinRequest request = selected(pieces[0], c.kind);
+    // Selected whole, then damaged before "Juntar >>".
+    ProgramState state;
+    JoinParams params;
+    params.chosenPiece = pieces[0];
+    params.deletePieces = true;
+    params.shown = JoinSelection::shown(state, JoinSelection::read(pieces[0], state));
     c.damage(pieces);
     // An older file with the output's name must survive the failed join.
     test::writeBytes(dir.file("set.bin"), {'o', 'l', 'd'});
     const auto before = dir.names();
 
     try {
-        JoinEngine().run(request, true);
+        test::ScriptedAnswers yes;
+        std::optional<JoinPlan> plan = JoinPlan::make(params, yes);
+        ASSERT_TRUE(plan && plan->settleOutput(yes));
+        JoinEngine().run(*plan);
         FAIL() << "a damaged set was joined";
     } catch (const Refusal& refusal) {
         EXPECT_FALSE(c.ioError) << refusal.what();
@@ -203,15 +206,14 @@ TEST(JoinEngineTest, APieceThatChangesDuringTheJoinFailsIt) {
     TempDir dir;
     const auto data = test::patternBytes(300);
     const std::string chosen = ownSet(dir, "h", data, 100);
-    JoinRequest request = selected(chosen, SetKind::Own);
     const std::string second = dir.file("h002-3");
-    EXPECT_THROW(JoinEngine().run(request, true,
-                                  [&](const ProgressStep& step) {
-                                      if (step.caption == "Leyendo fichero 2 ...") {
-                                          test::writeBytes(second, test::patternBytes(100, 3));
-                                          std::ofstream(second, std::ios::app) << "x";
-                                      }
-                                  }),
+    EXPECT_THROW(join(chosen, JoinSetup().deleting(),
+                      [&](const ProgressStep& step) {
+                          if (step.caption == "Leyendo fichero 2 ...") {
+                              test::writeBytes(second, test::patternBytes(100, 3));
+                              std::ofstream(second, std::ios::app) << "x";
+                          }
+                      }),
                  Refusal);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"h001-3", "h002-3", "h003-3"}));
 }
@@ -223,11 +225,9 @@ TEST(JoinEngineTest, AFullDiskLeavesNoOutputAndNoTemporary) {
     }
     TempDir dir;
     const std::string chosen = ownSet(dir, "grande", test::patternBytes(1 << 20), 200 * 1024);
-    JoinRequest request = selected(chosen, SetKind::Own);
-    request.outputDir = disk.dir();
     const int descriptors = test::openDescriptorCount();
     try {
-        JoinEngine().run(request, true);
+        join(chosen, JoinSetup().into(disk.dir()).deleting());
         FAIL() << "joined onto a full disk";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), ENOSPC);
@@ -244,25 +244,24 @@ TEST(JoinEngineTest, AHeaderClaimingBillionsOfPiecesIsSurveyedQuickly) {
     first.push_back('a');
     first.push_back('b');
     test::writeBytes(dir.file("h.0"), first);
-    const JoinRequest request = selected(dir.file("h.0"), SetKind::Hacha);
-    EXPECT_EQ(request.pieceCount, 2000000000000);
-    const auto survey = JoinEngine::survey(request);
-    EXPECT_FALSE(survey.complete());
-    EXPECT_EQ(survey.pieces.size(), size_t{2});
-    EXPECT_EQ(survey.unlisted, 2000000000000 - 2);
+    const SetDescription set = HachaSetReader().describe(dir.file("h.0"));
+    EXPECT_EQ(set.pieceCount, 2000000000000);
+    EXPECT_FALSE(set.complete());
+    EXPECT_EQ(set.pieces.size(), size_t{2});
+    EXPECT_EQ(set.unlisted, 2000000000000 - 2);
     // An incomplete set, like any other: the first missing piece is named.
-    EXPECT_THROW(JoinEngine().run(request, false), Refusal);
+    EXPECT_THROW(join(dir.file("h.0")), Refusal);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"h.0"});
 }
 
-TEST(JoinEngineTest, SurveyTellsEachPiecesState) {
+TEST(JoinEngineTest, TheSetTellsEachPiecesState) {
     TempDir dir;
     const std::string chosen = ownSet(dir, "s", test::patternBytes(350), 100);
     std::filesystem::remove(dir.file("s002-4"));
     truncateTo(dir.file("s003-4"), 90);
-    const auto survey = JoinEngine::survey(selected(chosen, SetKind::Own));
-    const auto& pieces = survey.pieces;
-    EXPECT_FALSE(survey.complete());
+    const SetDescription set = OwnSetReader::describeSet(dir.dir(), "s", 4);
+    const auto& pieces = set.pieces;
+    EXPECT_FALSE(set.complete());
     ASSERT_EQ(pieces.size(), size_t{4});
     EXPECT_TRUE(pieces[0].sizeOk());
     EXPECT_FALSE(pieces[1].present);
@@ -291,10 +290,7 @@ TEST(JoinEngineNamesTest, HachaPiecesAreFoundUnderTheChosenPiecesOwnName) {
         TempDir out;
         const auto data = test::patternBytes(2500);
         const auto pieces = test::writeHachaSet(dir, c.files, c.header, data, 1000);
-        JoinRequest request = selected(pieces[0], SetKind::Hacha);
-        request.chosenPiece = pieces[0];
-        request.outputDir = out.dir();
-        EXPECT_EQ(JoinEngine().run(request, false).output, out.file(c.output));
+        EXPECT_EQ(join(pieces[0], JoinSetup().into(out.dir())).output, out.file(c.output));
         EXPECT_EQ(test::readBytes(out.file(c.output)), data);
     }
 }
@@ -304,9 +300,10 @@ TEST(JoinEngineNamesTest, AwkwardNamesRoundTrip) {
                              "-empieza con guion", "dos--guiones-3.iso", "$(no se ejecuta)"}) {
         TempDir dir;
         const auto data = test::patternBytes(2500);
-        JoinRequest request = selected(ownSet(dir, name, data, 1000), SetKind::Own);
-        EXPECT_EQ(request.originalName, name);
-        EXPECT_EQ(test::readBytes(JoinEngine().run(request, true).output), data) << name;
+        const std::string output =
+            join(ownSet(dir, name, data, 1000), JoinSetup().deleting()).output;
+        EXPECT_EQ(output, dir.file(name));
+        EXPECT_EQ(test::readBytes(output), data) << name;
         EXPECT_EQ(dir.names(), std::vector<std::string>{name});
     }
 }
@@ -315,15 +312,17 @@ TEST(JoinEngineNamesTest, AnOutputThatLeadsToAPieceIsRefused) {
     TempDir dir;
     TempDir other;
     const auto data = test::patternBytes(300);
-    JoinRequest request = selected(ownSet(dir, "k", data, 100), SetKind::Own);
+    const std::string chosen = ownSet(dir, "k", data, 100);
     std::filesystem::create_symlink(dir.file("k002-3"), other.file("k"));
-    request.outputDir = other.dir();
     try {
-        JoinEngine().run(request, true);
+        join(chosen, JoinSetup().into(other.dir()).deleting());
         FAIL() << "not refused";
     } catch (const Refusal& refusal) {
-        EXPECT_NE(std::string(refusal.what()).find("No se puede sobrescribir una de las partes"),
-                  std::string::npos);
+        EXPECT_EQ(std::string(refusal.what()),
+                  "El fichero de salida " + other.file("k") + " es parte del conjunto (es " +
+                      dir.file("k002-3") +
+                      "): elija otro nombre u otra carpeta para el fichero "
+                      "juntado");
     }
     EXPECT_EQ(dir.names().size(), size_t{3});
     EXPECT_EQ(test::readBytes(dir.file("k002-3")),
@@ -332,22 +331,22 @@ TEST(JoinEngineNamesTest, AnOutputThatLeadsToAPieceIsRefused) {
 
 TEST(JoinEngineTest, AFolderWhereTheOutputGoesFailsCleanly) {
     TempDir dir;
-    JoinRequest request = selected(ownSet(dir, "d", test::patternBytes(300), 100), SetKind::Own);
+    const std::string chosen = ownSet(dir, "d", test::patternBytes(300), 100);
     std::filesystem::create_directory(dir.file("d"));
     // Refused before anything is copied, as any output that must be kept.
-    EXPECT_THROW(JoinEngine().run(request, true), Refusal);
+    EXPECT_THROW(join(chosen, JoinSetup().deleting()), Refusal);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"d", "d001-3", "d002-3", "d003-3"}));
 }
 
 TEST(JoinEngineTest, APieceThatShrinksDuringTheJoinFailsIt) {
     TempDir dir;
-    JoinRequest request = selected(ownSet(dir, "s", test::patternBytes(300), 100), SetKind::Own);
-    EXPECT_THROW(JoinEngine().run(request, true,
-                                  [&](const ProgressStep& step) {
-                                      if (step.caption == "Leyendo fichero 3 ...") {
-                                          truncateTo(dir.file("s003-3"), 50);
-                                      }
-                                  }),
+    const std::string chosen = ownSet(dir, "s", test::patternBytes(300), 100);
+    EXPECT_THROW(join(chosen, JoinSetup().deleting(),
+                      [&](const ProgressStep& step) {
+                          if (step.caption == "Leyendo fichero 3 ...") {
+                              truncateTo(dir.file("s003-3"), 50);
+                          }
+                      }),
                  Refusal);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"s001-3", "s002-3", "s003-3"}));
 }
@@ -384,7 +383,7 @@ TEST_P(JoinKeepsAnOutput, ThatMayNotBeReplaced) {
     }
     const auto names = dir.names();
     try {
-        JoinEngine().run(selected(chosen, SetKind::Own), true);
+        join(chosen, JoinSetup().deleting());
         ADD_FAILURE() << "the output was replaced";
     } catch (const Refusal& refusal) {
         const std::string text = refusal.what();
@@ -420,7 +419,7 @@ TEST(JoinEngineTest, AWritableOutputIsReplacedAndKeepsItsPermissions) {
     const std::string chosen = ownSet(dir, "g", data, 1000);
     test::writeBytes(dir.file("g"), {'v', 'i', 'e', 'j', 'o'});
     std::filesystem::permissions(dir.file("g"), std::filesystem::perms(0604));
-    JoinEngine().run(selected(chosen, SetKind::Own), false);
+    join(chosen);
     EXPECT_EQ(test::readBytes(dir.file("g")), data);
     EXPECT_EQ(std::filesystem::status(dir.file("g")).permissions(), std::filesystem::perms(0604));
 }
@@ -445,14 +444,13 @@ TEST_P(JoinUndeletedPieces, AreListedWithTheirReason) {
     TempDir out;
     const auto data = test::patternBytes(2500);
     const std::string chosen = ownSet(dir, "g", data, 1000);
-    JoinRequest request = selected(chosen, SetKind::Own);
     const std::string how = c.how;
     const std::string target = how == "immutable" ? dir.file("g002-3") : dir.path();
     if (!shell("chattr " + std::string(how == "immutable" ? "+i" : "+a") + " '" + target + "'")) {
         GTEST_SKIP() << "this file system takes no chattr";
     }
-    request.outputDir = how == "immutable" ? std::string() : out.dir();
-    const JoinResult result = JoinEngine().run(request, true);
+    const JoinResult result =
+        join(chosen, JoinSetup().into(how == "immutable" ? std::string() : out.dir()).deleting());
     shell("chattr -i -a '" + target + "'");
     EXPECT_EQ(test::readBytes(result.output), data);
     std::vector<std::string> expected;

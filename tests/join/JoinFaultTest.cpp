@@ -8,6 +8,7 @@
 #include "support/Descriptors.h"
 #include "support/FaultRuns.h"
 #include "support/HachaSet.h"
+#include "support/Joins.h"
 #include "support/OwnSet.h"
 #include "support/TempFiles.h"
 
@@ -43,8 +44,6 @@ TEST_P(JoinFaults, NeverHarmThePiecesNorAnOlderOutput) {
     // An older file with the output's name.
     const std::vector<char> older{'v', 'i', 'e', 'j', 'o'};
     test::writeBytes(dir.file("j"), older);
-    ProgramState state;
-    const JoinRequest request = JoinSelection::request(state, JoinSelection::read(chosen, state));
     const auto names = dir.names();
     std::vector<std::vector<char>> pieces;
     for (const auto& name : names) {
@@ -53,7 +52,15 @@ TEST_P(JoinFaults, NeverHarmThePiecesNorAnOlderOutput) {
     const int descriptors = test::openDescriptorCount();
 
     const long injected = everyOperation(
-        c.fault, [&] { JoinEngine().run(request, true); },
+        c.fault,
+        [&] {
+            // The window's route whole: the selection, the plan, the join.
+            test::ScriptedAnswers yes;
+            const std::optional<JoinPlan> plan =
+                test::planFor(chosen, test::JoinSetup().deleting(), yes);
+            ASSERT_TRUE(plan);
+            JoinEngine().run(*plan);
+        },
         [&](long at, bool failed) {
             EXPECT_EQ(test::openDescriptorCount(), descriptors) << "operation " << at;
             const auto output = test::readBytes(dir.file("j"));

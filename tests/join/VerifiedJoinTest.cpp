@@ -13,6 +13,7 @@
 #include "join/SetVerifier.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
+#include "support/Joins.h"
 #include "support/OwnSet.h"
 #include "support/TempFiles.h"
 
@@ -76,11 +77,10 @@ protected:
         std::filesystem::remove(dir.file("datos.bin"));
     }
 
-    std::string join(bool deletePieces = false, bool skipChecksums = false) {
-        JoinOptions options;
-        options.deletePieces = deletePieces;
-        options.skipChecksums = skipChecksums;
-        return JoinEngine().run(formatFor(first).describe(first), options).output;
+    std::string join(bool deletePieces = false) {
+        test::JoinSetup setup = test::JoinSetup().fromTerminal();
+        setup.deletePieces = deletePieces;
+        return test::join(first, setup).output;
     }
 
     TempDir dir;
@@ -167,11 +167,17 @@ protected:
         data = test::patternBytes(kDataSize, 3);
         first = test::writeOwnSet(dir, "datos.bin", data, kPieceSize).front();
     }
+    // The joined file, or empty when the question about the checksum file
+    // was asked (and answered no).
     std::string join(bool skip) {
-        JoinOptions options;
-        options.skipChecksums = skip;
-        return JoinEngine().run(formatFor(first).describe(first), options).output;
+        test::ScriptedAnswers no;
+        no.yes = false;
+        const auto plan =
+            test::planFor(first, test::JoinSetup().unchecked(skip).fromTerminal(), no);
+        asked = no.asked;
+        return plan ? JoinEngine().run(*plan).output : std::string();
     }
+    std::vector<JoinQuestion> asked;
     TempDir dir;
     std::vector<char> data;
     std::string first;
@@ -180,19 +186,19 @@ protected:
 TEST_F(BadChecksumFileTest, IsRefusedUntilTheUserSaysToJoinUnchecked) {
     test::writeBytes(dir.file("datos.bin.sha256"), {'n', 'o', ' ', 's', 'u', 'm', '\n'});
     const auto names = dir.names();
-    EXPECT_THROW(join(false), BadChecksumFile);
+    EXPECT_EQ(join(false), "");
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0].kind, JoinQuestion::Kind::UnusableChecksums);
     EXPECT_EQ(dir.names(), names);
     EXPECT_EQ(test::readBytes(join(true)), data);
 }
 
 TEST_F(BadChecksumFileTest, ANamedFileAboutOtherFilesIsRefused) {
     shell(dir, "echo 01234567 > otro && cksfv -b otro > datos.bin.sfv && rm otro");
-    try {
-        join(false);
-        FAIL();
-    } catch (const BadChecksumFile& bad) {
-        EXPECT_EQ(bad.path(), dir.file("datos.bin.sfv"));
-    }
+    EXPECT_EQ(join(false), "");
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_NE(asked[0].statement.find(dir.file("datos.bin.sfv")), std::string::npos)
+        << asked[0].statement;
 }
 
 TEST_F(BadChecksumFileTest, SharedListsAboutOtherFilesAreIgnored) {

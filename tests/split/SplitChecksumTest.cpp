@@ -9,6 +9,7 @@
 #include "split/SplitEngine.h"
 #include "state/Cancelled.h"
 #include "state/Refusal.h"
+#include "support/Joins.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -51,8 +52,7 @@ TEST(SplitChecksumTest, ListIsWhatSha256sumWritesAndTheJoinUsesIt) {
     auto bytes = test::readBytes(piece);
     bytes[2999] ^= 0x80;
     test::writeBytes(piece, bytes);
-    const SetDescription set = formatFor(piece).describe(piece);
-    EXPECT_THROW(JoinEngine().run(set, JoinOptions{}), Refusal);
+    EXPECT_THROW(test::join(piece, test::JoinSetup().fromTerminal()), Refusal);
     EXPECT_FALSE(std::filesystem::exists(dir.file("foto de mar.jpg")));
 }
 

@@ -1,0 +1,35 @@
+#include "cli/FlagAnswers.h"
+
+#include "join/JoinTexts.h"
+#include "state/Refusal.h"
+
+namespace zelko {
+
+bool FlagAnswers::confirm(const JoinQuestion& question) {
+    switch (question.kind) {
+        case JoinQuestion::Kind::UncertainEnd:
+            if (acceptUncertainEnd_) {
+                return true;
+            }
+            throw Refusal(question.statement, join_texts::kUncertainEndFollowUp);
+        case JoinQuestion::Kind::UnusableChecksums:
+            // --sin-comprobar keeps the join from looking at all.
+            throw Refusal(question.statement,
+                          "Para juntar las partes sin comprobarlas, repita la orden con "
+                          "--sin-comprobar");
+        case JoinQuestion::Kind::ReplaceOutput:
+            if (replaceOutput_) {
+                return true;
+            }
+            throw Refusal(question.statement,
+                          "Para reemplazarlo, repita la orden con --reemplazar; para conservarlo, "
+                          "elija otro nombre (-o) u otra carpeta (-d)");
+    }
+    return false;
+}
+
+std::optional<std::string> FlagAnswers::outputName() {
+    throw Refusal(join_texts::kNoOutputName);
+}
+
+}  // namespace zelko

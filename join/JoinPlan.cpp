@@ -1,0 +1,264 @@
+#include "join/JoinPlan.h"
+
+#include <cerrno>
+
+#include "fileio/FileSystem.h"
+#include "fileio/IoError.h"
+#include "fileio/PathParts.h"
+#include "fileio/StagedFiles.h"
+#include "format/ChecksumFile.h"
+#include "format/CrcFile.h"
+#include "format/HachaHeader.h"
+#include "format/HachaSetReader.h"
+#include "format/OwnSetReader.h"
+#include "format/SetFormat.h"
+#include "join/JoinTexts.h"
+#include "state/Refusal.h"
+
+namespace zelko {
+namespace {
+
+// A first piece that no longer describes the chosen set (a header of
+// another set): no size fits it, and nothing else can be judged by it.
+void judgeWrong(SetDescription& set, std::int64_t shownCount) {
+    set.pieces.resize(1);
+    set.unlisted = 0;
+    set.pieceCount = shownCount;
+    PieceState& piece = set.pieces[0];
+    piece.expectationKnown = true;
+    piece.expectedMin = 1;
+    piece.expectedMax = 0;
+}
+
+// The Hacha set whose first piece the window showed. A first piece gone
+// since is reported as missing, one replaced by another set's as of the
+// wrong size: the join names the piece the user must restore.
+SetDescription readShownHacha(const std::string& first, const ShownSelection& shown) {
+    if (!fileExists(first)) {
+        SetDescription set;
+        set.kind = SetKind::Hacha;
+        set.folder = directoryPart(first);
+        set.outputName = shown.outputName;
+        set.pieceCount = shown.pieceCount;
+        set.pieces.push_back(PieceState{1, first});
+        return set;
+    }
+    const HachaHeader header = HachaSetReader::readHeader(first, OpenMode::ReadOnly);
+    SetDescription set = HachaSetReader::describeSet(first, header);
+    if (header.pieceCount() != shown.pieceCount || header.dataOffset != shown.dataOffset ||
+        header.name != shown.outputName) {
+        judgeWrong(set, shown.pieceCount);
+    }
+    return set;
+}
+
+// Reads the set once, as the window showed it or as the chosen name says.
+SetDescription readSet(const JoinParams& params) {
+    const std::string& chosen = params.chosenPiece;
+    if (!params.shown) {
+        return formatFor(chosen).describe(chosen);
+    }
+    const ShownSelection& shown = *params.shown;
+    switch (shown.kind) {
+        case SetKind::Own: {
+            // Read from the name alone: a chosen piece deleted since is
+            // then named as the missing one.
+            const auto parts = OwnSetReader::parseName(namePart(chosen));
+            if (!parts) {
+                throw Refusal(join_texts::kNotOwn);
+            }
+            return OwnSetReader::describeSet(directoryPart(chosen), parts->stem, parts->count);
+        }
+        case SetKind::Hacha:
+            return readShownHacha(chosen, shown);
+        case SetKind::Numbered:
+        case SetKind::Letters:
+            break;
+    }
+    SetDescription set = formatOf(shown.kind).describe(chosen);
+    // Pieces that came or went, or a .crc that names the set otherwise:
+    // the panel shows another set than the one that would be joined.
+    if (set.pieceCount != shown.pieceCount ||
+        (!set.outputName.empty() && set.outputName != shown.outputName)) {
+        throw Refusal(join_texts::kSetChanged);
+    }
+    return set;
+}
+
+// Refusal for the first piece that is missing or of the wrong size, in
+// order, and for pieces past a stated end.
+void checkWhole(const SetDescription& set) {
+    if (set.pieces.empty()) {
+        throw Refusal(set.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
+    }
+    if (const PieceState* piece = set.firstProblem()) {
+        if (!piece->present) {
+            throw Refusal(join_texts::missingPiece(piece->number, piece->path),
+                          join_texts::kRestore);
+        }
+        throw Refusal(join_texts::wrongSize(piece->number, piece->path), join_texts::kRestore);
+    }
+    if (!set.complete()) {
+        // Only a long tail past a missing piece goes unlisted, and that
+        // piece was named above; a count the listing does not reach is the
+        // same case.
+        const auto next = static_cast<std::int64_t>(set.pieces.size()) + 1;
+        throw Refusal(join_texts::missingPiece(next, set.folder), join_texts::kRestore);
+    }
+    if (!set.strays.empty()) {
+        throw Refusal(
+            join_texts::extraPiece(set.strays.front(), set.crcFile.value_or(""), set.pieceCount),
+            join_texts::kRestore);
+    }
+}
+
+}  // namespace
+
+std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& questions) {
+    JoinPlan plan;
+    plan.deletePieces_ = params.deletePieces;
+    plan.openMode_ = params.openMode;
+
+    // 1. The set, read once.
+    plan.set_ = readSet(params);
+    const SetDescription& set = plan.set_;
+
+    // 2. The output's name.
+    std::string name = params.outputName;
+    if (name.empty()) {
+        name = set.outputName;
+    }
+    if (name.empty() && params.shown) {
+        // Asked when the piece was chosen (split's bare "x" prefix).
+        name = params.shown->outputName;
+    }
+    if (name.empty() && !set.pieces.empty()) {
+        const std::optional<std::string> given = questions.outputName();
+        if (!given) {
+            return std::nullopt;
+        }
+        name = *given;
+    }
+    if (!set.pieces.empty()) {
+        if (plainFileName(name).empty()) {
+            throw Refusal(join_texts::kBadOutputName);
+        }
+        if (name.size() > kMaxNameLength) {
+            throw Refusal(join_texts::outputNameTooLong(name, kMaxNameLength));
+        }
+    }
+    plan.name_ = name;
+    if (plan.set_.outputName.empty()) {
+        // A checksum file is looked for under the name the user gave.
+        plan.set_.outputName = name;
+    }
+    plan.folder_ = params.outputDir.empty() ? set.folder : params.outputDir;
+
+    // 3. The set whole, before anything else is judged by it.
+    checkWhole(set);
+    if (set.endUncertain()) {
+        const PieceState& last = set.pieces.back();
+        if (!questions.confirm({JoinQuestion::Kind::UncertainEnd,
+                                join_texts::uncertainEnd(last.number, last.path),
+                                join_texts::kUncertainEndQuestion})) {
+            return std::nullopt;
+        }
+    }
+
+    // 4. The checksum file, looked for once.
+    if (params.skipChecksums) {
+        plan.checksMode_ = Verification::Mode::Skipped;
+    } else {
+        try {
+            plan.sums_ = findSetChecksums(set);
+            plan.checksMode_ =
+                plan.sums_ ? Verification::Mode::Checked : Verification::Mode::NoFile;
+        } catch (const BadChecksumFile& bad) {
+            if (!questions.confirm({JoinQuestion::Kind::UnusableChecksums, bad.what(),
+                                    join_texts::kAskJoinUnchecked})) {
+                return std::nullopt;
+            }
+            plan.checksMode_ = Verification::Mode::Unusable;
+            plan.unusableFile_ = bad.path();
+        }
+    }
+    return plan;
+}
+
+void JoinPlan::setOutputFolder(const std::string& folder) {
+    folder_ = folder.empty() ? set_.folder : folder;
+    settled_ = false;
+    mayReplace_ = false;
+}
+
+bool JoinPlan::settleOutput(JoinQuestions& questions) {
+    const std::string path = output();
+    // The output may be no file of the set: writing it would destroy that
+    // file, and deleting the pieces afterwards could take the output along.
+    const std::optional<FileIdentity> outputId = fileIdentity(path);
+    for (const std::string& file : setFiles()) {
+        if (file == path || (outputId && fileIdentity(file) == outputId)) {
+            throw Refusal(join_texts::outputIsPartOfSet(path, file));
+        }
+    }
+    // Kept as cp and a shell redirection would keep them: a write-protected
+    // file, a device, a FIFO, a folder.
+    const ExistingName existing = inspectExistingName(path);
+    if (existing.obstacle != 0) {
+        throw Refusal(join_texts::outputKept(path, existing.obstacle == EACCES
+                                                       ? join_texts::kWriteProtected
+                                                       : IoError::reason(existing.obstacle)));
+    }
+    StagedFiles::checkFolder(folder_);
+    mayReplace_ = false;
+    if (existing.exists &&
+        !questions.confirm({JoinQuestion::Kind::ReplaceOutput, join_texts::outputExists(path),
+                            join_texts::kAskReplace})) {
+        return false;
+    }
+    mayReplace_ = existing.exists;
+    settled_ = true;
+    return true;
+}
+
+Verification verificationWith(const std::optional<SetChecksums>& sums, std::int64_t pieces) {
+    Verification v;
+    v.pieces = pieces;
+    if (sums) {
+        v.mode = Verification::Mode::Checked;
+        v.file = sums->path;
+        v.kind = sums->kind;
+        v.piecesListed = sums->piecesListed();
+        v.whole = !sums->wholeHex.empty();
+    }
+    return v;
+}
+
+Verification JoinPlan::verification() const {
+    Verification v = verificationWith(sums_, static_cast<std::int64_t>(set_.pieces.size()));
+    v.mode = checksMode_;
+    if (checksMode_ == Verification::Mode::Unusable) {
+        v.file = unusableFile_;
+    }
+    return v;
+}
+
+std::vector<std::string> JoinPlan::setFiles() const {
+    std::vector<std::string> files;
+    for (const PieceState& piece : set_.pieces) {
+        files.push_back(piece.path);
+    }
+    for (const auto* extra : {&set_.crcFile, &set_.infoFile}) {
+        if (*extra) {
+            files.push_back(**extra);
+        }
+    }
+    if (sums_) {
+        files.push_back(sums_->path);
+    } else if (!unusableFile_.empty()) {
+        files.push_back(unusableFile_);
+    }
+    return files;
+}
+
+}  // namespace zelko
