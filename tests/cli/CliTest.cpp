@@ -186,6 +186,136 @@ TEST(CliJoinTest, JuntarBothKindsAndInfo) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("hacha.bin.0")));
 }
 
+// A numbered set v.001 .. v.003 of 2500 bytes with a Total Commander
+// v.crc beside it; `utf8Name` is the name its filenameutf8 key gives.
+void writeCrcSet(const TempDir& dir, const std::string& utf8Name) {
+    const auto data = test::patternBytes(2500);
+    test::writeSlices(dir, data, 1000, {"v.001", "v.002", "v.003"});
+    const std::string crc =
+        "filename=v\r\nfilenameutf8=" + utf8Name + "\r\nsize=2500\r\ncrc32=00000000\r\n";
+    test::writeBytes(dir.file("v.crc"), std::vector<char>(crc.begin(), crc.end()));
+}
+
+struct OutputCase : test::Labelled {
+    std::function<void(const TempDir&)> make;
+    std::vector<std::string> args;  // after "juntar"; $D is the folder
+    const char* message;            // part of what stderr says
+    const char* hint;               // part of the second line, if any
+};
+
+class CliOutputs : public ::testing::TestWithParam<OutputCase> {};
+
+// An output that is one of the set's files, or a file nobody asked to
+// replace, refuses the join before anything is written or deleted.
+TEST_P(CliOutputs, AreRefusedAndEveryFileStaysAsItWas) {
+    const OutputCase& c = GetParam();
+    TempDir dir;
+    c.make(dir);
+    std::vector<std::string> args{"juntar"};
+    for (std::string arg : c.args) {
+        if (const auto at = arg.find("$D"); at != std::string::npos) {
+            arg.replace(at, 2, dir.dir());
+        }
+        args.push_back(arg);
+    }
+    std::vector<std::vector<char>> before;
+    for (const auto& name : dir.names()) {
+        before.push_back(test::readBytes(dir.file(name)));
+    }
+    const auto names = dir.names();
+    const CliOutcome outcome = runCli(args, dir);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.hint), std::string::npos) << outcome.err;
+    EXPECT_EQ(dir.names(), names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(test::readBytes(dir.file(names[i])), before[i]) << names[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, CliOutputs,
+    ::testing::Values(OutputCase{"AnUnrelatedFileWithTheOutputsName",
+                                 [](const TempDir& dir) {
+                                     test::writeOwnSet(dir, "video.mp4", test::patternBytes(3000),
+                                                       1000);
+                                     test::writeBytes(dir.file("video.mp4"), {'o', 't', 'r', 'o'});
+                                 },
+                                 {"$Dvideo.mp4002-3", "--eliminar"},
+                                 "Ya existe el fichero ",
+                                 "--reemplazar"},
+                      OutputCase{"TheCrcFileGivenAsTheOutput",
+                                 [](const TempDir& dir) { writeCrcSet(dir, "v"); },
+                                 {"$Dv.001", "-o", "v.crc", "--eliminar", "--reemplazar"},
+                                 "es parte del conjunto",
+                                 ""},
+                      OutputCase{"ACrcFileThatNamesItself",
+                                 [](const TempDir& dir) { writeCrcSet(dir, "v.crc"); },
+                                 {"$Dv.002", "--eliminar", "--reemplazar"},
+                                 "es parte del conjunto",
+                                 ""},
+                      OutputCase{"APieceGivenAsTheOutput",
+                                 [](const TempDir& dir) {
+                                     test::writeOwnSet(dir, "p", test::patternBytes(3000), 1000);
+                                 },
+                                 {"$Dp001-3", "-o", "p003-3", "--reemplazar"},
+                                 "es parte del conjunto",
+                                 ""},
+                      OutputCase{"ANameLongerThanTheFileSystemTakes",
+                                 [](const TempDir& dir) {
+                                     test::writeOwnSet(dir, "p", test::patternBytes(3000), 1000);
+                                 },
+                                 {"$Dp001-3", "-o", std::string(256, 'n')},
+                                 "tiene 256 bytes y el sistema de ficheros admite 255",
+                                 ""}),
+    test::byLabel);
+
+TEST(CliJoinTest, AnExistingOutputIsReplacedWithReemplazar) {
+    TempDir dir;
+    const auto data = test::patternBytes(3000);
+    test::writeOwnSet(dir, "video.mp4", data, 1000);
+    test::writeBytes(dir.file("video.mp4"), {'o', 't', 'r', 'o'});
+    const CliOutcome outcome =
+        runCli({"juntar", dir.file("video.mp4001-3"), "--reemplazar", "--eliminar"}, dir);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(test::readBytes(dir.file("video.mp4")), data);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"video.mp4"});
+}
+
+TEST(CliJoinTest, TheResultSaysWhatWasChecked) {
+    TempDir dir;
+    const auto data = test::patternBytes(2500);
+    test::writeBytes(dir.file("f.bin"), data);
+    ASSERT_EQ(runCli({"dividir", dir.file("f.bin"), "-t", "1000", "--suma"}, dir).exitCode, 0);
+    std::filesystem::remove(dir.file("f.bin"));
+    CliOutcome join = runCli({"juntar", dir.file("f.bin002-3")}, dir);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(join.err, "3 ficheros juntados correctamente en " + dir.file("f.bin") +
+                            "\nComprobado con " + dir.file("f.bin.sha256") +
+                            " (SHA-256 de cada parte)\n");
+    join = runCli({"juntar", dir.file("f.bin002-3"), "--sin-comprobar", "--reemplazar"}, dir);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_NE(join.err.find("\nSin comprobar (--sin-comprobar)\n"), std::string::npos) << join.err;
+
+    // A .crc gives the whole original's CRC-32.
+    TempDir crcDir;
+    test::writeSlices(crcDir, data, 1000, {"d.001", "d.002", "d.003"});
+    test::writeBytes(crcDir.file("d.all"), data);
+    ASSERT_EQ(std::system(("cd '" + crcDir.path() +
+                           "' && python3 -c \"import zlib; d=open('d.all','rb').read(); "
+                           "open('d.crc','w').write('filename=d\\nsize=%d\\ncrc32=%08X\\n' % "
+                           "(len(d), zlib.crc32(d)))\" && rm d.all")
+                              .c_str()),
+              0);
+    join = runCli({"juntar", crcDir.file("d.001")}, crcDir);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_NE(join.err.find("\nComprobado con " + crcDir.file("d.crc") +
+                            " (CRC-32 del fichero completo)\n"),
+              std::string::npos)
+        << join.err;
+    EXPECT_EQ(test::readBytes(crcDir.file("d")), data);
+}
+
 TEST(CliJoinTest, IncompleteOrForeignSetsAreRefused) {
     TempDir dir;
     test::writeBytes(dir.file("s.bin"), test::patternBytes(300));

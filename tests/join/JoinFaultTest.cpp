@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "join/JoinEngine.h"
 #include "join/JoinSelection.h"
+#include "join/JoinTexts.h"
+#include "state/Cancelled.h"
 #include "state/ProgramState.h"
 #include "support/Descriptors.h"
 #include "support/FaultRuns.h"
@@ -17,6 +25,7 @@ namespace {
 
 using test::everyOperation;
 using test::FaultCase;
+using test::FaultInjection;
 using test::kFaultCases;
 using test::TempDir;
 
@@ -101,6 +110,144 @@ INSTANTIATE_TEST_SUITE_P(Faults, JoinFaults, ::testing::ValuesIn(joinCases()),
                              return std::string(info.param.fault.label) +
                                     (info.param.kind == SetKind::Own ? "Own" : "Hacha");
                          });
+
+// The same bytes with every one flipped, written over the file in place
+// (same file, same size), as a download still running or a sync client
+// would rewrite it.
+void rewriteInPlace(const std::string& path) {
+    auto bytes = test::readBytes(path);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(~byte);
+    }
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Rewrite : test::Labelled {
+    // When piece 2 is rewritten: right after the join opens it, or once the
+    // join closed it for the first time.
+    FaultInjection::Call after;
+};
+
+class RewrittenPieces : public ::testing::TestWithParam<Rewrite> {};
+
+// A verified join is checked on the bytes it wrote: a piece that changes
+// while the join runs fails the check (naming it) or did not reach the
+// output; either way what is called joined is the original.
+TEST_P(RewrittenPieces, NeverGiveAWrongFileCalledChecked) {
+    const Rewrite& c = GetParam();
+    TempDir dir;
+    const auto data = test::patternBytes(3 * 1024 * 1024 + 10, 5);
+    const auto pieces = test::writeOwnSet(dir, "datos.bin", data, 1024 * 1024);
+    ASSERT_EQ(
+        std::system(
+            ("cd '" + dir.path() + "' && sha256sum datos.bin00?-4 > datos.bin.sha256").c_str()),
+        0);
+    test::ScriptedAnswers yes;
+    const std::optional<JoinPlan> plan = test::planFor(pieces[0], test::JoinSetup(), yes);
+    ASSERT_TRUE(plan);
+    bool rewritten = false;
+    std::optional<JoinResult> result;
+    std::string refusal;
+    {
+        test::ScopedHook hook([&](FaultInjection::Call call, const std::string& path) {
+            if (call == c.after && path == pieces[1] && !rewritten) {
+                rewritten = true;
+                rewriteInPlace(pieces[1]);
+            }
+        });
+        try {
+            result = JoinEngine().run(*plan);
+        } catch (const Refusal& refused) {
+            refusal = refused.what();
+        }
+    }
+    ASSERT_TRUE(rewritten);
+    if (result) {
+        EXPECT_EQ(test::readBytes(result->output), data) << "a wrong file was called checked";
+        EXPECT_EQ(result->verification.mode, Verification::Mode::Checked);
+    } else {
+        EXPECT_EQ(refusal, join_texts::damagedPiece(2, pieces[1]));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("datos.bin")));
+        EXPECT_EQ(dir.names().size(), 5U) << "a temporary file stayed";
+    }
+    // Opened once and rewritten before its bytes were read: only a refusal
+    // is right.
+    if (c.after == FaultInjection::Call::Open) {
+        EXPECT_FALSE(result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, RewrittenPieces,
+                         ::testing::Values(Rewrite{"RightAfterItIsOpened",
+                                                   FaultInjection::Call::Open},
+                                           Rewrite{"OnceItWasRead", FaultInjection::Call::Close}),
+                         test::byLabel);
+
+// A cancel is honoured until the output takes its name, the final flush
+// included; once the output has its name it keeps every piece.
+struct LateCancel : test::Labelled {
+    // The call after which the user cancels.
+    FaultInjection::Call after;
+    bool joined;
+};
+
+class LateCancels : public ::testing::TestWithParam<LateCancel> {};
+
+TEST_P(LateCancels, KeepEveryPieceAndNeverLeaveAHalfOutput) {
+    const LateCancel& c = GetParam();
+    TempDir dir;
+    const auto data = test::patternBytes(2 * 1024 * 1024 + 100);
+    const auto pieces = test::writeOwnSet(dir, "j", data, 1024 * 1024);
+    const auto before = dir.names();
+    test::ScriptedAnswers yes;
+    const std::optional<JoinPlan> plan =
+        test::planFor(pieces[0], test::JoinSetup().deleting(), yes);
+    ASSERT_TRUE(plan);
+    bool cancelled = false;
+    auto progress = [&](const ProgressStep&) {
+        if (cancelled) {
+            throw Cancelled();
+        }
+    };
+    std::optional<JoinResult> result;
+    {
+        test::ScopedHook hook([&](FaultInjection::Call call, const std::string& path) {
+            const bool ours = call == FaultInjection::Call::Rename
+                                  ? path == dir.file("j")
+                                  : path.find("/.zelko-") != std::string::npos;
+            if (call == c.after && ours) {
+                // A slow disk: the user presses Ctrl-C while it flushes.
+                if (call == FaultInjection::Call::Fsync) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                cancelled = true;
+            }
+        });
+        try {
+            result = JoinEngine().run(*plan, progress);
+        } catch (const Cancelled&) {
+        }
+    }
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(result.has_value(), c.joined);
+    if (result) {
+        EXPECT_TRUE(result->deletionCancelled);
+        EXPECT_TRUE(result->undeleted.empty());
+        EXPECT_EQ(test::readBytes(dir.file("j")), data);
+        auto withOutput = before;
+        withOutput.insert(withOutput.begin(), "j");
+        EXPECT_EQ(dir.names(), withOutput);
+    } else {
+        EXPECT_EQ(dir.names(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cancels, LateCancels,
+    ::testing::Values(LateCancel{"DuringTheFinalFlush", FaultInjection::Call::Fsync, false},
+                      LateCancel{"OnceTheOutputHasItsName", FaultInjection::Call::Rename, true}),
+    test::byLabel);
 
 }  // namespace
 }  // namespace zelko

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace zelko::test {
 namespace {
@@ -26,7 +27,47 @@ State& state() {
     return instance;
 }
 
+std::mutex hookMutex;
+FaultInjection::Hook& hook() {
+    static FaultInjection::Hook instance;
+    return instance;
+}
+thread_local bool inHook = false;
+
 }  // namespace
+
+// The file a descriptor is open on, while it still is.
+std::string pathOf(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+bool hooked() {
+    std::lock_guard<std::mutex> lock(hookMutex);
+    return !inHook && static_cast<bool>(hook());
+}
+
+void runHook(FaultInjection::Call call, const std::string& path) {
+    FaultInjection::Hook copy;
+    {
+        std::lock_guard<std::mutex> lock(hookMutex);
+        if (inHook || !hook()) {
+            return;
+        }
+        copy = hook();
+    }
+    inHook = true;
+    copy(call, path);
+    inHook = false;
+}
+
+void FaultInjection::setHook(Hook h) {
+    std::lock_guard<std::mutex> lock(hookMutex);
+    hook() = std::move(h);
+}
 
 enum class Op { Transfer, Interruptible, Plain };
 
@@ -75,6 +116,10 @@ bool FaultInjection::fired() {
 }  // namespace zelko::test
 
 using zelko::test::decide;
+using zelko::test::hooked;
+using zelko::test::pathOf;
+using zelko::test::runHook;
+using Call = zelko::test::FaultInjection::Call;
 using Op = zelko::test::Op;
 
 extern "C" {
@@ -91,6 +136,7 @@ int __real_fsync(int fd);
 int __real_close(int fd);
 int __real_unlink(const char* path);
 int __real_rename(const char* from, const char* to);
+int __real_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
 int __real_mkdir(const char* path, mode_t mode);
 int __real_stat(const char* path, struct stat* st);
 
@@ -105,7 +151,11 @@ int __wrap_open(const char* path, int flags, ...) {
     if (decide(Op::Interruptible, 0) < 0) {
         return -1;
     }
-    return __real_open(path, flags, mode);
+    const int fd = __real_open(path, flags, mode);
+    if (fd >= 0 && hooked()) {
+        runHook(Call::Open, path);
+    }
+    return fd;
 }
 
 ssize_t __wrap_read(int fd, void* buf, size_t n) {
@@ -140,13 +190,24 @@ off_t __wrap_lseek(int fd, off_t offset, int whence) {
 }
 
 int __wrap_fsync(int fd) {
-    return decide(Op::Interruptible, 0) < 0 ? -1 : __real_fsync(fd);
+    if (decide(Op::Interruptible, 0) < 0) {
+        return -1;
+    }
+    const int result = __real_fsync(fd);
+    if (hooked()) {
+        runHook(Call::Fsync, pathOf(fd));
+    }
+    return result;
 }
 
 int __wrap_close(int fd) {
     // Linux closes the descriptor even when close reports an error.
     const long d = decide(Op::Interruptible, 0);
+    const std::string path = hooked() ? pathOf(fd) : std::string();
     const int result = __real_close(fd);
+    if (!path.empty()) {
+        runHook(Call::Close, path);
+    }
     if (d < 0) {
         return -1;
     }
@@ -158,7 +219,25 @@ int __wrap_unlink(const char* path) {
 }
 
 int __wrap_rename(const char* from, const char* to) {
-    return decide(Op::Plain, 0) < 0 ? -1 : __real_rename(from, to);
+    if (decide(Op::Plain, 0) < 0) {
+        return -1;
+    }
+    const int result = __real_rename(from, to);
+    if (result == 0 && hooked()) {
+        runHook(Call::Rename, to);
+    }
+    return result;
+}
+
+int __wrap_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    if (decide(Op::Plain, 0) < 0) {
+        return -1;
+    }
+    const int result = __real_renameat2(fromDir, from, toDir, to, flags);
+    if (result == 0 && hooked()) {
+        runHook(Call::Rename, to);
+    }
+    return result;
 }
 
 int __wrap_mkdir(const char* path, mode_t mode) {

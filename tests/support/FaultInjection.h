@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace zelko::test {
 
 // Makes one file operation of the program's file layer fail on purpose.
@@ -7,7 +10,7 @@ namespace zelko::test {
 // Test executables that link tests/support/FaultInjection.cpp are linked
 // with -Wl,--wrap for every system call the file layer makes (open, read,
 // pread, write, copy_file_range, fstat, lseek, fsync, close, unlink,
-// rename, mkdir, stat). The wrappers count the calls made by the program's
+// rename, renameat2, mkdir, stat). The wrappers count the calls made by the program's
 // own code (Qt and the C library itself are not affected) and let the k-th
 // one fail with a chosen errno, or move only part of its bytes.
 class FaultInjection {
@@ -20,6 +23,24 @@ public:
     // Operations counted since arm(), and whether the fault was injected.
     static long operations();
     static bool fired();
+
+    // Something a test does right after the program's own call returned,
+    // before the program goes on: rewrite a piece it just opened or
+    // closed, stall a flush, ask for a cancel after a rename. The hook gets
+    // the path involved (for a descriptor, the file it was open on; for a
+    // rename, the new name). Its own file operations are not hooked.
+    enum class Call { Open, Close, Fsync, Rename };
+    using Hook = std::function<void(Call call, const std::string& path)>;
+    static void setHook(Hook hook);
+};
+
+// A hook for one scope.
+class ScopedHook {
+public:
+    explicit ScopedHook(FaultInjection::Hook hook) { FaultInjection::setHook(std::move(hook)); }
+    ~ScopedHook() { FaultInjection::setHook({}); }
+    ScopedHook(const ScopedHook&) = delete;
+    ScopedHook& operator=(const ScopedHook&) = delete;
 };
 
 // Arms a fault for one scope.
