@@ -15,8 +15,16 @@ const EVP_MD* evpAlgorithm(DigestKind kind) {
             return EVP_md5();
         case DigestKind::Sha1:
             return EVP_sha1();
+        case DigestKind::Sha224:
+            return EVP_sha224();
         case DigestKind::Sha256:
             return EVP_sha256();
+        case DigestKind::Sha384:
+            return EVP_sha384();
+        case DigestKind::Sha512:
+            return EVP_sha512();
+        case DigestKind::Blake2b512:
+            return EVP_blake2b512();
         case DigestKind::Crc32:
             break;
     }
@@ -98,8 +106,15 @@ std::size_t Digest::hexLength(DigestKind kind) {
             return 32;
         case DigestKind::Sha1:
             return 40;
+        case DigestKind::Sha224:
+            return 56;
         case DigestKind::Sha256:
             return 64;
+        case DigestKind::Sha384:
+            return 96;
+        case DigestKind::Sha512:
+        case DigestKind::Blake2b512:
+            return 128;
     }
     return 0;
 }
@@ -112,8 +127,16 @@ const char* Digest::displayName(DigestKind kind) {
             return "MD5";
         case DigestKind::Sha1:
             return "SHA-1";
+        case DigestKind::Sha224:
+            return "SHA-224";
         case DigestKind::Sha256:
             return "SHA-256";
+        case DigestKind::Sha384:
+            return "SHA-384";
+        case DigestKind::Sha512:
+            return "SHA-512";
+        case DigestKind::Blake2b512:
+            return "BLAKE2b-512";
     }
     return "";
 }

@@ -8,7 +8,7 @@
 namespace zelko {
 
 // The hashes that checksum files carry.
-enum class DigestKind { Crc32, Md5, Sha1, Sha256 };
+enum class DigestKind { Crc32, Md5, Sha1, Sha224, Sha256, Sha384, Sha512, Blake2b512 };
 
 // A running hash over bytes fed in any number of steps. CRC-32 comes from
 // libdeflate, the others from OpenSSL's libcrypto (which uses the CPU's hash
@@ -28,9 +28,11 @@ public:
     // starts again empty afterwards.
     std::string finishHex();
 
-    // Hexadecimal digits of a hash of this kind (8 for CRC-32, 64 for SHA-256).
+    // Hexadecimal digits of a hash of this kind (8 for CRC-32, 64 for SHA-256,
+    // 128 for SHA-512 and BLAKE2b-512).
     static std::size_t hexLength(DigestKind kind);
-    // The name users know it by: "CRC-32", "MD5", "SHA-1", "SHA-256".
+    // The name users know it by: "CRC-32", "MD5", "SHA-1", "SHA-256",
+    // "BLAKE2b-512" (b2sum's default length).
     static const char* displayName(DigestKind kind);
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "fileio/File.h"
 #include "fileio/PathParts.h"
@@ -132,43 +133,116 @@ struct Tag {
     std::string_view text;
     DigestKind kind;
 };
+// As the coreutils tools (and b2sum) write them with --tag, and BSD md5 and
+// sha* without -r.
 constexpr Tag kTags[] = {
-    {"SHA256", DigestKind::Sha256}, {"SHA1", DigestKind::Sha1}, {"MD5", DigestKind::Md5}};
+    {"MD5", DigestKind::Md5},
+    {"SHA1", DigestKind::Sha1},
+    {"SHA224", DigestKind::Sha224},
+    {"SHA256", DigestKind::Sha256},
+    {"SHA384", DigestKind::Sha384},
+    {"SHA512", DigestKind::Sha512},
+    {"BLAKE2b", DigestKind::Blake2b512},
+    {"BLAKE2b-512", DigestKind::Blake2b512},
+};
+
+// Tags of hashes this program does not compute that a list of one of its
+// kinds may still meet: b2sum -l N writes "BLAKE2b-N", rhash "SHA3-N".
+bool otherAlgorithmTag(std::string_view tag) {
+    for (std::string_view family : {"BLAKE2b-", "SHA3-"}) {
+        if (tag.size() > family.size() && tag.substr(0, family.size()) == family &&
+            std::all_of(tag.begin() + static_cast<std::ptrdiff_t>(family.size()), tag.end(),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isTagCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// The parts of a tagged line, "ALGO (name) = HEX" (any blanks around the
+// parenthesis and the "=", as the tools that write and read them allow).
+struct Tagged {
+    std::string_view tag;
+    std::string_view name;
+    std::string_view hex;
+};
+
+std::optional<Tagged> splitTagged(std::string_view line) {
+    std::size_t tagEnd = 0;
+    while (tagEnd < line.size() && isTagCharacter(line[tagEnd])) {
+        ++tagEnd;
+    }
+    std::size_t open = tagEnd;
+    while (open < line.size() && line[open] == ' ') {
+        ++open;
+    }
+    if (tagEnd == 0 || open == line.size() || line[open] != '(') {
+        return std::nullopt;
+    }
+    std::size_t hexStart = line.size();
+    while (hexStart > 0 && isHexDigit(line[hexStart - 1])) {
+        --hexStart;
+    }
+    std::size_t at = hexStart;
+    while (at > 0 && line[at - 1] == ' ') {
+        --at;
+    }
+    if (at == 0 || line[at - 1] != '=') {
+        return std::nullopt;
+    }
+    --at;
+    while (at > 0 && line[at - 1] == ' ') {
+        --at;
+    }
+    if (at == 0 || line[at - 1] != ')' || at - 1 <= open) {
+        return std::nullopt;
+    }
+    return Tagged{line.substr(0, tagEnd), line.substr(open + 1, at - 2 - open),
+                  line.substr(hexStart)};
+}
 
 // Parses one coreutils line into name and hash, or says what is wrong.
+// Untagged lines are read as md5sum -c reads them: the hash, one blank, an
+// optional mode character (" " text, "*" binary), the name; so "HEX  name",
+// "HEX *name" and the one-space "HEX name" of md5 -r all give "name".
 ChecksumEntry parseCoreutilsLine(std::string_view line, std::int64_t number, DigestKind kind,
                                  const Complaints& complain) {
     const std::string_view whole = line;
+    while (!line.empty() && isBlank(line.front())) {
+        line.remove_prefix(1);
+    }
     const bool escaped = !line.empty() && line.front() == '\\';
     if (escaped) {
         line.remove_prefix(1);
     }
     std::string_view name;
     std::string_view hex;
-    // Tagged: "SHA256 (name) = HEX".
-    const std::size_t open = line.find(" (");
-    const std::size_t close = line.rfind(") = ");
     const std::size_t digits = hexRun(line);
-    const bool untagged = digits > 0 && digits + 1 < line.size() && line[digits] == ' ' &&
-                          (line[digits + 1] == ' ' || line[digits + 1] == '*');
-    if (untagged) {
+    if (digits > 0 && digits + 1 < line.size() && isBlank(line[digits])) {
         hex = line.substr(0, digits);
-        name = line.substr(digits + 2);
-    } else if (open != std::string_view::npos && close != std::string_view::npos && close > open) {
-        const std::string_view tag = line.substr(0, open);
+        std::size_t start = digits + 1;
+        if (line[start] == ' ' || line[start] == '*') {
+            ++start;
+        }
+        name = line.substr(start);
+    } else if (const auto tagged = splitTagged(line)) {
         const auto known = std::find_if(std::begin(kTags), std::end(kTags),
-                                        [&](const Tag& t) { return t.text == tag; });
-        if (known == std::end(kTags) || tag.empty()) {
-            complain.unreadable(number, whole);
+                                        [&](const Tag& t) { return t.text == tagged->tag; });
+        if (known == std::end(kTags)) {
+            if (!otherAlgorithmTag(tagged->tag)) {
+                complain.unreadable(number, whole);
+            }
+            complain.wrongAlgorithm(number, tagged->tag);
         }
         if (known->kind != kind) {
             complain.wrongAlgorithm(number, Digest::displayName(known->kind));
         }
-        name = line.substr(open + 2, close - open - 2);
-        hex = line.substr(close + 4);
-        if (hexRun(hex) != hex.size()) {
-            complain.unreadable(number, whole);
-        }
+        name = tagged->name;
+        hex = tagged->hex;
     } else {
         complain.unreadable(number, whole);
     }
@@ -240,36 +314,99 @@ const ChecksumEntry* ChecksumList::find(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+
+constexpr ChecksumFormat coreutils(DigestKind kind) {
+    return {ChecksumSyntax::Coreutils, kind};
+}
+
+constexpr ChecksumFileName kExtensions[] = {
+    {".sha512", coreutils(DigestKind::Sha512)},
+    {".sha512sum", coreutils(DigestKind::Sha512)},
+    {".b2", coreutils(DigestKind::Blake2b512)},
+    {".b2sum", coreutils(DigestKind::Blake2b512)},
+    {".sha384", coreutils(DigestKind::Sha384)},
+    {".sha384sum", coreutils(DigestKind::Sha384)},
+    {".sha256", coreutils(DigestKind::Sha256)},
+    {".sha256sum", coreutils(DigestKind::Sha256)},
+    {".sha224", coreutils(DigestKind::Sha224)},
+    {".sha224sum", coreutils(DigestKind::Sha224)},
+    {".sha1", coreutils(DigestKind::Sha1)},
+    {".sha1sum", coreutils(DigestKind::Sha1)},
+    {".md5", coreutils(DigestKind::Md5)},
+    {".md5sum", coreutils(DigestKind::Md5)},
+    {".sfv", {ChecksumSyntax::Sfv, DigestKind::Crc32}},
+};
+
+constexpr ChecksumFileName kSharedLists[] = {
+    {"SHA512SUMS", coreutils(DigestKind::Sha512)}, {"B2SUMS", coreutils(DigestKind::Blake2b512)},
+    {"SHA384SUMS", coreutils(DigestKind::Sha384)}, {"SHA256SUMS", coreutils(DigestKind::Sha256)},
+    {"SHA224SUMS", coreutils(DigestKind::Sha224)}, {"SHA1SUMS", coreutils(DigestKind::Sha1)},
+    {"MD5SUMS", coreutils(DigestKind::Md5)},
+};
+
+struct Uncomputable {
+    std::string_view text;
+    const char* algorithm;
+};
+
+constexpr Uncomputable kUncomputableExtensions[] = {
+    {".sha3", "SHA-3"},   {".sha3sum", "SHA-3"}, {".b3", "BLAKE3"},
+    {".b3sum", "BLAKE3"}, {".xxh", "xxHash"},    {".xxh32", "xxHash"},
+    {".xxh64", "xxHash"}, {".xxh128", "xxHash"}, {".xxh3", "xxHash"},
+};
+
+constexpr Uncomputable kUncomputableLists[] = {{"SHA3SUMS", "SHA-3"}, {"B3SUMS", "BLAKE3"}};
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && lowercase(a) == lowercase(b);
+}
+
+}  // namespace
+
+std::span<const ChecksumFileName> checksumExtensions() {
+    return kExtensions;
+}
+
+std::span<const ChecksumFileName> sharedChecksumLists() {
+    return kSharedLists;
+}
+
 std::optional<ChecksumFormat> checksumFormatOf(std::string_view fileName) {
     const std::string name = namePart(fileName);
-    struct Known {
-        std::string_view suffix;
-        ChecksumFormat format;
-    };
-    // The SUMS names are exact, as the tools that publish them write them;
-    // the extensions go in any case, as Windows tools write them.
-    static constexpr Known kExact[] = {
-        {"SHA256SUMS", {ChecksumSyntax::Coreutils, DigestKind::Sha256}},
-        {"SHA1SUMS", {ChecksumSyntax::Coreutils, DigestKind::Sha1}},
-        {"MD5SUMS", {ChecksumSyntax::Coreutils, DigestKind::Md5}},
-    };
-    static constexpr Known kExtensions[] = {
-        {".sfv", {ChecksumSyntax::Sfv, DigestKind::Crc32}},
-        {".sha256", {ChecksumSyntax::Coreutils, DigestKind::Sha256}},
-        {".sha1", {ChecksumSyntax::Coreutils, DigestKind::Sha1}},
-        {".md5", {ChecksumSyntax::Coreutils, DigestKind::Md5}},
-    };
-    for (const Known& known : kExact) {
-        if (name == known.suffix) {
+    for (const ChecksumFileName& known : kSharedLists) {
+        if (equalNoCase(name, known.text)) {
             return known.format;
         }
     }
-    for (const Known& known : kExtensions) {
-        if (name.size() > known.suffix.size() && endsWithNoCase(name, known.suffix)) {
+    for (const ChecksumFileName& known : kExtensions) {
+        if (name.size() > known.text.size() && endsWithNoCase(name, known.text)) {
             return known.format;
         }
     }
     return std::nullopt;
+}
+
+const char* uncomputableChecksumAlgorithm(std::string_view fileName) {
+    const std::string name = namePart(fileName);
+    for (const Uncomputable& known : kUncomputableLists) {
+        if (equalNoCase(name, known.text)) {
+            return known.algorithm;
+        }
+    }
+    for (const Uncomputable& known : kUncomputableExtensions) {
+        if (name.size() > known.text.size() && endsWithNoCase(name, known.text)) {
+            return known.algorithm;
+        }
+    }
+    return nullptr;
+}
+
+BadChecksumFile uncomputableChecksumFile(const std::string& path, const char* algorithm) {
+    return BadChecksumFile("El fichero de comprobación " + path + " es de sumas " + algorithm +
+                               ", que Zelko no sabe calcular: no se puede usar para comprobar las "
+                               "partes",
+                           path);
 }
 
 ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,8 @@ namespace zelko {
 enum class ChecksumSyntax {
     // "name CRC32", the CRC the last field; ";" starts a comment.
     Sfv,
-    // The coreutils tools': "HEX  name", "HEX *name" or "ALGO (name) = HEX".
+    // The coreutils tools': "HEX  name", "HEX *name", BSD's "HEX name" (as
+    // md5sum -c reads it) or the tagged "ALGO (name) = HEX".
     Coreutils,
 };
 
@@ -62,9 +64,38 @@ private:
 // lists these tools write are a line per file, far below it).
 inline constexpr std::int64_t kMaxChecksumFileBytes = std::int64_t{1} << 20;
 
-// The format a checksum file has by its name: ".sfv" (any case), ".sha256",
-// ".sha1", ".md5", "SHA256SUMS", "SHA1SUMS", "MD5SUMS". None for other names.
+// A name that gives a checksum file's format: an extension after the name
+// of the file it is about (".sha256"), or the whole name of a shared list
+// ("SHA256SUMS").
+struct ChecksumFileName {
+    std::string_view text;
+    ChecksumFormat format;
+};
+
+// The extensions, strongest hash first (the order findSetChecksums tries
+// them in): .sha512, .sha512sum, .b2, .b2sum (BLAKE2b-512, b2sum's
+// default), .sha384, .sha384sum, .sha256, .sha256sum, .sha224, .sha224sum,
+// .sha1, .sha1sum, .md5, .md5sum, .sfv.
+std::span<const ChecksumFileName> checksumExtensions();
+// The shared lists, in the same order: SHA512SUMS, B2SUMS, SHA384SUMS,
+// SHA256SUMS, SHA224SUMS, SHA1SUMS, MD5SUMS.
+std::span<const ChecksumFileName> sharedChecksumLists();
+
+// The format a checksum file has by its name: one of the extensions above
+// after a name, or one of the shared lists' names, both in any letter case
+// (Windows tools write "NAME.SHA256", some sites "sha256sums"). None for
+// other names.
 std::optional<ChecksumFormat> checksumFormatOf(std::string_view fileName);
+
+// The algorithm of a checksum file this program cannot compute, by its
+// name in any letter case: "SHA-3" (.sha3, .sha3sum, SHA3SUMS), "BLAKE3"
+// (.b3, .b3sum, B3SUMS), "xxHash" (.xxh, .xxh32, .xxh64, .xxh128, .xxh3).
+// Null for other names.
+const char* uncomputableChecksumAlgorithm(std::string_view fileName);
+
+// The refusal of a checksum file whose algorithm this program cannot
+// compute, naming it.
+BadChecksumFile uncomputableChecksumFile(const std::string& path, const char* algorithm);
 
 // Parses the text of a checksum file. `path` only goes into the messages.
 // Throws BadChecksumFile.

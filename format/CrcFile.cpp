@@ -5,7 +5,9 @@
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
+#include "format/NameSafety.h"
 #include "format/Windows1252.h"
+#include "state/Refusal.h"
 
 namespace zelko {
 namespace {
@@ -84,12 +86,20 @@ std::string plainFileName(std::string_view raw) {
 }
 
 std::string CrcFile::outputName() const {
-    if (fileNameUtf8) {
-        if (std::string name = plainFileName(*fileNameUtf8); !name.empty()) {
-            return name;
+    for (const auto* name : {&fileNameUtf8, &fileName}) {
+        if (!name->has_value()) {
+            continue;
+        }
+        // Refused before plainFileName would pass over it to the next name
+        // or to the pieces' own.
+        if (auto reason = unsafeNameReason(**name)) {
+            throw Refusal(*reason);
+        }
+        if (std::string plain = plainFileName(**name); !plain.empty()) {
+            return plain;
         }
     }
-    return fileName ? plainFileName(*fileName) : std::string();
+    return {};
 }
 
 bool CrcFile::describes(const std::string& name) const {

@@ -21,7 +21,9 @@ struct CrcFile {
     std::optional<std::uint32_t> crc32;
 
     // The name the output takes: the UTF-8 one, else the converted one;
-    // empty when neither is a plain file name.
+    // empty when neither is a plain file name. Throws Refusal (with
+    // unsafeNameReason's text) when the name it would take holds controls or
+    // bidirectional formatting characters that would show it as another.
     std::string outputName() const;
     // Whether the file is about the set whose pieces are named `name`.NNN:
     // one of its names is that name (a "_" in the 8-bit name stands for a

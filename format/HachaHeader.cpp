@@ -1,6 +1,8 @@
 #include "format/HachaHeader.h"
 
+#include "format/NameSafety.h"
 #include "format/Windows1252.h"
+#include "state/Refusal.h"
 
 namespace zelko {
 namespace {
@@ -42,7 +44,8 @@ std::optional<std::int64_t> positiveNumber(std::string_view digits) {
     return value > 0 ? std::optional<std::int64_t>(value) : std::nullopt;
 }
 
-// The name decides where the join writes: it must be one plain name.
+// The name decides where the join writes: it must be one plain name, and
+// show as the name it is.
 std::optional<std::string> safeName(std::string_view raw) {
     std::string name;
     for (char c : raw) {
@@ -51,21 +54,17 @@ std::optional<std::string> safeName(std::string_view raw) {
             name += c;
         }
     }
-    if (name.empty() || name == "." || name == "..") {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos) {
         return std::nullopt;
     }
-    for (char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || c == '/' || c == '\\') {
-            return std::nullopt;
-        }
-    }
     if (!isValidUtf8(name)) {
-        // Bytes the code page leaves undefined would become C1 controls.
-        if (name.find_first_of("\x81\x8D\x8F\x90\x9D") != std::string::npos) {
-            return std::nullopt;
-        }
+        // The bytes the code page leaves undefined become C1 controls,
+        // refused below with the rest.
         name = windows1252ToUtf8(name);
+    }
+    if (auto reason = unsafeNameReason(name)) {
+        throw Refusal(*reason);
     }
     return name;
 }
@@ -96,10 +95,14 @@ std::optional<HachaHeader> HachaHeader::parse(std::string_view bytes, std::int64
         return std::nullopt;
     }
     HachaHeader header;
-    auto name = safeName(*rawName);
     auto totalSize = positiveNumber(*total);
     auto pieceSize = positiveNumber(*piece);
-    if (!name || !totalSize || !pieceSize || static_cast<std::int64_t>(pos) > fileSize) {
+    if (!totalSize || !pieceSize || static_cast<std::int64_t>(pos) > fileSize) {
+        return std::nullopt;
+    }
+    // Last: only a header that is whole is refused for its name.
+    auto name = safeName(*rawName);
+    if (!name) {
         return std::nullopt;
     }
     header.name = std::move(*name);

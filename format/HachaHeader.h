@@ -29,7 +29,10 @@ struct HachaHeader {
 
     // Reads a header from the first bytes of a ".0" piece whose whole size
     // is fileSize. Empty when the bytes are not a header Hacha writes, or
-    // when the name could not be used safely as a file name here.
+    // when the name is no plain file name here (empty, "." or "..", a
+    // folder separator). Throws Refusal, with unsafeNameReason's text, for a
+    // header whose name holds controls or bidirectional formatting
+    // characters that would show it as another name.
     static std::optional<HachaHeader> parse(std::string_view bytes, std::int64_t fileSize);
 };
 

@@ -42,21 +42,27 @@ std::optional<NumberedName> parseNumbered(const std::string& fileName) {
     return NumberedName{fileName.substr(0, dot), number, digits.size()};
 }
 
-// The Total Commander .crc file of the set, if one lies beside it under
-// one of the set's names and is about it.
+// The Total Commander .crc file of the set, if one lies beside it: STEM.crc
+// (STEM the pieces' name before ".001") whatever original it names, as
+// Total Commander cuts "video.mkv" into "video.001", ... beside "video.crc";
+// else BASE.crc (STEM without its last extension) when it names STEM.
 std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& folder,
-                                                           const std::string& name) {
-    std::vector<std::string> stems{name};
-    const std::string extension = extensionPart(name);
-    if (!extension.empty() && extension.size() < name.size()) {
-        stems.push_back(name.substr(0, name.size() - extension.size()));
+                                                           const std::string& stem) {
+    for (const char* suffix : {".crc", ".CRC"}) {
+        const std::string path = folder + stem + suffix;
+        if (auto crc = CrcFile::read(path)) {
+            return std::make_pair(path, *crc);
+        }
     }
-    for (const std::string& stem : stems) {
-        for (const char* suffix : {".crc", ".CRC"}) {
-            const std::string path = folder + stem + suffix;
-            if (auto crc = CrcFile::read(path); crc && crc->describes(name)) {
-                return std::make_pair(path, *crc);
-            }
+    const std::string extension = extensionPart(stem);
+    if (extension.empty() || extension.size() >= stem.size()) {
+        return std::nullopt;
+    }
+    const std::string base = stem.substr(0, stem.size() - extension.size());
+    for (const char* suffix : {".crc", ".CRC"}) {
+        const std::string path = folder + base + suffix;
+        if (auto crc = CrcFile::read(path); crc && crc->describes(stem)) {
+            return std::make_pair(path, *crc);
         }
     }
     return std::nullopt;

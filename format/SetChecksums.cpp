@@ -1,6 +1,9 @@
 #include "format/SetChecksums.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
@@ -48,6 +51,72 @@ bool mentions(const std::string& path, const SetDescription& set) {
     return !set.pieces.empty() && text.find(namePart(set.pieces.front().path)) != std::string::npos;
 }
 
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// The files named `stem` + `suffix`, the suffix in any letter case: the
+// spelling given and its capitals first (found even in a folder that cannot
+// be listed), then any other spelling in the folder, in name order.
+void addSpellings(std::vector<std::string>& paths, const std::string& folderPath,
+                  const std::vector<std::string>& folder, const std::string& stem,
+                  std::string_view suffix) {
+    auto add = [&](const std::string& path) {
+        if (std::find(paths.begin(), paths.end(), path) == paths.end() && fileExists(path)) {
+            paths.push_back(path);
+        }
+    };
+    add(folderPath + stem + std::string(suffix));
+    add(folderPath + stem + upper(suffix));
+    for (const std::string& name : folder) {
+        if (name.size() == stem.size() + suffix.size() && name.compare(0, stem.size(), stem) == 0 &&
+            equalNoCase(std::string_view(name).substr(stem.size()), suffix)) {
+            add(folderPath + name);
+        }
+    }
+}
+
+// The lists named after the set's original, NAME.EXT for each extension in
+// order, then BASE.sfv (NAME without its last extension), as cksfv and Total
+// Commander name it.
+std::vector<std::string> namedLists(const SetDescription& set,
+                                    const std::vector<std::string>& folder) {
+    std::vector<std::string> paths;
+    if (set.outputName.empty()) {
+        return paths;
+    }
+    for (const ChecksumFileName& extension : checksumExtensions()) {
+        addSpellings(paths, set.folder, folder, set.outputName, extension.text);
+    }
+    const std::string extension = extensionPart(set.outputName);
+    if (!extension.empty() && extension.size() < set.outputName.size()) {
+        addSpellings(paths, set.folder, folder,
+                     set.outputName.substr(0, set.outputName.size() - extension.size()), ".sfv");
+    }
+    return paths;
+}
+
+// The shared lists in the folder, in order, each name in any letter case.
+std::vector<std::string> sharedLists(const SetDescription& set,
+                                     const std::vector<std::string>& folder) {
+    std::vector<std::string> paths;
+    for (const ChecksumFileName& list : sharedChecksumLists()) {
+        addSpellings(paths, set.folder, folder, "", list.text);
+    }
+    return paths;
+}
+
 std::string hex8(std::uint32_t value) {
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(value));
@@ -80,21 +149,8 @@ std::string SetChecksums::coverage() const {
 }
 
 std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
-    std::vector<std::string> named;
-    if (!set.outputName.empty()) {
-        const std::string name = set.folder + set.outputName;
-        named = {name + ".sha256", name + ".sha1", name + ".md5", name + ".sfv", name + ".SFV"};
-        const std::string extension = extensionPart(set.outputName);
-        if (!extension.empty() && extension.size() < set.outputName.size()) {
-            const std::string base = name.substr(0, name.size() - extension.size());
-            named.push_back(base + ".sfv");
-            named.push_back(base + ".SFV");
-        }
-    }
-    for (const std::string& path : named) {
-        if (!fileExists(path)) {
-            continue;
-        }
+    const std::vector<std::string> folder = namesIn(set.folder);
+    for (const std::string& path : namedLists(set, folder)) {
         const ChecksumList list = readChecksumFile(path, *checksumFormatOf(path));
         SetChecksums sums = match(set, list);
         if (!coversAnything(sums)) {
@@ -114,11 +170,7 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
         sums.wholeHex = hex8(*set.crc32);
         return sums;
     }
-    for (const char* shared : {"SHA256SUMS", "SHA1SUMS", "MD5SUMS"}) {
-        const std::string path = set.folder + shared;
-        if (!fileExists(path)) {
-            continue;
-        }
+    for (const std::string& path : sharedLists(set, folder)) {
         try {
             SetChecksums sums = match(set, readChecksumFile(path, *checksumFormatOf(path)));
             if (coversAnything(sums)) {
@@ -128,6 +180,23 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
             if (mentions(path, set)) {
                 throw;
             }
+        }
+    }
+    // A list of a hash this program cannot compute is not passed over as if
+    // there were none.
+    for (const std::string& name : folder) {
+        const char* algorithm = uncomputableChecksumAlgorithm(name);
+        if (algorithm == nullptr) {
+            continue;
+        }
+        const std::string path = set.folder + name;
+        const bool shared = name.find('.') == std::string::npos;
+        const bool named = !set.outputName.empty() && name.size() > set.outputName.size() &&
+                           name.compare(0, set.outputName.size(), set.outputName) == 0 &&
+                           name[set.outputName.size()] == '.' &&
+                           name.find('.', set.outputName.size() + 1) == std::string::npos;
+        if (named || (shared && mentions(path, set))) {
+            throw uncomputableChecksumFile(path, algorithm);
         }
     }
     return std::nullopt;

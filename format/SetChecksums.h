@@ -28,13 +28,23 @@ struct SetChecksums {
 };
 
 // Looks beside the set for a checksum file under the set's own names, never
-// among unrelated files: NAME.sha256, NAME.sha1, NAME.md5, NAME.sfv or
-// BASE.sfv (NAME the original's name, BASE it without its last extension),
-// the set's Total Commander .crc file, then SHA256SUMS, SHA1SUMS, MD5SUMS.
+// among unrelated files, in this order (NAME the original's name, BASE it
+// without its last extension; every extension and list name in any letter
+// case):
+//   1. NAME.sha512, NAME.sha512sum, NAME.b2, NAME.b2sum, NAME.sha384,
+//      NAME.sha384sum, NAME.sha256, NAME.sha256sum, NAME.sha224,
+//      NAME.sha224sum, NAME.sha1, NAME.sha1sum, NAME.md5, NAME.md5sum,
+//      NAME.sfv, then BASE.sfv;
+//   2. the set's Total Commander .crc file (its crc32);
+//   3. SHA512SUMS, B2SUMS, SHA384SUMS, SHA256SUMS, SHA224SUMS, SHA1SUMS,
+//      MD5SUMS.
 // The first one found is used. A file named after the set must list at
 // least one of its pieces or the original; a shared SUMS list is only used
-// when it does. Throws BadChecksumFile for one that cannot be used (the SUMS
-// lists only when they mention the set), IoError when it cannot be read.
+// when it does. When none is found, a list of a hash this program cannot
+// compute (NAME.sha3, NAME.b3, B3SUMS naming the set, ...) is refused rather
+// than passed over. Throws BadChecksumFile for one that cannot be used (the
+// SUMS lists only when they mention the set), IoError when it cannot be
+// read.
 std::optional<SetChecksums> findSetChecksums(const SetDescription& set);
 
 }  // namespace zelko

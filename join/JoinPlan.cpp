@@ -10,6 +10,7 @@
 #include "format/CrcFile.h"
 #include "format/HachaHeader.h"
 #include "format/HachaSetReader.h"
+#include "format/NameSafety.h"
 #include "format/OwnSetReader.h"
 #include "format/SetFormat.h"
 #include "join/JoinTexts.h"
@@ -125,12 +126,14 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
 
     // 2. The output's name.
     std::string name = params.outputName;
+    NameOrigin origin = name.empty() ? NameOrigin::Set : NameOrigin::User;
     if (name.empty()) {
         name = set.outputName;
     }
     if (name.empty() && params.shown) {
         // Asked when the piece was chosen (split's bare "x" prefix).
         name = params.shown->outputName;
+        origin = NameOrigin::User;
     }
     if (name.empty() && !set.pieces.empty()) {
         const std::optional<std::string> given = questions.outputName();
@@ -138,8 +141,14 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
             return std::nullopt;
         }
         name = *given;
+        origin = NameOrigin::User;
     }
     if (!set.pieces.empty()) {
+        // Whatever gives the name, the pieces' own names included: it may
+        // not show as another.
+        if (const auto why = unsafeNameReason(name, origin)) {
+            throw Refusal(*why);
+        }
         if (plainFileName(name).empty()) {
             throw Refusal(join_texts::kBadOutputName);
         }

@@ -261,6 +261,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"$Dp001-3", "-o", "p003-3", "--reemplazar"},
                                  "es parte del conjunto",
                                  ""},
+                      OutputCase{"ANameThatWouldShowAsAnother",
+                                 [](const TempDir& dir) {
+                                     test::writeOwnSet(dir, "p", test::patternBytes(3000), 1000);
+                                 },
+                                 {"$Dp001-3", "-o", "factura\u202Efdp.exe"},
+                                 "factura<U+202E>fdp.exe",
+                                 ""},
+                      OutputCase{"APieceNameThatWouldShowAsAnother",
+                                 [](const TempDir& dir) {
+                                     test::writeOwnSet(dir, "factura\u202Efdp.exe",
+                                                       test::patternBytes(3000), 1000);
+                                 },
+                                 {"$Dfactura\u202Efdp.exe001-3"},
+                                 "factura<U+202E>fdp.exe",
+                                 ""},
                       OutputCase{"ANameLongerThanTheFileSystemTakes",
                                  [](const TempDir& dir) {
                                      test::writeOwnSet(dir, "p", test::patternBytes(3000), 1000);

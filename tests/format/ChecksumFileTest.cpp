@@ -17,6 +17,8 @@ using test::TempDir;
 constexpr ChecksumFormat kSfv{ChecksumSyntax::Sfv, DigestKind::Crc32};
 constexpr ChecksumFormat kSha256{ChecksumSyntax::Coreutils, DigestKind::Sha256};
 constexpr ChecksumFormat kMd5{ChecksumSyntax::Coreutils, DigestKind::Md5};
+constexpr ChecksumFormat kSha512{ChecksumSyntax::Coreutils, DigestKind::Sha512};
+constexpr ChecksumFormat kBlake2b{ChecksumSyntax::Coreutils, DigestKind::Blake2b512};
 
 const std::string kHash64 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 const std::string kHash32 = "900150983cd24fb0d6963f7d28e17f72";
@@ -35,14 +37,57 @@ TEST(ChecksumFormatTest, NamesGiveTheFormat) {
         {"/d/SHA256SUMS", kSha256},
         {"MD5SUMS", kMd5},
         {"SHA1SUMS", ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha1}},
-        {"sha256sums", std::nullopt},
+        // Any letter case, extensions and list names alike.
+        {"sha256sums", kSha256},
+        {"/d/Md5Sums", kMd5},
+        {"VIDEO.MP4.MD5", kMd5},
+        {"video.mp4.Md5", kMd5},
+        {"video.mp4.md5sum", kMd5},
+        {"video.mp4.sha1sum", ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha1}},
+        {"video.mp4.sha256sum", kSha256},
+        {"video.mp4.SHA256SUM", kSha256},
+        {"video.mp4.sha512", kSha512},
+        {"video.mp4.sha512sum", kSha512},
+        {"SHA512SUMS", kSha512},
+        {"video.mp4.b2", kBlake2b},
+        {"video.mp4.B2SUM", kBlake2b},
+        {"B2SUMS", kBlake2b},
+        {"x.sha224", ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha224}},
+        {"SHA224SUMS", ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha224}},
+        {"x.sha384sum", ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha384}},
+        {"SHA384SUMS", ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha384}},
         {".sfv", std::nullopt},
+        {".sha256", std::nullopt},
         {"video.mp4.crc", std::nullopt},
         {"video.sfv.txt", std::nullopt},
+        {"SHA256SUMS.gpg", std::nullopt},
+        {"x.sha3", std::nullopt},
+        {"B3SUMS", std::nullopt},
+        {"xsha256", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checksumFormatOf(c.name), c.format) << c.name;
     }
+}
+
+TEST(ChecksumFormatTest, ListsOfHashesThisProgramCannotComputeAreNamed) {
+    const struct {
+        const char* name;
+        const char* algorithm;
+    } cases[] = {
+        {"video.mp4.sha3", "SHA-3"}, {"/d/SHA3SUMS", "SHA-3"}, {"video.mp4.B3", "BLAKE3"},
+        {"b3sums", "BLAKE3"},        {"a.b3sum", "BLAKE3"},    {"a.xxh128", "xxHash"},
+        {"a.XXH64", "xxHash"},       {"a.sha256", nullptr},    {"a.b2", nullptr},
+        {".sha3", nullptr},          {"a.sha3.txt", nullptr},  {"B3SUMS.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* algorithm = uncomputableChecksumAlgorithm(c.name);
+        EXPECT_EQ(algorithm ? std::string(algorithm) : "", c.algorithm ? c.algorithm : "")
+            << c.name;
+    }
+    EXPECT_STREQ(uncomputableChecksumFile("/d/v.sha3", "SHA-3").what(),
+                 "El fichero de comprobación /d/v.sha3 es de sumas SHA-3, que Zelko no sabe "
+                 "calcular: no se puede usar para comprobar las partes");
 }
 
 struct GoodCase : test::Labelled {
@@ -93,6 +138,40 @@ INSTANTIATE_TEST_SUITE_P(
                  kMd5,
                  "900150983CD24FB0D6963F7D28E17F72  ./x y\r\n",
                  {{"x y", kHash32}}},
+        // As md5sum -c reads them: one blank after the hash, then an
+        // optional mode character, then the name.
+        GoodCase{"oneSpace",
+                 kMd5,
+                 kHash32 + " uno.001\n" + kHash32 + " dos 002\n",
+                 {{"uno.001", kHash32}, {"dos 002", kHash32}}},
+        GoodCase{"oneSpaceBinaryMark", kMd5, kHash32 + " *uno\n", {{"uno", kHash32}}},
+        GoodCase{"twoSpacesThenStar", kMd5, kHash32 + "  *uno\n", {{"*uno", kHash32}}},
+        GoodCase{"threeSpaces", kMd5, kHash32 + "   uno\n", {{" uno", kHash32}}},
+        GoodCase{"tab",
+                 kMd5,
+                 kHash32 + "\tuno\n" + kHash32 + "\t*dos\n" + kHash32 + "\t\ttres\n",
+                 {{"uno", kHash32}, {"dos", kHash32}, {"\ttres", kHash32}}},
+        GoodCase{"leadingBlanks",
+                 kMd5,
+                 "  " + kHash32 + "  uno\n\t" + kHash32 + " dos\n",
+                 {{"uno", kHash32}, {"dos", kHash32}}},
+        GoodCase{"oneSpaceEscaped", kMd5, "\\" + kHash32 + " a\\nb\n", {{"a\nb", kHash32}}},
+        // rhash --bsd pads the tag (md5sum -c would not take that); md5sum
+        // -c takes any blanks around the parenthesis and the "=".
+        GoodCase{"taggedSpacing",
+                 kMd5,
+                 "MD5   (uno) = " + kHash32 + "\nMD5(dos)=" + kHash32 +
+                     "\nMD5 (tres)  =  " + kHash32 + "\n",
+                 {{"uno", kHash32}, {"dos", kHash32}, {"tres", kHash32}}},
+        GoodCase{"taggedSha512",
+                 kSha512,
+                 "SHA512 (a.iso) = " + std::string(128, 'A') + "\n",
+                 {{"a.iso", std::string(128, 'a')}}},
+        GoodCase{"taggedBlake2b",
+                 kBlake2b,
+                 "BLAKE2b (a.iso) = " + std::string(128, 'b') +
+                     "\nBLAKE2b-512 (b.iso) = " + std::string(128, 'c') + "\n",
+                 {{"a.iso", std::string(128, 'b')}, {"b.iso", std::string(128, 'c')}}},
         GoodCase{"escapedNames",
                  kMd5,
                  "\\" + kHash32 + "  back\\\\slash\\nline\n\\MD5 (a\\rb) = " + kHash32 + "\n",
@@ -143,9 +222,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "La línea 1 del fichero de comprobación /d/f.sfv no tiene la forma de una suma "
                 "de comprobación: «BLAKE2 (uno.001) = ba7816bf8f01cfea414140de5dae2223b00361a39"
                 "...»"},
-        BadCase{"oneSpace", kMd5, kHash32 + " uno.001\n",
+        BadCase{"oneSpaceNoName", kMd5, kHash32 + " \n",
                 "La línea 1 del fichero de comprobación /d/f.sfv no tiene la forma de una suma "
-                "de comprobación: «900150983cd24fb0d6963f7d28e17f72 uno.001»"},
+                "de comprobación: «900150983cd24fb0d6963f7d28e17f72 »"},
+        BadCase{"markNoName", kMd5, kHash32 + " *\n",
+                "La línea 1 del fichero de comprobación /d/f.sfv no tiene la forma de una suma "
+                "de comprobación: «900150983cd24fb0d6963f7d28e17f72 *»"},
+        BadCase{"taggedNoEquals", kMd5, "MD5 (uno) " + kHash32 + "\n",
+                "La línea 1 del fichero de comprobación /d/f.sfv no tiene la forma de una suma "
+                "de comprobación: «MD5 (uno) 900150983cd24fb0d6963f7d28e17f72»"},
+        BadCase{"shortBlake2bInB2", kBlake2b, "BLAKE2b-256 (uno) = " + kHash64 + "\n",
+                "La línea 1 del fichero de comprobación /d/f.sfv es una suma BLAKE2b-256, y el "
+                "fichero es de sumas BLAKE2b-512"},
+        BadCase{"sha3InSha256", kSha256, "SHA3-256 (uno) = " + kHash64 + "\n",
+                "La línea 1 del fichero de comprobación /d/f.sfv es una suma SHA3-256, y el "
+                "fichero es de sumas SHA-256"},
+        BadCase{"sha512InB2", kBlake2b, "SHA512 (uno) = " + std::string(128, 'a') + "\n",
+                "La línea 1 del fichero de comprobación /d/f.sfv es una suma SHA-512, y el "
+                "fichero es de sumas BLAKE2b-512"},
+        BadCase{"untaggedShortBlake2b", kBlake2b, kHash64 + "  uno\n",
+                "La línea 1 del fichero de comprobación /d/f.sfv tiene una suma de 64 cifras, y "
+                "una suma BLAKE2b-512 tiene 128"},
         BadCase{"badEscape", kMd5, "\\" + kHash32 + "  a\\tb\n",
                 "La línea 1 del fichero de comprobación /d/f.sfv no tiene la forma de una suma "
                 "de comprobación: «\\900150983cd24fb0d6963f7d28e17f72  a\\tb»"},
@@ -202,6 +299,20 @@ TEST(ChecksumPeerTest, ListsWrittenByTheToolsMatchOurHashes) {
         {"sha256sum --tag", "SHA256SUMS", kSha256},
         {"md5sum -b", "MD5SUMS", kMd5},
         {"sha1sum", "lista.sha1", ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha1}},
+        {"sha512sum", "lista.sha512", kSha512},
+        {"sha512sum --tag", "SHA512SUMS", kSha512},
+        {"b2sum", "lista.b2", kBlake2b},
+        {"b2sum --tag", "B2SUMS", kBlake2b},
+        {"sha224sum", "lista.sha224",
+         ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha224}},
+        {"sha384sum --tag", "SHA384SUMS",
+         ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha384}},
+        {"md5sum --tag", "lista.MD5", kMd5},
+        {"rhash --bsd --md5", "lista.md5sum", kMd5},
+        {"rhash --bsd --sha512", "lista.sha512sum", kSha512},
+        {"rhash --bsd --blake2b", "lista.b2sum", kBlake2b},
+        {"rhash -p '%{md5} %p\\n'", "lista.Md5", kMd5},
+        {"rhash --sfv", "LISTA.SFV", kSfv},
     };
     for (const auto& tool : tools) {
         const std::string command = "cd '" + dir.path() + "' && " + tool.command +

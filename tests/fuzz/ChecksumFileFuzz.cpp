@@ -44,5 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(text, {ChecksumSyntax::Sfv, DigestKind::Crc32});
     check(text, {ChecksumSyntax::Coreutils, DigestKind::Sha256});
     check(text, {ChecksumSyntax::Coreutils, DigestKind::Md5});
+    check(text, {ChecksumSyntax::Coreutils, DigestKind::Blake2b512});
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "format/Windows1252.h"
+#include "state/Refusal.h"
 #include "support/Cases.h"
 #include "support/HachaSet.h"
 
@@ -72,19 +73,63 @@ INSTANTIATE_TEST_SUITE_P(
         refused("NameWithBackslash", hachaHeader("..\\win.ini", 10, 4)),
         refused("NameDotDot", hachaHeader("..", 10, 4)),
         refused("NameDot", hachaHeader(".", 10, 4)),
-        refused("NameWithControl", hachaHeader("a\x01"
-                                               "b",
-                                               10, 4)),
-        refused("NameWithUndefinedByte", hachaHeader("a\x81"
-                                                     "b",
-                                                     10, 4)),
         refused("TotalNotDigits", "?????" + kField + "?????n?????1a?????4?????"),
         refused("SignedTotal", "?????" + kField + "?????n?????+5?????1?????"),
         refused("ZeroTotal", hachaHeader("n", 0, 4)),
+        // Only a whole header is refused for its name.
+        refused("ZeroTotalAndControlInName", hachaHeader("a\x01", 0, 4)),
         refused("ZeroPieceSize", hachaHeader("n", 10, 0)),
         refused("EmptyPieceSize", "?????" + kField + "?????n?????10??????????"),
         refused("TotalBeyond64Bits",
                 "?????" + kField + "?????n?????99999999999999999999?????1?????")),
+    test::byLabel);
+
+struct MisleadingName : test::Labelled {
+    std::string rawName;
+    // The name as the refusal shows it.
+    std::string shown;
+};
+
+class HachaHeaderNames : public ::testing::TestWithParam<MisleadingName> {};
+
+// A whole header whose name would show as another is refused saying so,
+// not taken for some other file.
+TEST_P(HachaHeaderNames, ANameThatWouldShowAsAnotherIsRefusedWithTheReason) {
+    const MisleadingName& c = GetParam();
+    const std::string file = hachaHeader(c.rawName, 10, 4) + "datos";
+    try {
+        HachaHeader::parse(file, static_cast<std::int64_t>(file.size()));
+        FAIL() << "accepted";
+    } catch (const Refusal& refusal) {
+        EXPECT_EQ(std::string(refusal.what()),
+                  "El nombre del fichero original («" + c.shown +
+                      "») contiene caracteres de control o de dirección del texto que lo harían "
+                      "aparecer con otro nombre");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HachaHeaderNames,
+    ::testing::Values(MisleadingName{"Control",
+                                     "a\x01"
+                                     "b",
+                                     "a<U+0001>b"},
+                      MisleadingName{"ControlInWindows1252Name", "canci\xF3n\x1B",
+                                     "canci\xC3\xB3n<U+001B>"},
+                      // Bytes Windows-1252 leaves undefined stand for C1 controls.
+                      MisleadingName{"UndefinedByte",
+                                     "a\x81"
+                                     "b",
+                                     "a<U+0081>b"},
+                      MisleadingName{"C1InUtf8",
+                                     "a\xC2\x9B"
+                                     "b",
+                                     "a<U+009B>b"},
+                      MisleadingName{"RightToLeftOverride",
+                                     "factura\xE2\x80\xAE"
+                                     "fdp.exe",
+                                     "factura<U+202E>fdp.exe"},
+                      MisleadingName{"IsolateAtStart", "\xE2\x81\xA7x.txt", "<U+2067>x.txt"}),
     test::byLabel);
 
 TEST(HachaHeaderTest, AHeaderLongerThanItsFileIsRefused) {

@@ -99,6 +99,22 @@ TEST(HachaSetReaderTest, TheHeaderDescribesTheSet) {
               static_cast<std::int64_t>(test::hachaHeader("datos.zip", 2500, 1000).size()));
 }
 
+TEST(HachaSetReaderTest, AHeaderNameThatWouldShowAsAnotherIsRefusedWithTheReason) {
+    TempDir dir;
+    const auto pieces = test::writeHachaSet(dir, "factura",
+                                            "factura\xE2\x80\xAE"
+                                            "fdp.exe",
+                                            test::patternBytes(2500), 1000);
+    try {
+        HachaSetReader().describe(pieces[0]);
+        FAIL() << "described";
+    } catch (const Refusal& refusal) {
+        EXPECT_EQ(std::string(refusal.what()),
+                  "El nombre del fichero original («factura<U+202E>fdp.exe») contiene caracteres "
+                  "de control o de dirección del texto que lo harían aparecer con otro nombre");
+    }
+}
+
 TEST(HachaSetReaderTest, AFileThatIsNoHachaPieceIsRefusedAndKeepsTheState) {
     TempDir dir;
     test::writeBytes(dir.file("falso.0"), std::vector<char>(100, '?'));
