@@ -17,6 +17,12 @@ bool FlagAnswers::confirm(const JoinQuestion& question) {
             throw Refusal(question.statement,
                           "Para juntar las partes sin comprobarlas, repita la orden con "
                           "--sin-comprobar");
+        case JoinQuestion::Kind::UnequalSizes:
+            if (acceptUnequalSizes_) {
+                return true;
+            }
+            throw Refusal(question.statement,
+                          "Si sabe que las partes son así, júntelas con --aceptar-tamanos");
         case JoinQuestion::Kind::ReplaceOutput:
             if (replaceOutput_) {
                 return true;

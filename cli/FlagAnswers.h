@@ -12,8 +12,10 @@ namespace zelko {
 // have answered it.
 class FlagAnswers : public JoinQuestions {
 public:
-    FlagAnswers(bool acceptUncertainEnd, bool replaceOutput)
-        : acceptUncertainEnd_(acceptUncertainEnd), replaceOutput_(replaceOutput) {}
+    FlagAnswers(bool acceptUncertainEnd, bool replaceOutput, bool acceptUnequalSizes = false)
+        : acceptUncertainEnd_(acceptUncertainEnd),
+          replaceOutput_(replaceOutput),
+          acceptUnequalSizes_(acceptUnequalSizes) {}
 
     bool confirm(const JoinQuestion& question) override;
     std::optional<std::string> outputName() override;
@@ -21,6 +23,7 @@ public:
 private:
     bool acceptUncertainEnd_;
     bool replaceOutput_;
+    bool acceptUnequalSizes_;
 };
 
 }  // namespace zelko

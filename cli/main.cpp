@@ -91,6 +91,7 @@ struct JoinCommand {
     bool acceptIncomplete = false;
     bool skipChecksums = false;
     bool replaceOutput = false;
+    bool acceptSizes = false;
     bool verify = false;
 };
 
@@ -124,7 +125,7 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     params.deletePieces = command.deletePieces;
     params.skipChecksums = command.skipChecksums;
     // The flags answer every question: one not given refuses the join.
-    FlagAnswers answers(command.acceptIncomplete, command.replaceOutput);
+    FlagAnswers answers(command.acceptIncomplete, command.replaceOutput, command.acceptSizes);
     std::optional<JoinPlan> plan = JoinPlan::make(params, answers);
     plan->settleOutput(answers);
     JoinResult result;
@@ -358,6 +359,9 @@ int run(int argc, char** argv) {
                      "Borra las partes cuando el fichero juntado ya está guardado en disco");
     juntar->add_flag("--aceptar-incompleto", join.acceptIncomplete,
                      "Junta aunque nada diga dónde acaba el juego y la última parte esté llena");
+    juntar->add_flag("--aceptar-tamanos", join.acceptSizes,
+                     "Junta aunque las partes no tengan todas el mismo tamaño y nada diga cuál "
+                     "debe tener cada una (split -n, split -l)");
     juntar->add_flag("--reemplazar", join.replaceOutput,
                      "Reemplaza un fichero que ya tenga el nombre del fichero juntado");
     juntar->add_flag("--sin-comprobar", join.skipChecksums,

@@ -74,6 +74,10 @@ struct SetDescription {
     std::optional<std::uint32_t> crc32;
     // A small info file where a numbered set's ".000" would be; not data.
     std::optional<std::string> infoFile;
+    // Nothing states the pieces' sizes and they are not all the size of the
+    // first (split -n, split -l, sets cut by hand): every piece is there
+    // and none is empty, so the set is complete, but a join asks first.
+    bool sizesUnequal = false;
     // Pieces past the end a checksum file states: the set is not what it
     // says, and is not joined.
     std::vector<std::string> strays;

@@ -165,6 +165,11 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
 
     // 3. The set whole, before anything else is judged by it.
     checkWhole(set);
+    if (set.sizesUnequal &&
+        !questions.confirm({JoinQuestion::Kind::UnequalSizes, join_texts::unequalSizes(set),
+                            join_texts::kAskUnequalSizes})) {
+        return std::nullopt;
+    }
     if (set.endUncertain()) {
         const PieceState& last = set.pieces.back();
         if (!questions.confirm({JoinQuestion::Kind::UncertainEnd,

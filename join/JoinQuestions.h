@@ -14,6 +14,8 @@ struct JoinQuestion {
         UnusableChecksums,
         // A file has the output's name: replace it?
         ReplaceOutput,
+        // The pieces are not all of one size and nothing states their sizes.
+        UnequalSizes,
     };
     Kind kind;
     // The situation, as a statement ("Ya existe el fichero …").

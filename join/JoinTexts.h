@@ -34,6 +34,30 @@ inline std::string outputIsPartOfSet(const std::string& output, const std::strin
            ": elija otro nombre u otra carpeta para el fichero juntado";
 }
 
+// The pieces' sizes, said precisely: "Las partes no tienen todas el mismo
+// tamaño: la 1 tiene 200 bytes, la 5 tiene 203 bytes".
+inline std::string unequalSizes(const SetDescription& set) {
+    std::string text =
+        "Las partes no tienen todas el mismo tamaño y nada indica cuál debe tener "
+        "cada una:";
+    std::int64_t shown = 0;
+    for (std::size_t i = 0; i < set.pieces.size(); ++i) {
+        const PieceState& piece = set.pieces[i];
+        // Each size once, where it starts.
+        if (i > 0 && piece.size == set.pieces[i - 1].size) {
+            continue;
+        }
+        if (++shown > 6) {
+            text += " …";
+            break;
+        }
+        text += (shown > 1 ? ", " : " ") + std::string("la parte ") + std::to_string(piece.number) +
+                " tiene " + std::to_string(piece.size) + " bytes";
+    }
+    return text;
+}
+inline constexpr const char* kAskUnequalSizes = "¿Juntar de todas formas?";
+
 inline std::string outputExists(const std::string& output) {
     return "Ya existe el fichero " + output;
 }
