@@ -3,11 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <set>
+#include <sstream>
 
 #include "cli/SizeArgument.h"
+#include "cli/UsageTexts.h"
 #include "format/OwnPieceName.h"
 #include "support/Cases.h"
 #include "support/Cli.h"
@@ -114,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "No se puede crear un fichero en la carpeta /no/existe/: No existe"},
         FailureCase{"BadSize", {"dividir", "@", "-t", "12X"}, 64, "tamaño de parte no válido"},
         FailureCase{"NoCommand", {}, 64, "uso incorrecto"},
-        FailureCase{"NoFile", {"dividir"}, 64, "falta un dato obligatorio"},
+        FailureCase{"NoFile", {"dividir"}, 64, "falta el argumento FICHERO"},
         FailureCase{"UnknownOption", {"dividir", "@", "--rapido"}, 64, "uso incorrecto"}),
     test::byLabel);
 
@@ -612,6 +618,300 @@ TEST(CliChecksumTest, InfoChecksEachPieceAndJuntarNeedsAUsableFile) {
     EXPECT_NE(join.err.find("--sin-comprobar"), std::string::npos) << join.err;
     EXPECT_EQ(runCli({"juntar", dir.file("f.bin003-3"), "--sin-comprobar"}, dir).exitCode, 0);
 }
+
+}  // namespace
+}  // namespace zelko
+
+// ---------------------------------------------------------------------------
+// The terminal's texts: what it says of a command line, of a file it cannot
+// use and of the work it did, in Spanish only.
+
+namespace zelko {
+namespace {
+
+// CLI11's English words, as its help and its errors use them.
+const std::set<std::string>& cli11Words() {
+    static const std::set<std::string> words{
+        "usage",       "options",     "option",       "required", "positionals", "subcommand",
+        "subcommands", "text",        "int",          "uint",     "float",       "boolean",
+        "enum",        "char",        "group",        "env",      "needs",       "excludes",
+        "aliases",     "exactly",     "least",        "most",     "following",   "expected",
+        "argument",    "arguments",   "was",          "were",     "not",         "is",
+        "are",         "the",         "of",           "for",      "with",        "run",
+        "more",        "information", "missing",      "received", "got",         "could",
+        "convert",     "value",       "allowed",      "should",   "true",        "false",
+        "flag",        "override",    "disallowed",   "requires", "inputs",      "too",
+        "many",        "at",          "successfully", "error",    "between"};
+    return words;
+}
+
+// The words of `text` that are CLI11's English. A word is a run of letters;
+// the bytes of a UTF-8 letter (Ñ, ó) belong to the word they are in.
+std::vector<std::string> englishWordsIn(const std::string& text) {
+    std::vector<std::string> found;
+    std::string word;
+    auto endWord = [&] {
+        if (cli11Words().count(word) > 0) {
+            found.push_back(word);
+        }
+        word.clear();
+    };
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalpha(byte) != 0 || byte >= 0x80) {
+            word += static_cast<char>(std::tolower(byte));
+        } else {
+            endWord();
+        }
+    }
+    endWord();
+    return found;
+}
+
+struct UsageCase : test::Labelled {
+    std::vector<std::string> args;
+    const char* problem;
+    const char* command;  // whose help the message points to
+};
+
+class CliUsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+// Every refused command line names what is wrong in Spanish, points to the
+// help of the command it was for, ends with 64 and touches nothing.
+TEST_P(CliUsageErrors, NameTheProblemInSpanish) {
+    const UsageCase& c = GetParam();
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(100));
+    std::vector<std::string> args;
+    for (const auto& arg : c.args) {
+        args.push_back(arg == "@" ? dir.file("f") : arg);
+    }
+    CliOutcome outcome = runCli(args, dir);
+    EXPECT_EQ(outcome.exitCode, 64);
+    EXPECT_EQ(outcome.err, std::string("zelko-cli: uso incorrecto: ") + c.problem +
+                               "\nPruebe: zelko-cli" + c.command + " --help\n");
+    EXPECT_EQ(englishWordsIn(outcome.err), std::vector<std::string>{}) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, CliUsageErrors,
+    ::testing::Values(
+        UsageCase{"NoCommand", {}, "falta la orden (dividir, juntar o info)", ""},
+        UsageCase{"OnlyAToolOption", {"-q"}, "falta la orden (dividir, juntar o info)", ""},
+        UsageCase{"UnknownCommand",
+                  {"partir", "@"},
+                  "orden desconocida: «partir» (dividir, juntar o info)",
+                  ""},
+        UsageCase{"UnknownToolOption",
+                  {"--rapido"},
+                  "opción desconocida: --rapido; falta la orden (dividir, juntar o info)",
+                  ""},
+        UsageCase{"DividirWithoutFile",
+                  {"dividir", "-t", "1K"},
+                  "falta el argumento FICHERO",
+                  " dividir"},
+        UsageCase{"SplitAliasWithoutFile", {"split"}, "falta el argumento FICHERO", " dividir"},
+        UsageCase{"JuntarWithoutPiece", {"juntar"}, "falta el argumento PIEZA", " juntar"},
+        UsageCase{"InfoWithoutPiece", {"info", "--comprobar"}, "falta el argumento PIEZA", " info"},
+        UsageCase{
+            "OneArgumentTooMany", {"dividir", "@", "x"}, "sobra el argumento «x»", " dividir"},
+        UsageCase{"TwoArgumentsTooMany",
+                  {"juntar", "@", "x", "y z"},
+                  "sobran los argumentos «x» y «y z»",
+                  " juntar"},
+        UsageCase{
+            "UnknownOption", {"dividir", "@", "--foo"}, "opción desconocida: --foo", " dividir"},
+        UsageCase{"AnotherCommandsOption",
+                  {"juntar", "@", "--comprobar"},
+                  "opción desconocida: --comprobar",
+                  " juntar"},
+        UsageCase{"UnknownOptionAndAnArgumentTooMany",
+                  {"info", "@", "--foo", "x"},
+                  "opción desconocida: --foo; sobra el argumento «x»",
+                  " info"},
+        UsageCase{"DashedArgumentAfterTheSeparator",
+                  {"dividir", "--", "@", "-x"},
+                  "sobra el argumento «-x»",
+                  " dividir"},
+        UsageCase{"SizeWithoutValue",
+                  {"dividir", "@", "-t"},
+                  "la opción -t,--tamano necesita un valor (TAMAÑO)",
+                  " dividir"},
+        UsageCase{"OutputNameWithoutValue",
+                  {"juntar", "@", "--salida"},
+                  "la opción -o,--salida necesita un valor (NOMBRE)",
+                  " juntar"},
+        UsageCase{"SizeTwice",
+                  {"dividir", "@", "-t", "1K", "-t", "2K"},
+                  "la opción -t,--tamano solo admite un valor",
+                  " dividir"},
+        UsageCase{"FlagWithAWord",
+                  {"dividir", "@", "--suma=quizá"},
+                  "valor no válido para la opción --suma",
+                  " dividir"}),
+    test::byLabel);
+
+// Where each line's description starts, in characters; the lines of a
+// help's lists start with two blanks, then the name.
+std::vector<std::size_t> descriptionColumns(const std::string& help) {
+    std::vector<std::size_t> columns;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') {
+            continue;
+        }
+        const std::size_t gap = line.find("  ", 2);
+        const std::size_t start = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
+        if (start == std::string::npos) {
+            continue;
+        }
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < start; ++i) {
+            characters += (static_cast<unsigned char>(line[i]) & 0xC0U) != 0x80U ? 1 : 0;
+        }
+        columns.push_back(characters);
+    }
+    return columns;
+}
+
+struct HelpCase : test::Labelled {
+    std::vector<std::string> args;
+    const char* usage;
+};
+
+class CliHelp : public ::testing::TestWithParam<HelpCase> {};
+
+// The help of the tool and of each command: Spanish words only, and the
+// descriptions in one column however many accents the names carry.
+TEST_P(CliHelp, IsSpanishAndAligned) {
+    TempDir dir;
+    CliOutcome help = runCli(GetParam().args, dir);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find(GetParam().usage), std::string::npos) << help.out;
+    EXPECT_EQ(englishWordsIn(help.out), std::vector<std::string>{}) << help.out;
+    const std::vector<std::size_t> columns = descriptionColumns(help.out);
+    ASSERT_GE(columns.size(), 2U) << help.out;
+    EXPECT_EQ(columns, std::vector<std::size_t>(columns.size(), 30)) << help.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, CliHelp,
+    ::testing::Values(
+        HelpCase{"Tool", {"--help"}, "Uso: zelko-cli [OPCIONES] ORDEN\n"},
+        HelpCase{"Dividir", {"dividir", "--help"}, "Uso: zelko-cli dividir [OPCIONES] FICHERO\n"},
+        HelpCase{
+            "SplitAlias", {"split", "-h"}, "\n  -t,--tamano TAMAÑO          Tamaño de cada parte"},
+        HelpCase{"Juntar", {"juntar", "-h"}, "Uso: zelko-cli juntar [OPCIONES] PIEZA\n"},
+        HelpCase{"Info", {"info", "--help"}, "Uso: zelko-cli info [OPCIONES] PIEZA\n"},
+        HelpCase{"HelpBeforeTheCommand",
+                 {"-h", "juntar"},
+                 "  PIEZA (obligatorio)         Una parte del juego"}),
+    test::byLabel);
+
+// What zelko-cli has no use for yet, so that a command added later still
+// speaks Spanish: values of CLI11's own types, a command given no group,
+// an option group, options that need or exclude others, variables.
+struct WiderTool {
+    CLI::App app{"Herramienta de prueba", "prueba"};
+    CLI::App* command = nullptr;
+    std::string text;
+    int number = 0;
+    double ratio = 0;
+    std::vector<std::string> names;
+    bool flag = false;
+    bool left = false;
+    bool right = false;
+
+    WiderTool() {
+        speakSpanish(app);
+        app.require_subcommand(1, 2);
+        command = app.add_subcommand("orden", "Una orden sin grupo");
+        command->add_option("ARGUMENTO", text, "Un argumento")->required();
+        command->add_option("--numero", number, "Un número")->envname("ZELKO_PRUEBA_NUMERO");
+        command->add_option("--razon", ratio, "Una razón");
+        CLI::Option* all = command->add_flag("--todo", flag, "Todo");
+        command->add_option("--nombres", names, "Nombres")->needs(all);
+        command->add_option("--texto", text, "Un texto")->excludes(all)->required(false);
+        CLI::Option_group* side = command->add_option_group("Lado", "Uno de los dos lados");
+        side->add_flag("--izquierda", left, "Izquierda");
+        side->add_flag("--derecha", right, "Derecha");
+        side->require_option(1);
+        app.add_subcommand("otra", "Otra orden")->required();
+    }
+
+    // The report zelko-cli prints for a command line this tool refuses.
+    std::string failureOf(std::vector<std::string> args) {
+        std::reverse(args.begin(), args.end());
+        try {
+            app.parse(args);
+        } catch (const CLI::ParseError& error) {
+            std::ostringstream out;
+            std::ostringstream err;
+            app.exit(error, out, err);
+            return err.str();
+        }
+        return "(aceptada)";
+    }
+};
+
+TEST(CliTextsTest, HelpOfWhatTheToolDoesNotUseYetIsSpanishToo) {
+    WiderTool tool;
+    for (const std::string& help :
+         {tool.app.help(), tool.command->help(), tool.app.help("", CLI::AppFormatMode::All)}) {
+        EXPECT_EQ(englishWordsIn(help), std::vector<std::string>{}) << help;
+    }
+    const std::string help = tool.command->help();
+    for (const char* part : {"--numero ENTERO (variable:ZELKO_PRUEBA_NUMERO)", "--razon NÚMERO",
+                             "--nombres TEXTO ... necesita: --todo", "[Grupo de opciones: Lado]",
+                             "[Hace falta una de estas opciones, solo una]"}) {
+        EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
+    }
+    EXPECT_NE(tool.app.help().find("\nÓrdenes:\n  orden"), std::string::npos) << tool.app.help();
+    // The help flag and the other options share one group.
+    std::size_t groups = 0;
+    for (std::size_t at = help.find("\nOpciones:\n"); at != std::string::npos;
+         at = help.find("\nOpciones:\n", at + 1)) {
+        ++groups;
+    }
+    EXPECT_EQ(groups, 1U) << help;
+}
+
+struct WiderFailureCase : test::Labelled {
+    std::vector<std::string> args;
+    const char* problem;
+};
+
+class CliWiderFailures : public ::testing::TestWithParam<WiderFailureCase> {};
+
+// Refusals zelko-cli's own options cannot cause still reach the user in
+// Spanish, as specific as the parse allows.
+TEST_P(CliWiderFailures, AreSpanishToo) {
+    WiderTool tool;
+    const std::string err = tool.failureOf(GetParam().args);
+    EXPECT_EQ(err.substr(0, err.find('\n')),
+              std::string("prueba: uso incorrecto: ") + GetParam().problem)
+        << err;
+    EXPECT_EQ(englishWordsIn(err), std::vector<std::string>{}) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wider, CliWiderFailures,
+    ::testing::Values(
+        WiderFailureCase{"NotANumber",
+                         {"orden", "a", "--izquierda", "--numero", "diez"},
+                         "valor no válido para la opción --numero"},
+        WiderFailureCase{"NeedsAnother",
+                         {"orden", "a", "--izquierda", "--nombres", "x"},
+                         "argumentos no válidos"},
+        WiderFailureCase{"ExcludesAnother",
+                         {"orden", "a", "--izquierda", "--todo", "--texto", "x"},
+                         "argumentos no válidos"},
+        WiderFailureCase{"NoneOfAGroup", {"orden", "a", "otra"}, "falta un dato obligatorio"},
+        WiderFailureCase{"ARequiredCommand", {"orden", "a", "--derecha"}, "falta la orden otra"}),
+    test::byLabel);
 
 }  // namespace
 }  // namespace zelko
