@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -911,6 +914,92 @@ INSTANTIATE_TEST_SUITE_P(
                          "argumentos no válidos"},
         WiderFailureCase{"NoneOfAGroup", {"orden", "a", "otra"}, "falta un dato obligatorio"},
         WiderFailureCase{"ARequiredCommand", {"orden", "a", "--derecha"}, "falta la orden otra"}),
+    test::byLabel);
+
+struct NotAFileCase : test::Labelled {
+    // A name in the test's folder made a FIFO ("|name") or a socket
+    // ("=name"); the rest of an own 3-piece set g001-3... are files.
+    const char* special;
+    std::vector<std::string> args;  // "@name" is a name in the test's folder
+    int exitCode;
+    const char* errPart;
+};
+
+class CliNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+// A FIFO, a socket or a device met by a command is told by what it is,
+// never by the file layer's own code as if it were the system's.
+TEST_P(CliNotAFile, IsDescribedWithoutAnErrorNumber) {
+    const NotAFileCase& c = GetParam();
+    TempDir dir;
+    test::writeOwnSet(dir, "g", test::patternBytes(2500), 1000);
+    int listener = -1;
+    const std::string special = c.special;
+    if (!special.empty()) {
+        const std::string path = dir.file(special.substr(1));
+        std::filesystem::remove(path);
+        if (special[0] == '|') {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+            ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        }
+    }
+    std::vector<std::string> args;
+    for (const auto& arg : c.args) {
+        args.push_back(arg[0] == '@' ? dir.file(arg.substr(1)) : arg);
+    }
+    CliOutcome outcome = runCliWithin(args, dir, 10);
+    if (listener >= 0) {
+        ::close(listener);
+    }
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.errPart), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("(error"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("error 10"), std::string::npos) << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotAFile, CliNotAFile,
+    ::testing::Values(
+        NotAFileCase{"DividirAFifo",
+                     "|ff",
+                     {"dividir", "@ff", "-t", "10"},
+                     2,
+                     "ff: No es un fichero regular, sino una tubería con nombre (FIFO)\n"},
+        NotAFileCase{"DividirASocket",
+                     "=ss",
+                     {"dividir", "@ss"},
+                     2,
+                     "ss: No es un fichero regular, sino un socket\n"},
+        NotAFileCase{"DividirADevice",
+                     "",
+                     {"dividir", "/dev/null"},
+                     2,
+                     "/dev/null: No es un fichero regular, sino un dispositivo\n"},
+        NotAFileCase{"JuntarFromAFifoPiece",
+                     "|g002-3",
+                     {"juntar", "@g002-3"},
+                     2,
+                     "g002-3: No es un fichero regular, sino una tubería con nombre (FIFO)\n"},
+        NotAFileCase{"JuntarWithAFifoAmongThePieces",
+                     "|g002-3",
+                     {"juntar", "@g001-3"},
+                     1,
+                     "restaure el fichero"},
+        NotAFileCase{"JuntarFromADevice",
+                     "",
+                     {"juntar", "/dev/null"},
+                     2,
+                     "/dev/null: No es un fichero regular, sino un dispositivo\n"},
+        NotAFileCase{"InfoOfAFifoPiece",
+                     "|g003-3",
+                     {"info", "@g003-3"},
+                     2,
+                     "g003-3: No es un fichero regular, sino una tubería con nombre (FIFO)\n"}),
     test::byLabel);
 
 }  // namespace
