@@ -1002,5 +1002,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "g003-3: No es un fichero regular, sino una tubería con nombre (FIFO)\n"}),
     test::byLabel);
 
+struct SplitCountCase : test::Labelled {
+    const char* size;
+    const char* countText;
+};
+
+class CliSplitCounts : public ::testing::TestWithParam<SplitCountCase> {};
+
+TEST_P(CliSplitCounts, SayHowManyPiecesInTheRightNumber) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(1000));
+    CliOutcome outcome = runCli({"dividir", dir.file("f"), "-t", GetParam().size}, dir);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "Fichero " + dir.file("f") + " partido correctamente en " +
+                               GetParam().countText + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CliSplitCounts,
+                         ::testing::Values(SplitCountCase{"OnePiece", "1000", "1 parte"},
+                                           SplitCountCase{"TwoPieces", "500", "2 partes"}),
+                         test::byLabel);
+
 }  // namespace
 }  // namespace zelko
