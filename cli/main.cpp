@@ -10,6 +10,7 @@
 #include "cli/FlagAnswers.h"
 #include "cli/SizeArgument.h"
 #include "cli/TerminalProgress.h"
+#include "cli/UsageTexts.h"
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
@@ -283,36 +284,10 @@ CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& 
     return command;
 }
 
-// CLI11's own words, in the program's language.
-void speakSpanish(CLI::App& app) {
-    auto formatter = app.get_formatter();
-    formatter->label("Usage", "Uso");
-    formatter->label("OPTIONS", "OPCIONES");
-    formatter->label("SUBCOMMAND", "ORDEN");
-    formatter->label("SUBCOMMANDS", "ÓRDENES");
-    formatter->label("Positionals", "Argumentos");
-    formatter->label("REQUIRED", "(obligatorio)");
-    app.option_defaults()->group("Opciones");
-    app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
-}
-
-std::string usageProblem(const CLI::ParseError& error) {
-    if (dynamic_cast<const CLI::RequiredError*>(&error)) {
-        return "falta un dato obligatorio";
-    }
-    if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
-        return "sobran argumentos o hay una opción desconocida";
-    }
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
-        return "falta el valor de una opción";
-    }
-    return "argumentos no válidos";
-}
-
 int run(int argc, char** argv) {
     CLI::App app{"Zelko v1.50: divide ficheros en partes numeradas y las vuelve a juntar.",
                  "zelko-cli"};
-    speakSpanish(app);
+    zelko::speakSpanish(app);
     app.set_version_flag("--version", std::string(zelko::kApplicationTitle),
                          "Muestra la versión y termina");
     app.require_subcommand(1);
@@ -380,12 +355,9 @@ int run(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0) {
-            return app.exit(error);
-        }
-        std::cerr << "zelko-cli: uso incorrecto: " << usageProblem(error) << " (" << error.what()
-                  << ")\nPruebe: zelko-cli --help\n";
-        return kUsage;
+        // Help and version end well; a refused command line is told in
+        // Spanish (zelko::usageFailure).
+        return app.exit(error) == 0 ? kDone : kUsage;
     }
 
     zelko::TerminalProgress::catchInterrupts();

@@ -48,7 +48,12 @@ std::string composeText(IoError::Op op, int code, const std::string& path,
     if (!otherPath.empty()) {
         text += " en " + otherPath;
     }
-    return text + ": " + IoError::reason(code) + " (error " + std::to_string(code) + ")";
+    text += ": " + IoError::reason(code);
+    // The layer's own codes are no system error numbers: their text says it all.
+    if (!IoError::isOwnCode(code)) {
+        text += " (error " + std::to_string(code) + ")";
+    }
+    return text;
 }
 
 }  // namespace
@@ -73,6 +78,10 @@ int IoError::notRegularCode(unsigned mode) {
         return kNotRegularSocket;
     }
     return kNotRegularDevice;
+}
+
+bool IoError::isOwnCode(int code) {
+    return code >= kShortRead && code <= kAppendOnlyFolder;
 }
 
 std::string IoError::reason(int code) {

@@ -52,6 +52,10 @@ public:
     // regular file, as stat gives it.
     static int notRegularCode(unsigned mode);
 
+    // One of the layer's own codes (kShortRead ... kAppendOnlyFolder), which
+    // the message describes without a number: none is the system's.
+    static bool isOwnCode(int code);
+
     // Spanish description of an error number, as the system would give it.
     static std::string reason(int code);
 

@@ -7,6 +7,11 @@ namespace zelko::split_texts {
 
 // Texts of the split command, shared by the window and the terminal.
 
+// "1 parte", "2 partes": a count and its noun, which agree in number.
+inline std::string counted(std::int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 inline constexpr const char* kCreating = "Creando ficheros...";
 inline constexpr const char* kReading = "Leyendo archivo...";
 
@@ -19,7 +24,7 @@ inline constexpr const char* kPartTooLarge =
     "El tamaño de las partes no puede ser mayor que el fichero original. Cambie el tamaño";
 
 inline std::string done(const std::string& source, std::int64_t pieces) {
-    return "Fichero " + source + " partido correctamente en " + std::to_string(pieces) + " partes";
+    return "Fichero " + source + " partido correctamente en " + counted(pieces, "parte", "partes");
 }
 
 inline std::string tooManyPieces(std::int64_t pieces, std::int64_t maximum) {
@@ -29,8 +34,8 @@ inline std::string tooManyPieces(std::int64_t pieces, std::int64_t maximum) {
 
 inline std::string sizeChanged(const std::string& source, std::int64_t before, std::int64_t now) {
     return "El fichero " + source + " ha cambiado de tamaño desde que lo eligió (" +
-           std::to_string(before) + " bytes entonces, " + std::to_string(now) +
-           " bytes ahora). Vuelva a elegirlo para dividirlo";
+           counted(before, "byte", "bytes") + " entonces, " + counted(now, "byte", "bytes") +
+           " ahora). Vuelva a elegirlo para dividirlo";
 }
 
 inline std::string nameTooLong(const std::string& piece, std::size_t length, std::size_t maximum) {

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
+#include <sstream>
 
 #include "cli/SizeArgument.h"
+#include "cli/UsageTexts.h"
 #include "format/OwnPieceName.h"
 #include "support/Cases.h"
 #include "support/Cli.h"
@@ -114,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "No se puede crear un fichero en la carpeta /no/existe/: No existe"},
         FailureCase{"BadSize", {"dividir", "@", "-t", "12X"}, 64, "tamaño de parte no válido"},
         FailureCase{"NoCommand", {}, 64, "uso incorrecto"},
-        FailureCase{"NoFile", {"dividir"}, 64, "falta un dato obligatorio"},
+        FailureCase{"NoFile", {"dividir"}, 64, "falta el argumento FICHERO"},
         FailureCase{"UnknownOption", {"dividir", "@", "--rapido"}, 64, "uso incorrecto"}),
     test::byLabel);
 
@@ -761,6 +770,407 @@ TEST(CliChecksumTest, InfoChecksEachPieceAndJuntarNeedsAUsableFile) {
     EXPECT_NE(join.err.find("--sin-comprobar"), std::string::npos) << join.err;
     EXPECT_EQ(runCli({"juntar", dir.file("f.bin003-3"), "--sin-comprobar"}, dir).exitCode, 0);
 }
+
+}  // namespace
+}  // namespace zelko
+
+// ---------------------------------------------------------------------------
+// The terminal's texts: what it says of a command line, of a file it cannot
+// use and of the work it did, in Spanish only.
+
+namespace zelko {
+namespace {
+
+// CLI11's English words, as its help and its errors use them.
+const std::set<std::string>& cli11Words() {
+    static const std::set<std::string> words{
+        "usage",       "options",     "option",       "required", "positionals", "subcommand",
+        "subcommands", "text",        "int",          "uint",     "float",       "boolean",
+        "enum",        "char",        "group",        "env",      "needs",       "excludes",
+        "aliases",     "exactly",     "least",        "most",     "following",   "expected",
+        "argument",    "arguments",   "was",          "were",     "not",         "is",
+        "are",         "the",         "of",           "for",      "with",        "run",
+        "more",        "information", "missing",      "received", "got",         "could",
+        "convert",     "value",       "allowed",      "should",   "true",        "false",
+        "flag",        "override",    "disallowed",   "requires", "inputs",      "too",
+        "many",        "at",          "successfully", "error",    "between"};
+    return words;
+}
+
+// The words of `text` that are CLI11's English. A word is a run of letters;
+// the bytes of a UTF-8 letter (Ñ, ó) belong to the word they are in.
+std::vector<std::string> englishWordsIn(const std::string& text) {
+    std::vector<std::string> found;
+    std::string word;
+    auto endWord = [&] {
+        if (cli11Words().count(word) > 0) {
+            found.push_back(word);
+        }
+        word.clear();
+    };
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalpha(byte) != 0 || byte >= 0x80) {
+            word += static_cast<char>(std::tolower(byte));
+        } else {
+            endWord();
+        }
+    }
+    endWord();
+    return found;
+}
+
+struct UsageCase : test::Labelled {
+    std::vector<std::string> args;
+    const char* problem;
+    const char* command;  // whose help the message points to
+};
+
+class CliUsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+// Every refused command line names what is wrong in Spanish, points to the
+// help of the command it was for, ends with 64 and touches nothing.
+TEST_P(CliUsageErrors, NameTheProblemInSpanish) {
+    const UsageCase& c = GetParam();
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(100));
+    std::vector<std::string> args;
+    for (const auto& arg : c.args) {
+        args.push_back(arg == "@" ? dir.file("f") : arg);
+    }
+    CliOutcome outcome = runCli(args, dir);
+    EXPECT_EQ(outcome.exitCode, 64);
+    EXPECT_EQ(outcome.err, std::string("zelko-cli: uso incorrecto: ") + c.problem +
+                               "\nPruebe: zelko-cli" + c.command + " --help\n");
+    EXPECT_EQ(englishWordsIn(outcome.err), std::vector<std::string>{}) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, CliUsageErrors,
+    ::testing::Values(
+        UsageCase{"NoCommand", {}, "falta la orden (dividir, juntar o info)", ""},
+        UsageCase{"OnlyAToolOption", {"-q"}, "falta la orden (dividir, juntar o info)", ""},
+        UsageCase{"UnknownCommand",
+                  {"partir", "@"},
+                  "orden desconocida: «partir» (dividir, juntar o info)",
+                  ""},
+        UsageCase{"UnknownToolOption",
+                  {"--rapido"},
+                  "opción desconocida: --rapido; falta la orden (dividir, juntar o info)",
+                  ""},
+        UsageCase{"DividirWithoutFile",
+                  {"dividir", "-t", "1K"},
+                  "falta el argumento FICHERO",
+                  " dividir"},
+        UsageCase{"SplitAliasWithoutFile", {"split"}, "falta el argumento FICHERO", " dividir"},
+        UsageCase{"JuntarWithoutPiece", {"juntar"}, "falta el argumento PIEZA", " juntar"},
+        UsageCase{"InfoWithoutPiece", {"info", "--comprobar"}, "falta el argumento PIEZA", " info"},
+        UsageCase{
+            "OneArgumentTooMany", {"dividir", "@", "x"}, "sobra el argumento «x»", " dividir"},
+        UsageCase{"TwoArgumentsTooMany",
+                  {"juntar", "@", "x", "y z"},
+                  "sobran los argumentos «x» y «y z»",
+                  " juntar"},
+        UsageCase{
+            "UnknownOption", {"dividir", "@", "--foo"}, "opción desconocida: --foo", " dividir"},
+        UsageCase{"AnotherCommandsOption",
+                  {"juntar", "@", "--comprobar"},
+                  "opción desconocida: --comprobar",
+                  " juntar"},
+        UsageCase{"UnknownOptionAndAnArgumentTooMany",
+                  {"info", "@", "--foo", "x"},
+                  "opción desconocida: --foo; sobra el argumento «x»",
+                  " info"},
+        UsageCase{"DashedArgumentAfterTheSeparator",
+                  {"dividir", "--", "@", "-x"},
+                  "sobra el argumento «-x»",
+                  " dividir"},
+        UsageCase{"SizeWithoutValue",
+                  {"dividir", "@", "-t"},
+                  "la opción -t,--tamano necesita un valor (TAMAÑO)",
+                  " dividir"},
+        UsageCase{"OutputNameWithoutValue",
+                  {"juntar", "@", "--salida"},
+                  "la opción -o,--salida necesita un valor (NOMBRE)",
+                  " juntar"},
+        UsageCase{"SizeTwice",
+                  {"dividir", "@", "-t", "1K", "-t", "2K"},
+                  "la opción -t,--tamano solo admite un valor",
+                  " dividir"},
+        UsageCase{"FlagWithAWord",
+                  {"dividir", "@", "--suma=quizá"},
+                  "valor no válido para la opción --suma",
+                  " dividir"}),
+    test::byLabel);
+
+// Where each line's description starts, in characters; the lines of a
+// help's lists start with two blanks, then the name.
+std::vector<std::size_t> descriptionColumns(const std::string& help) {
+    std::vector<std::size_t> columns;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') {
+            continue;
+        }
+        const std::size_t gap = line.find("  ", 2);
+        const std::size_t start = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
+        if (start == std::string::npos) {
+            continue;
+        }
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < start; ++i) {
+            characters += (static_cast<unsigned char>(line[i]) & 0xC0U) != 0x80U ? 1 : 0;
+        }
+        columns.push_back(characters);
+    }
+    return columns;
+}
+
+struct HelpCase : test::Labelled {
+    std::vector<std::string> args;
+    const char* usage;
+};
+
+class CliHelp : public ::testing::TestWithParam<HelpCase> {};
+
+// The help of the tool and of each command: Spanish words only, and the
+// descriptions in one column however many accents the names carry.
+TEST_P(CliHelp, IsSpanishAndAligned) {
+    TempDir dir;
+    CliOutcome help = runCli(GetParam().args, dir);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find(GetParam().usage), std::string::npos) << help.out;
+    EXPECT_EQ(englishWordsIn(help.out), std::vector<std::string>{}) << help.out;
+    const std::vector<std::size_t> columns = descriptionColumns(help.out);
+    ASSERT_GE(columns.size(), 2U) << help.out;
+    EXPECT_EQ(columns, std::vector<std::size_t>(columns.size(), 30)) << help.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, CliHelp,
+    ::testing::Values(
+        HelpCase{"Tool", {"--help"}, "Uso: zelko-cli [OPCIONES] ORDEN\n"},
+        HelpCase{"Dividir", {"dividir", "--help"}, "Uso: zelko-cli dividir [OPCIONES] FICHERO\n"},
+        HelpCase{
+            "SplitAlias", {"split", "-h"}, "\n  -t,--tamano TAMAÑO          Tamaño de cada parte"},
+        HelpCase{"Juntar", {"juntar", "-h"}, "Uso: zelko-cli juntar [OPCIONES] PIEZA\n"},
+        HelpCase{"Info", {"info", "--help"}, "Uso: zelko-cli info [OPCIONES] PIEZA\n"},
+        HelpCase{"HelpBeforeTheCommand",
+                 {"-h", "juntar"},
+                 "  PIEZA (obligatorio)         Una parte del juego"}),
+    test::byLabel);
+
+// What zelko-cli has no use for yet, so that a command added later still
+// speaks Spanish: values of CLI11's own types, a command given no group,
+// an option group, options that need or exclude others, variables.
+struct WiderTool {
+    CLI::App app{"Herramienta de prueba", "prueba"};
+    CLI::App* command = nullptr;
+    std::string text;
+    int number = 0;
+    double ratio = 0;
+    std::vector<std::string> names;
+    bool flag = false;
+    bool left = false;
+    bool right = false;
+
+    WiderTool() {
+        speakSpanish(app);
+        app.require_subcommand(1, 2);
+        command = app.add_subcommand("orden", "Una orden sin grupo");
+        command->add_option("ARGUMENTO", text, "Un argumento")->required();
+        command->add_option("--numero", number, "Un número")->envname("ZELKO_PRUEBA_NUMERO");
+        command->add_option("--razon", ratio, "Una razón");
+        CLI::Option* all = command->add_flag("--todo", flag, "Todo");
+        command->add_option("--nombres", names, "Nombres")->needs(all);
+        command->add_option("--texto", text, "Un texto")->excludes(all)->required(false);
+        CLI::Option_group* side = command->add_option_group("Lado", "Uno de los dos lados");
+        side->add_flag("--izquierda", left, "Izquierda");
+        side->add_flag("--derecha", right, "Derecha");
+        side->require_option(1);
+        app.add_subcommand("otra", "Otra orden")->required();
+    }
+
+    // The report zelko-cli prints for a command line this tool refuses.
+    std::string failureOf(std::vector<std::string> args) {
+        std::reverse(args.begin(), args.end());
+        try {
+            app.parse(args);
+        } catch (const CLI::ParseError& error) {
+            std::ostringstream out;
+            std::ostringstream err;
+            app.exit(error, out, err);
+            return err.str();
+        }
+        return "(aceptada)";
+    }
+};
+
+TEST(CliTextsTest, HelpOfWhatTheToolDoesNotUseYetIsSpanishToo) {
+    WiderTool tool;
+    for (const std::string& help :
+         {tool.app.help(), tool.command->help(), tool.app.help("", CLI::AppFormatMode::All)}) {
+        EXPECT_EQ(englishWordsIn(help), std::vector<std::string>{}) << help;
+    }
+    const std::string help = tool.command->help();
+    for (const char* part : {"--numero ENTERO (variable:ZELKO_PRUEBA_NUMERO)", "--razon NÚMERO",
+                             "--nombres TEXTO ... necesita: --todo", "[Grupo de opciones: Lado]",
+                             "[Hace falta una de estas opciones, solo una]"}) {
+        EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
+    }
+    EXPECT_NE(tool.app.help().find("\nÓrdenes:\n  orden"), std::string::npos) << tool.app.help();
+    // The help flag and the other options share one group.
+    std::size_t groups = 0;
+    for (std::size_t at = help.find("\nOpciones:\n"); at != std::string::npos;
+         at = help.find("\nOpciones:\n", at + 1)) {
+        ++groups;
+    }
+    EXPECT_EQ(groups, 1U) << help;
+}
+
+struct WiderFailureCase : test::Labelled {
+    std::vector<std::string> args;
+    const char* problem;
+};
+
+class CliWiderFailures : public ::testing::TestWithParam<WiderFailureCase> {};
+
+// Refusals zelko-cli's own options cannot cause still reach the user in
+// Spanish, as specific as the parse allows.
+TEST_P(CliWiderFailures, AreSpanishToo) {
+    WiderTool tool;
+    const std::string err = tool.failureOf(GetParam().args);
+    EXPECT_EQ(err.substr(0, err.find('\n')),
+              std::string("prueba: uso incorrecto: ") + GetParam().problem)
+        << err;
+    EXPECT_EQ(englishWordsIn(err), std::vector<std::string>{}) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wider, CliWiderFailures,
+    ::testing::Values(
+        WiderFailureCase{"NotANumber",
+                         {"orden", "a", "--izquierda", "--numero", "diez"},
+                         "valor no válido para la opción --numero"},
+        WiderFailureCase{"NeedsAnother",
+                         {"orden", "a", "--izquierda", "--nombres", "x"},
+                         "argumentos no válidos"},
+        WiderFailureCase{"ExcludesAnother",
+                         {"orden", "a", "--izquierda", "--todo", "--texto", "x"},
+                         "argumentos no válidos"},
+        WiderFailureCase{"NoneOfAGroup", {"orden", "a", "otra"}, "falta un dato obligatorio"},
+        WiderFailureCase{"ARequiredCommand", {"orden", "a", "--derecha"}, "falta la orden otra"}),
+    test::byLabel);
+
+struct NotAFileCase : test::Labelled {
+    // A name in the test's folder made a FIFO ("|name") or a socket
+    // ("=name"); the rest of an own 3-piece set g001-3... are files.
+    const char* special;
+    std::vector<std::string> args;  // "@name" is a name in the test's folder
+    int exitCode;
+    const char* errPart;
+};
+
+class CliNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+// A FIFO, a socket or a device met by a command is told by what it is,
+// never by the file layer's own code as if it were the system's.
+TEST_P(CliNotAFile, IsDescribedWithoutAnErrorNumber) {
+    const NotAFileCase& c = GetParam();
+    TempDir dir;
+    test::writeOwnSet(dir, "g", test::patternBytes(2500), 1000);
+    int listener = -1;
+    const std::string special = c.special;
+    if (!special.empty()) {
+        const std::string path = dir.file(special.substr(1));
+        std::filesystem::remove(path);
+        if (special[0] == '|') {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+            ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        }
+    }
+    std::vector<std::string> args;
+    for (const auto& arg : c.args) {
+        args.push_back(arg[0] == '@' ? dir.file(arg.substr(1)) : arg);
+    }
+    CliOutcome outcome = runCliWithin(args, dir, 10);
+    if (listener >= 0) {
+        ::close(listener);
+    }
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.errPart), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("(error"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("error 10"), std::string::npos) << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotAFile, CliNotAFile,
+    ::testing::Values(
+        NotAFileCase{"DividirAFifo",
+                     "|ff",
+                     {"dividir", "@ff", "-t", "10"},
+                     2,
+                     "ff: No es un fichero regular, sino una tubería con nombre (FIFO)\n"},
+        NotAFileCase{"DividirASocket",
+                     "=ss",
+                     {"dividir", "@ss"},
+                     2,
+                     "ss: No es un fichero regular, sino un socket\n"},
+        NotAFileCase{"DividirADevice",
+                     "",
+                     {"dividir", "/dev/null"},
+                     2,
+                     "/dev/null: No es un fichero regular, sino un dispositivo\n"},
+        NotAFileCase{"JuntarFromAFifoPiece",
+                     "|g002-3",
+                     {"juntar", "@g002-3"},
+                     2,
+                     "g002-3: No es un fichero regular, sino una tubería con nombre (FIFO)\n"},
+        NotAFileCase{"JuntarWithAFifoAmongThePieces",
+                     "|g002-3",
+                     {"juntar", "@g001-3"},
+                     1,
+                     "restaure el fichero"},
+        NotAFileCase{"JuntarFromADevice",
+                     "",
+                     {"juntar", "/dev/null"},
+                     2,
+                     "/dev/null: No es un fichero regular, sino un dispositivo\n"},
+        NotAFileCase{"InfoOfAFifoPiece",
+                     "|g003-3",
+                     {"info", "@g003-3"},
+                     2,
+                     "g003-3: No es un fichero regular, sino una tubería con nombre (FIFO)\n"}),
+    test::byLabel);
+
+struct SplitCountCase : test::Labelled {
+    const char* size;
+    const char* countText;
+};
+
+class CliSplitCounts : public ::testing::TestWithParam<SplitCountCase> {};
+
+TEST_P(CliSplitCounts, SayHowManyPiecesInTheRightNumber) {
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(1000));
+    CliOutcome outcome = runCli({"dividir", dir.file("f"), "-t", GetParam().size}, dir);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "Fichero " + dir.file("f") + " partido correctamente en " +
+                               GetParam().countText + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CliSplitCounts,
+                         ::testing::Values(SplitCountCase{"OnePiece", "1000", "1 parte"},
+                                           SplitCountCase{"TwoPieces", "500", "2 partes"}),
+                         test::byLabel);
 
 }  // namespace
 }  // namespace zelko

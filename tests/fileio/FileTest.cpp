@@ -58,7 +58,10 @@ TEST(FileTest, ReadingPastTheEndIsAShortRead) {
     EXPECT_EQ(file.position(), 4);
     IoError error = failureOf([&] { file.readExact(buffer, 7); });
     EXPECT_EQ(error.code(), IoError::kShortRead);
-    EXPECT_NE(std::string(error.what()).find("(error 100)"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find(": El fichero es más corto de lo esperado"),
+              std::string::npos)
+        << error.what();
+    EXPECT_EQ(std::string(error.what()).find("(error"), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find(dir.file("corto")), std::string::npos);
     error = failureOf([&] { file.readExactAt(buffer, 11, 0); });
     EXPECT_EQ(error.code(), IoError::kShortRead);
