@@ -54,6 +54,7 @@ public:
     void guardOutput();
     void openTemporary();
     void copy();
+    void flushData();
     void verify();
     void commit();
     void deletePieces();
@@ -181,6 +182,24 @@ void JoinRun::copy() {
     }
 }
 
+// The data goes to the disk while the last pieces are still being hashed:
+// the disk and the processor work at once. A damaged piece found meanwhile
+// stops the join at the next step.
+void JoinRun::flushData() {
+    const std::int64_t size = temporary_.position();
+    const auto count = static_cast<std::int64_t>(set_.pieces.size());
+    report(join_texts::kFlushing, count);
+    for (std::int64_t at = 0; at < size; at += kFlushStep) {
+        temporary_.flushRange(at, kFlushStep);
+        report(join_texts::kFlushing, count);
+        if (checker_) {
+            if (const auto bad = checker_->damagedSoFar()) {
+                throw damaged(*bad);
+            }
+        }
+    }
+}
+
 // 4. Nothing is called joined unless every check passed.
 void JoinRun::verify() {
     if (checker_) {
@@ -197,13 +216,7 @@ void JoinRun::verify() {
 
 // 5. On disk first, then the name; a cancel counts until the rename.
 void JoinRun::commit() {
-    const std::int64_t size = temporary_.position();
     const auto count = static_cast<std::int64_t>(set_.pieces.size());
-    report(join_texts::kFlushing, count);
-    for (std::int64_t at = 0; at < size; at += kFlushStep) {
-        temporary_.flushRange(at, kFlushStep);
-        report(join_texts::kFlushing, count);
-    }
     temporary_.sync();
     // The last flush can take long on a slow disk: a cancel asked for
     // meanwhile still keeps the output from taking its name.
@@ -257,6 +270,7 @@ JoinResult JoinEngine::run(const JoinPlan& plan, const ProgressCallback& progres
     run.guardOutput();
     run.openTemporary();
     run.copy();
+    run.flushData();
     run.verify();
     run.commit();
     run.deletePieces();

@@ -31,10 +31,11 @@ struct JoinResult {
 //   3. copy each piece into it; where the checksum file lists the pieces,
 //      each is hashed on the bytes written while the next is copied, and a
 //      damaged one stops the join;
-//   4. verify: every listed piece, and the whole original's hash (taken
-//      from the same buffer that is written);
-//   5. commit: flush to disk in steps (a cancel is honoured until the
-//      output has its name), then the temporary takes the output's name;
+//   4. flush the data to disk in steps while the last pieces are hashed,
+//      then verify: every listed piece, and the whole original's hash
+//      (taken from the same buffer that is written);
+//   5. commit: the final flush (a cancel is honoured until the output has
+//      its name), then the temporary takes the output's name;
 //   6. delete the pieces and the set's .crc when asked, never the output.
 // Any failure before 5 ends removes the temporary file and leaves every
 // file as it was.
