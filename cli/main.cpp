@@ -209,6 +209,26 @@ bool printChecksums(const zelko::SetDescription& set, bool verify, bool complete
     return allOk;
 }
 
+// "1 byte", "2 bytes": a count and its noun, in agreement.
+std::string counted(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "Partes: 3", "Partes: 3 de 5 (faltan 2)", "Partes: 4 (las encontradas …)".
+std::string piecesLine(const zelko::SetDescription& set) {
+    std::int64_t present = 0;
+    for (const auto& piece : set.pieces) {
+        present += piece.present ? 1 : 0;
+    }
+    const std::int64_t missing = set.pieceCount - present;
+    if (missing > 0) {
+        return "Partes: " + std::to_string(present) + " de " + std::to_string(set.pieceCount) +
+               (missing == 1 ? " (falta 1)" : " (faltan " + std::to_string(missing) + ")");
+    }
+    return "Partes: " + std::to_string(set.pieceCount) +
+           (set.endKnown ? "" : " (las encontradas: nada indica dónde acaba el juego)");
+}
+
 // The set doctor's table: the set as a whole, then each piece.
 int runInfo(const JoinCommand& command, const CommonOptions& common) {
     using namespace zelko;
@@ -219,11 +239,15 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
               << (set.outputName.empty() ? "(sin nombre: indíquelo con juntar -o NOMBRE)"
                                          : set.outputName)
               << "\n"
-              << "Partes: " << set.pieceCount << (set.endKnown ? "" : " (encontradas)") << "\n";
+              << piecesLine(set) << "\n";
     if (set.totalSize) {
-        std::cout << "Tamaño total: " << *set.totalSize << " bytes\n";
+        std::cout << "Tamaño total: " << counted(*set.totalSize, "byte", "bytes") << "\n";
+    } else if (complete && set.endKnown) {
+        std::cout << "Tamaño total: " << counted(set.dataSize(), "byte", "bytes") << "\n";
     } else if (complete) {
-        std::cout << "Tamaño total: " << set.dataSize() << " bytes\n";
+        std::cout << "Tamaño total: desconocido (nada indica dónde acaba el juego; las partes "
+                     "encontradas suman "
+                  << counted(set.dataSize(), "byte", "bytes") << ")\n";
     } else {
         std::cout << "Tamaño total: desconocido (el juego de partes no está completo)\n";
     }
@@ -238,7 +262,8 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
         if (!piece.present) {
             std::cout << "falta\n";
         } else if (!piece.sizeOk()) {
-            std::cout << "tamaño inesperado (" << piece.size << " bytes; se esperaban ";
+            std::cout << "tamaño inesperado (" << counted(piece.size, "byte", "bytes")
+                      << "; se esperaban ";
             if (piece.expectedMin == piece.expectedMax) {
                 std::cout << piece.expectedMin;
             } else {
@@ -246,11 +271,12 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
             }
             std::cout << ")\n";
         } else {
-            std::cout << "presente, " << piece.size << " bytes\n";
+            std::cout << "presente, " << counted(piece.size, "byte", "bytes") << "\n";
         }
     }
     if (set.unlisted > 0) {
-        std::cout << "  (" << set.unlisted << " partes más sin comprobar)\n";
+        std::cout << "  (" << counted(set.unlisted, "parte más", "partes más")
+                  << " sin comprobar)\n";
     }
     for (const auto& stray : set.strays) {
         std::cout << "  sobra: " << stray << " (pasado el final que da " << *set.crcFile << ")\n";

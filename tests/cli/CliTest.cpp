@@ -427,7 +427,16 @@ TEST(CliJoinTest, InfoIsTheSetDoctorsTable) {
     // A missing Hacha piece is an incomplete set too: exit 1, as info says.
     test::writeHachaSet(dir, "h.bin", "h.bin", data, 1000);
     std::filesystem::remove(dir.file("h.bin.1"));
-    EXPECT_EQ(runCli({"info", dir.file("h.bin.0")}, dir).exitCode, 1);
+    info = runCli({"info", dir.file("h.bin.0")}, dir);
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_NE(info.out.find("Partes: 2 de 3 (falta 1)\n"), std::string::npos) << info.out;
+    // Nothing states the end of a set of full pieces: no total is given.
+    test::writeSlices(dir, test::patternBytes(2000), 1000, {"u.001", "u.002"});
+    info = runCli({"info", dir.file("u.001")}, dir);
+    EXPECT_NE(info.out.find("Partes: 2 (las encontradas: nada indica dónde acaba el juego)\n"
+                            "Tamaño total: desconocido"),
+              std::string::npos)
+        << info.out;
     CliOutcome join = runCli({"juntar", dir.file("h.bin.0")}, dir);
     EXPECT_EQ(join.exitCode, 1);
     EXPECT_NE(join.err.find("No existe la parte número 2"), std::string::npos) << join.err;
