@@ -202,6 +202,59 @@ INSTANTIATE_TEST_SUITE_P(
                "no tiene el tamaño esperado"}),
     test::byLabel);
 
+struct Changed : test::Labelled {
+    // Makes a set in the folder and returns the piece chosen.
+    std::function<std::string(const TempDir&)> make;
+    // Changes it after it was chosen.
+    std::function<void(const TempDir&)> change;
+    const char* message;
+};
+
+class ChangedSinceChosen : public ::testing::TestWithParam<Changed> {};
+
+// "Juntar >>" joins the set the panel shows or nothing: a set that changed
+// on disk since its piece was chosen is refused and nothing is written.
+TEST_P(ChangedSinceChosen, IsRefusedAndNothingIsWritten) {
+    const Changed& c = GetParam();
+    TempDir dir;
+    const std::string chosen = c.make(dir);
+    ProgramState state;
+    JoinParams params;
+    params.chosenPiece = chosen;
+    params.shown = JoinSelection::shown(state, JoinSelection::read(chosen, state));
+    c.change(dir);
+    const auto before = dir.names();
+    try {
+        test::ScriptedAnswers yes;
+        JoinPlan::make(params, yes);
+        FAIL() << "a changed set was planned";
+    } catch (const Refusal& refusal) {
+        EXPECT_NE(std::string(refusal.what()).find(c.message), std::string::npos) << refusal.what();
+    }
+    EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, ChangedSinceChosen,
+    ::testing::Values(
+        // The first piece of another Hacha set put in its place.
+        Changed{"AReplacedHachaFirstPiece",
+                [](const TempDir& dir) {
+                    return test::writeHachaSet(dir, "h", "h", test::patternBytes(2500), 1000)[0];
+                },
+                [](const TempDir& dir) {
+                    test::writeHachaSet(dir, "h", "h", test::patternBytes(5500), 1000);
+                },
+                "La parte número 1"},
+        Changed{"ANumberedPieceThatArrivedSince",
+                [](const TempDir& dir) {
+                    return test::writeSlices(dir, test::patternBytes(2500), 1000,
+                                             {"n.001", "n.002", "n.003"})[0];
+                },
+                [](const TempDir& dir) { test::writeBytes(dir.file("n.004"), {'x'}); },
+                "Las partes han cambiado desde que se eligió el juego"}),
+    test::byLabel);
+
 TEST(JoinEngineTest, APieceThatChangesDuringTheJoinFailsIt) {
     TempDir dir;
     const auto data = test::patternBytes(300);
