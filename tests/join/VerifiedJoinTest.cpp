@@ -13,6 +13,7 @@
 #include "join/SetVerifier.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
+#include "support/HachaSet.h"
 #include "support/Joins.h"
 #include "support/OwnSet.h"
 #include "support/TempFiles.h"
@@ -40,7 +41,8 @@ std::string pieceNames(const SetDescription& set) {
 }
 
 struct VerifyCase : test::Labelled {
-    // How the set is cut: "own", "numbered" (split -d) or "letters" (split).
+    // How the set is cut: "own", "hacha", "numbered" (split -d) or "letters"
+    // (split).
     const char* setKind;
     // Writes the checksum file in the folder; $P is the pieces, datos.bin the
     // original (still there when it runs).
@@ -62,6 +64,8 @@ protected:
             test::writeOwnSet(dir, "datos.bin", data, kPieceSize);
             test::writeBytes(dir.file("datos.bin"), data);
             first = dir.file("datos.bin001-4");
+        } else if (kind == "hacha") {
+            first = test::writeHachaSet(dir, "datos.bin", "datos.bin", data, kPieceSize)[0];
         } else if (kind == "numbered") {
             shell(dir, "split -b 1000 -d -a 3 --numeric-suffixes=1 datos.bin datos.bin.");
             first = dir.file("datos.bin.001");
@@ -151,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
     Peers, VerifiedJoin,
     ::testing::Values(
         VerifyCase{"OwnSha256sum", "own", "sha256sum $P > datos.bin.sha256", "datos.bin.sha256",
+                   true},
+        // The first piece's hash covers its header too, which the output
+        // does not hold: it is hashed as read, the data as written.
+        VerifyCase{"HachaSha256sum", "hacha", "sha256sum $P > datos.bin.sha256", "datos.bin.sha256",
                    true},
         VerifyCase{"OwnMd5sumOfOriginal", "own", "md5sum datos.bin > datos.bin.md5 && true $P",
                    "datos.bin.md5", false},
