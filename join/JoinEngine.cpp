@@ -9,6 +9,7 @@
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
+#include "fileio/SetGuard.h"
 #include "join/JoinTexts.h"
 #include "join/WrittenPieceChecker.h"
 #include "state/Cancelled.h"
@@ -73,6 +74,7 @@ private:
     std::string output_;
     std::string folder_;
     ExistingName existing_;
+    std::optional<SetGuard> guard_;
     File temporary_;
     std::optional<TemporaryOutput> cleanup_;
     // The original's hash, fed from the buffer that is written.
@@ -128,7 +130,12 @@ void JoinRun::openTemporary() {
     if (set_.kind == SetKind::Own) {
         report(join_texts::kOpening, 0);
     }
-    temporary_ = File::createTemporaryIn(folder_, output_);
+    // One run at a time writes this name here; the temporary is named in the
+    // guard's record, so that a run that is killed leaves nothing the next
+    // one does not remove.
+    guard_.emplace(folder_, namePart(output_),
+                   [&] { report(guard_texts::waiting(folder_.empty() ? "./" : folder_), 0); });
+    temporary_ = guard_->createTemporary(output_);
     cleanup_.emplace(temporary_.path());
     if (existing_.regular) {
         temporary_.setPermissions(existing_.permissions);
