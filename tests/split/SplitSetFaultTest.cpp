@@ -22,6 +22,7 @@
 #include "split/SplitEngine.h"
 #include "support/Cases.h"
 #include "support/FaultInjection.h"
+#include "support/Joins.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -248,6 +249,47 @@ INSTANTIATE_TEST_SUITE_P(Kills, SplitKilled,
                                            KillCase{"NextAJoinsGuard", false, false},
                                            KillCase{"NextAJoinsGuardWithSums", true, false}),
                          test::byLabel);
+
+// A join killed at each of its file operations leaves its hidden output
+// for the next run in the folder to remove: the output then is whole or
+// absent, and no hidden file stays.
+TEST(JoinKilledTest, TheNextRunFindsTheOutputWholeOrAbsentAndNoHiddenFile) {
+    TempDir dir;
+    const auto data = test::patternBytes(kSize, 3);
+    test::writeBytes(dir.file("f"), data);
+    SplitEngine().run(requestFor(dir.file("f")));
+    const std::vector<std::string> pieces{"f001-3", "f002-3", "f003-3"};
+    int kills = 0;
+    for (long at = 1; at < 10000; ++at) {
+        std::filesystem::remove(dir.file("f"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
+            try {
+                test::join(dir.file("f001-3"), test::JoinSetup().fromTerminal());
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) {
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), FaultInjection::kKilledExitCode) << "operation " << at;
+        ++kills;
+        const std::string recovered = SetGuard(dir.dir(), "f").recovered();
+        std::vector<std::string> names = dir.names();
+        if (std::filesystem::exists(dir.file("f"))) {
+            EXPECT_EQ(test::readBytes(dir.file("f")), data) << "operation " << at;
+            names.erase(names.begin());
+        }
+        EXPECT_EQ(names, pieces) << "operation " << at << ": " << recovered;
+    }
+    EXPECT_GE(kills, 10);
+}
 
 }  // namespace
 }  // namespace zelko
