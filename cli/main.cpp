@@ -81,6 +81,9 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
         pieces = engine.run(request, [&](const ProgressStep& step) { progress.step(step); });
     }
     std::cerr << split_texts::done(options.file, static_cast<std::int64_t>(pieces.size())) << "\n";
+    for (const std::string& notice : engine.notices()) {
+        std::cerr << "zelko-cli: aviso: " << notice << "\n";
+    }
     return kDone;
 }
 

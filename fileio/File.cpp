@@ -87,6 +87,11 @@ File File::createExclusive(const std::string& path) {
 }
 
 File File::createTemporaryIn(const std::string& folder, const std::string& shownAs) {
+    return createTemporaryIn(folder, shownAs, {});
+}
+
+File File::createTemporaryIn(const std::string& folder, const std::string& shownAs,
+                             const std::function<void(const std::string& path)>& beforeCreate) {
     // Short names: a temporary beside a 255-byte name must still fit.
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
@@ -94,6 +99,9 @@ File File::createTemporaryIn(const std::string& folder, const std::string& shown
         std::string name = ".zelko-";
         for (int i = 0; i < 10; ++i) {
             name += kLetters[random() % (sizeof kLetters - 1)];
+        }
+        if (beforeCreate) {
+            beforeCreate(folder + name);
         }
         try {
             File file = createExclusive(folder + name);

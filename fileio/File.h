@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "fileio/OpenMode.h"
@@ -26,6 +27,11 @@ public:
     // never name the hidden file: a failed create names the folder, and
     // later ones `shownAs` (the name the file is going to take), if given.
     static File createTemporaryIn(const std::string& folder, const std::string& shownAs = {});
+    // The same, calling `beforeCreate` with each path it tries before
+    // creating it, so that the name can be written down where a later run
+    // finds it should this one be killed.
+    static File createTemporaryIn(const std::string& folder, const std::string& shownAs,
+                                  const std::function<void(const std::string& path)>& beforeCreate);
 
     File() = default;
     File(File&& other) noexcept;

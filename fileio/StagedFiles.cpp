@@ -7,22 +7,33 @@
 
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
+#include "fileio/PathParts.h"
+#include "fileio/SetGuard.h"
 
 namespace zelko {
 namespace {
 
-// A hidden name of this run's own in the folder: an empty file holds it, so
-// that moving an older file there can replace nothing but that.
-std::string reserveHiddenName(const std::string& folder) {
-    File holder = File::createTemporaryIn(folder);
-    std::string path = holder.path();
-    holder.close();
-    return path;
+// In a folder with the sticky bit only the file's owner, the folder's or
+// root may rename or remove a name.
+bool mayMoveAside(const std::string& path, uid_t owner) {
+    const uid_t me = ::geteuid();
+    if (me == 0 || owner == me) {
+        return true;
+    }
+    const std::string folder = directoryPart(path);
+    struct stat st;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+        return true;
+    }
+    return (st.st_mode & S_ISVTX) == 0 || st.st_uid == me;
 }
 
 }  // namespace
 
 StagedFiles::StagedFiles(std::string folder) : folder_(std::move(folder)) {}
+
+StagedFiles::StagedFiles(std::string folder, SetGuard& guard)
+    : folder_(std::move(folder)), guard_(&guard) {}
 
 StagedFiles::~StagedFiles() {
     if (!committed_) {
@@ -41,15 +52,27 @@ void StagedFiles::checkFolder(const std::string& folder) {
 
 void StagedFiles::checkName(const std::string& finalPath) {
     struct stat st;
-    if (::lstat(finalPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        throw IoError(IoError::Op::Create, EISDIR, finalPath);
+    if (::lstat(finalPath.c_str(), &st) != 0) {
+        return;
+    }
+    // A link is replaced as a name, whatever it leads to.
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        throw IoError(IoError::Op::Create, IoError::notRegularCode(st.st_mode), finalPath);
+    }
+    if (!mayMoveAside(finalPath, st.st_uid)) {
+        throw IoError(IoError::Op::Replace, EPERM, finalPath);
     }
 }
 
 File StagedFiles::create(const std::string& finalPath) {
-    File file = File::createTemporaryIn(folder_, finalPath);
+    File file =
+        guard_ ? guard_->createTemporary(finalPath) : File::createTemporaryIn(folder_, finalPath);
     entries_.push_back({file.path(), finalPath});
     return file;
+}
+
+void StagedFiles::retire(const std::string& finalPath) {
+    retired_.push_back(finalPath);
 }
 
 std::vector<std::string> StagedFiles::finalPaths() const {
@@ -60,55 +83,107 @@ std::vector<std::string> StagedFiles::finalPaths() const {
     return paths;
 }
 
+std::vector<SetGuard::OlderFile> StagedFiles::reserveAsides() {
+    std::vector<std::string> finals;
+    for (const auto& entry : entries_) {
+        finals.push_back(entry.final);
+    }
+    finals.insert(finals.end(), retired_.begin(), retired_.end());
+    std::vector<SetGuard::OlderFile> older;
+    try {
+        for (const auto& final : finals) {
+            struct stat st;
+            if (::lstat(final.c_str(), &st) != 0) {
+                if (errno == ENOENT) {
+                    continue;
+                }
+                throw IoError(IoError::Op::Replace, errno, final);
+            }
+            if (S_ISDIR(st.st_mode)) {
+                throw IoError(IoError::Op::Replace, EISDIR, final);
+            }
+            File holder = guard_ ? guard_->createTemporary() : File::createTemporaryIn(folder_);
+            older.push_back({final, holder.path()});
+            holder.close();
+        }
+    } catch (...) {
+        for (const auto& file : older) {
+            removeFile(file.aside);
+        }
+        throw;
+    }
+    return older;
+}
+
 void StagedFiles::commit() {
-    struct MovedAside {
-        std::string final;
-        std::string aside;
-    };
-    std::vector<MovedAside> movedAside;
+    // Hidden names of this run's own for the older files, each held by an
+    // empty file, so that moving an older file there can replace nothing
+    // but that.
+    const std::vector<SetGuard::OlderFile> older = reserveAsides();
+    if (guard_) {
+        std::vector<SetGuard::NewFile> newFiles;
+        for (const auto& entry : entries_) {
+            newFiles.push_back({entry.temporary, entry.final});
+        }
+        try {
+            guard_->beginSwap(newFiles, older);
+        } catch (...) {
+            for (const auto& file : older) {
+                removeFile(file.aside);
+            }
+            throw;
+        }
+    }
+    size_t movedAside = 0;
     size_t renamed = 0;
     try {
         // First no final name is left to an older file, so that a run that
         // stops halfway can never show older pieces beside new ones.
-        for (const auto& entry : entries_) {
-            struct stat st;
-            if (::lstat(entry.final.c_str(), &st) != 0) {
-                if (errno == ENOENT) {
-                    continue;
-                }
-                throw IoError(IoError::Op::Replace, errno, entry.final);
+        for (const auto& file : older) {
+            if (::rename(file.final.c_str(), file.aside.c_str()) != 0) {
+                throw IoError(IoError::Op::Replace, errno, file.final);
             }
-            if (S_ISDIR(st.st_mode)) {
-                throw IoError(IoError::Op::Replace, EISDIR, entry.final);
-            }
-            const std::string aside = reserveHiddenName(folder_);
-            if (::rename(entry.final.c_str(), aside.c_str()) != 0) {
-                const int error = errno;
-                removeFile(aside);
-                throw IoError(IoError::Op::Replace, error, entry.final);
-            }
-            movedAside.push_back({entry.final, aside});
+            ++movedAside;
         }
-        // A rename never follows a link at the new name: the new file takes
-        // the name, whatever held it.
+        // A rename never follows a link at the new name. A name taken since
+        // the older file went aside belongs to somebody else: it is kept.
         for (const auto& entry : entries_) {
-            if (::rename(entry.temporary.c_str(), entry.final.c_str()) != 0) {
-                throw IoError(IoError::Op::Rename, errno, entry.final);
+            if (!renameIfFree(entry.temporary, entry.final)) {
+                throw IoError(IoError::Op::Create, EEXIST, entry.final);
             }
             ++renamed;
         }
     } catch (...) {
+        bool undone = true;
         for (size_t i = 0; i < renamed; ++i) {
-            ::rename(entries_[i].final.c_str(), entries_[i].temporary.c_str());
+            undone &= ::rename(entries_[i].final.c_str(), entries_[i].temporary.c_str()) == 0;
         }
-        for (const auto& moved : movedAside) {
-            ::rename(moved.aside.c_str(), moved.final.c_str());
+        for (size_t i = 0; i < older.size(); ++i) {
+            if (i < movedAside) {
+                // Never over a file that somebody else gave the name since:
+                // the older one then stays hidden, for the next run to
+                // restore once the name is free.
+                bool back = false;
+                try {
+                    back = renameIfFree(older[i].aside, older[i].final);
+                } catch (const IoError&) {
+                }
+                undone &= back;
+            } else {
+                removeFile(older[i].aside);
+            }
+        }
+        if (guard_ && undone) {
+            guard_->swapUndone();
         }
         throw;
     }
     committed_ = true;
-    for (const auto& moved : movedAside) {
-        removeFile(moved.aside);
+    if (guard_) {
+        guard_->swapDone();
+    }
+    for (const auto& file : older) {
+        removeFile(file.aside);
     }
 }
 

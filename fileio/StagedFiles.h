@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fileio/File.h"
+#include "fileio/SetGuard.h"
 
 namespace zelko {
 
@@ -16,23 +17,36 @@ class StagedFiles {
 public:
     // The folder ends with its separator (empty: the working folder).
     explicit StagedFiles(std::string folder);
+    // With the set's guard: every hidden file is named in its record before
+    // it exists and the swap is written there before it begins, so that the
+    // next run can finish or undo a run that was killed.
+    StagedFiles(std::string folder, SetGuard& guard);
     ~StagedFiles();
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
     // Throw IoError when a final name can never be taken: the folder does
-    // not let names be removed or renamed, or a folder holds the name. They
-    // read nothing but names and attributes, so they run before data moves.
+    // not let names be removed or renamed, a folder or another file that is
+    // not a regular file (a FIFO, a device, a socket) holds the name, or an
+    // older file holds it in a folder with the sticky bit (as /tmp) where
+    // only its owner or the folder's may remove it. They read nothing but
+    // names and attributes, so they run before data moves.
     static void checkFolder(const std::string& folder);
     static void checkName(const std::string& finalPath);
 
     // Creates the hidden file that will become finalPath, open for writing.
     File create(const std::string& finalPath);
 
+    // An older file that goes with the set but has no new file to take its
+    // name: it is moved aside with the others and removed with them.
+    void retire(const std::string& finalPath);
+
     // Moves any older files with the final names aside, gives the new files
     // their names in the order they were created (the last one last) and
-    // then removes the older files. Should a step fail, every name goes back
-    // to how it was before the error leaves. The caller flushes the files
+    // then removes the older files. A name that something outside this run
+    // took after the older file went aside is never replaced: the commit
+    // then fails with EEXIST. Should a step fail, every name goes back to
+    // how it was before the error leaves. The caller flushes the files
     // whose content must be on disk before they carry their names.
     void commit();
 
@@ -40,12 +54,16 @@ public:
     std::vector<std::string> finalPaths() const;
 
 private:
+    std::vector<SetGuard::OlderFile> reserveAsides();
+
     struct Entry {
         std::string temporary;
         std::string final;
     };
     std::string folder_;
+    SetGuard* guard_ = nullptr;
     std::vector<Entry> entries_;
+    std::vector<std::string> retired_;
     bool committed_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
+#include "fileio/SetGuard.h"
 #include "join/JoinTexts.h"
 #include "join/WrittenPieceChecker.h"
 #include "state/Cancelled.h"
@@ -74,6 +75,7 @@ private:
     std::string output_;
     std::string folder_;
     ExistingName existing_;
+    std::optional<SetGuard> guard_;
     File temporary_;
     std::optional<TemporaryOutput> cleanup_;
     // The original's hash, fed from the buffer that is written.
@@ -102,6 +104,11 @@ void JoinRun::guardOutput() {
     }
     output_ = plan_.output();
     folder_ = directoryPart(output_);
+    // One run at a time writes this name here, from this check to the
+    // rename; the temporary is named in the guard's record, so that a run
+    // that is killed leaves nothing the next one does not remove.
+    guard_.emplace(folder_, namePart(output_),
+                   [&] { report(guard_texts::waiting(folder_.empty() ? "./" : folder_), 0); });
     const std::optional<FileIdentity> outputId = fileIdentity(output_);
     for (const std::string& file : plan_.setFiles()) {
         if (file == output_ || (outputId && fileIdentity(file) == outputId)) {
@@ -129,7 +136,7 @@ void JoinRun::openTemporary() {
     if (set_.kind == SetKind::Own) {
         report(join_texts::kOpening, 0);
     }
-    temporary_ = File::createTemporaryIn(folder_, output_);
+    temporary_ = guard_->createTemporary(output_);
     cleanup_.emplace(temporary_.path());
     if (existing_.regular) {
         temporary_.setPermissions(existing_.permissions);

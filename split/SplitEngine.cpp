@@ -7,8 +7,10 @@
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
 #include "fileio/FileSystem.h"
+#include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
+#include "fileio/SetGuard.h"
 #include "fileio/StagedFiles.h"
 #include "fileio/Workers.h"
 #include "format/ChecksumFile.h"
@@ -19,6 +21,8 @@
 namespace zelko {
 
 namespace {
+
+constexpr const char* kListExtension = ".sha256";
 
 // Writes the pieces. They are independent, so they are written on the
 // machine's cores: the kernel's copy between page caches and the hash are
@@ -85,6 +89,55 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
     return hashes;
 }
 
+// A name of this set: STEM, three or more digits, "-", the count.
+bool isPieceNameOf(const std::string& name, const std::string& stem) {
+    if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0) {
+        return false;
+    }
+    const std::string rest = name.substr(stem.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash < 3 || dash > 6 || rest.size() - dash - 1 < 1 ||
+        rest.size() - dash - 1 > 4 || rest.find_first_not_of("0123456789-") != std::string::npos ||
+        rest.find('-', dash + 1) != std::string::npos) {
+        return false;
+    }
+    const std::int64_t number = std::stoll(rest.substr(0, dash));
+    const std::int64_t count = std::stoll(rest.substr(dash + 1));
+    return number >= 1 && number <= count && count <= kMaxOwnPieces &&
+           ownPieceName(stem, number, count) == name;
+}
+
+// What STEM.sha256 beside the pieces is.
+enum class Companion { None, OfThisSet, Other };
+
+Companion companionAt(const std::string& path, const std::string& stem) {
+    if (!inspectExistingName(path).exists) {
+        return Companion::None;
+    }
+    try {
+        File file = File::openExisting(path, OpenMode::ReadOnly);
+        const std::int64_t size = file.size();
+        if (size == 0 || size > kMaxChecksumFileBytes) {
+            return Companion::Other;
+        }
+        std::string text(static_cast<std::size_t>(size), '\0');
+        file.readExact(text.data(), size);
+        file.close();
+        const ChecksumList list = parseChecksumText(
+            text, ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha256}, path);
+        for (const auto& entry : list.entries) {
+            if (!isPieceNameOf(entry.name, stem)) {
+                return Companion::Other;
+            }
+        }
+        return list.entries.empty() ? Companion::Other : Companion::OfThisSet;
+    } catch (const IoError&) {
+        return Companion::Other;
+    } catch (const Refusal&) {
+        return Companion::Other;
+    }
+}
+
 }  // namespace
 
 std::int64_t SplitEngine::piecesFor(std::int64_t size, std::int64_t pieceSize) {
@@ -116,6 +169,10 @@ void SplitEngine::check(const SplitRequest& request) {
     if (longest.size() > kMaxNameLength) {
         throw Refusal(split_texts::nameTooLong(longest, longest.size(), kMaxNameLength));
     }
+    const std::string list = stem + kListExtension;
+    if (request.writeChecksumFile && list.size() > kMaxNameLength) {
+        throw Refusal(split_texts::listNameTooLong(list, list.size(), kMaxNameLength));
+    }
 }
 
 std::vector<std::string> SplitEngine::run(const SplitRequest& request,
@@ -139,6 +196,20 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     std::string folder = request.outputDir.empty() ? directoryPart(sourcePath) : request.outputDir;
     std::string stem = request.baseName.empty() ? namePart(sourcePath) : request.baseName;
 
+    // Names that can never be taken stop the command before any long copy;
+    // a folder that takes no removals would not even let the lock go.
+    StagedFiles::checkFolder(folder);
+
+    // One run at a time writes this set's names here; a run that was killed
+    // doing so is finished or undone first.
+    notices_.clear();
+    SetGuard guard(folder, stem,
+                   [&] { report(guard_texts::waiting(folder.empty() ? "./" : folder), 0, 0); });
+    std::vector<std::string> notices;
+    if (!guard.recovered().empty()) {
+        notices.push_back(guard.recovered());
+    }
+
     // A piece name may lead back to the source (a link made by hand, or an
     // output folder that is the source's own under another name).
     const auto sourceId = fileIdentity(sourcePath);
@@ -149,17 +220,29 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
         }
     }
 
-    // Names that can never be taken stop the command before any long copy.
-    StagedFiles::checkFolder(folder);
     for (std::int64_t i = 1; i <= count; ++i) {
         report(split_texts::kCreating, 0, i);
         StagedFiles::checkName(folder + ownPieceName(stem, i, count));
+    }
+    // The set's checksum list goes with it: replaced by the new one, or
+    // removed with the older pieces. A list of other files stays.
+    const std::string listPath = folder + stem + kListExtension;
+    const Companion companion = companionAt(listPath, stem);
+    if (request.writeChecksumFile) {
+        StagedFiles::checkName(listPath);
+        if (companion == Companion::Other) {
+            throw Refusal(split_texts::foreignListInTheWay(listPath, stem));
+        }
+    } else if (companion == Companion::OfThisSet) {
+        StagedFiles::checkName(listPath);
+    } else if (companion == Companion::Other && fileExists(listPath)) {
+        notices.push_back(split_texts::foreignListKept(listPath));
     }
 
     // Every piece is written under a hidden name and takes its own only
     // once all are complete: a failed or cancelled split leaves an older set
     // as it was, and one that is killed leaves no piece under a set's name.
-    StagedFiles staged(folder);
+    StagedFiles staged(folder, guard);
     const std::vector<std::string> hashes =
         writePieces(source, request, folder, stem, staged, progress);
     source.close();
@@ -171,12 +254,18 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
         for (std::int64_t i = 1; i <= count; ++i) {
             checksums += sha256sumLine(hashes[i - 1], ownPieceName(stem, i, count));
         }
-        File list = staged.create(folder + stem + ".sha256");
+        File list = staged.create(listPath);
         list.writeExact(checksums.data(), static_cast<std::int64_t>(checksums.size()));
         list.sync();
         list.close();
+    } else if (companion == Companion::OfThisSet) {
+        staged.retire(listPath);
     }
     staged.commit();
+    for (std::string& kept : guard.finish()) {
+        notices.push_back(std::move(kept));
+    }
+    notices_ = std::move(notices);
     return pieces;
 }
 

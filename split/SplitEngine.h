@@ -37,6 +37,10 @@ struct SplitRequest {
 // names and take theirs only once all are complete, the last one last and
 // flushed to disk first. On any failure or cancel nothing with a piece's
 // name changes and the hidden files are removed before the error leaves.
+// STEM.sha256 goes with the set: replaced by the new list, or, without one,
+// removed with the older pieces when it lists pieces of STEM. One run at a
+// time writes a set's names in a folder (fileio/SetGuard.h), and a run
+// that was killed is finished or undone by the next.
 class SplitEngine {
 public:
     static constexpr std::int64_t kMaxPieces = kMaxOwnPieces;
@@ -48,9 +52,20 @@ public:
     // (checked without touching any file).
     static void check(const SplitRequest& request);
 
-    // Returns the paths of the pieces written, in order.
+    // Returns the paths of the pieces written, in order. Waits (with the
+    // caption guard_texts::waiting) while another run writes a set of the
+    // same name in the folder.
     std::vector<std::string> run(const SplitRequest& request,
                                  const ProgressCallback& progress = {});
+
+    // What the last run that succeeded has to tell besides its result, one
+    // Spanish sentence each: an interrupted run it finished or undid first,
+    // a STEM.sha256 of other files it left alone, a hidden file it could not
+    // remove. Shown as warnings after the success message.
+    const std::vector<std::string>& notices() const { return notices_; }
+
+private:
+    std::vector<std::string> notices_;
 };
 
 }  // namespace zelko

@@ -44,6 +44,25 @@ inline std::string nameTooLong(const std::string& piece, std::size_t length, std
            ". Cambie el nombre del fichero antes de dividirlo";
 }
 
+inline std::string listNameTooLong(const std::string& list, std::size_t length,
+                                   std::size_t maximum) {
+    return "El nombre de la lista de sumas (" + list + ") tendría " + std::to_string(length) +
+           " bytes y el sistema de ficheros admite " + std::to_string(maximum) +
+           ". Cambie el nombre del fichero antes de dividirlo";
+}
+
+// A STEM.sha256 beside the pieces that lists other files than this set's.
+inline std::string foreignListInTheWay(const std::string& list, const std::string& stem) {
+    return "Ya existe el fichero " + list + " y no es una lista de sumas de partes de " + stem +
+           ": no se reemplaza. Muévalo o bórrelo, o divida sin la lista de sumas";
+}
+
+inline std::string foreignListKept(const std::string& list) {
+    return "El fichero " + list +
+           " no es una lista de sumas de estas partes y se ha dejado como estaba, pero al "
+           "juntarlas se tomaría por la suya: muévalo a otra carpeta antes de juntarlas";
+}
+
 inline std::string wouldOverwriteSource(const std::string& source, const std::string& piece) {
     return "No se puede sobrescribir el fichero de origen " + source + ": la parte " + piece +
            " es ese mismo fichero";

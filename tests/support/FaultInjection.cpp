@@ -81,6 +81,9 @@ long decide(Op op, size_t bytes) {
     if (!s.armed || ++s.count != s.at) {
         return 0;
     }
+    if (s.kind == FaultInjection::Kind::Kill) {
+        ::_exit(FaultInjection::kKilledExitCode);
+    }
     if (s.kind == FaultInjection::Kind::ShortTransfer) {
         if (op != Op::Transfer || bytes < 2) {
             return 0;

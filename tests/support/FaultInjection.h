@@ -15,7 +15,11 @@ namespace zelko::test {
 // one fail with a chosen errno, or move only part of its bytes.
 class FaultInjection {
 public:
-    enum class Kind { Error, ShortTransfer };
+    // Kill ends the process at that operation, before the call is made, as
+    // SIGKILL would (with kKilledExitCode): for a run in a forked child, to
+    // see what the next run finds.
+    enum class Kind { Error, ShortTransfer, Kill };
+    static constexpr int kKilledExitCode = 99;
 
     // From now on, the `at`-th operation fails (counting from 1).
     static void arm(long at, int error, Kind kind = Kind::Error);

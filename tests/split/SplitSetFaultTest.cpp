@@ -1,0 +1,295 @@
+// Splits of one set meeting in one folder, and splits killed at each of
+// their file operations: the next run finds one whole set and no hidden
+// file.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <thread>
+
+#include "fileio/IoError.h"
+#include "fileio/PathParts.h"
+#include "fileio/SetGuard.h"
+#include "format/OwnPieceName.h"
+#include "split/SplitEngine.h"
+#include "support/Cases.h"
+#include "support/FaultInjection.h"
+#include "support/Joins.h"
+#include "support/TempFiles.h"
+
+namespace zelko {
+namespace {
+
+using test::FaultInjection;
+using test::TempDir;
+
+constexpr std::int64_t kSize = 3000;
+constexpr std::int64_t kPieceSize = 1000;
+
+SplitRequest requestFor(const std::string& source, bool sums = false) {
+    SplitRequest request;
+    request.sourcePath = source;
+    request.expectedSize = kSize;
+    request.pieceSize = kPieceSize;
+    request.pieceCount = 3;
+    request.writeChecksumFile = sums;
+    // Operation k must be the same operation in every run.
+    request.threads = 1;
+    return request;
+}
+
+std::vector<char> slice(const std::vector<char>& data, int piece) {
+    const auto from = data.begin() + (piece - 1) * kPieceSize;
+    return std::vector<char>(from, from + kPieceSize);
+}
+
+bool isHidden(const std::string& name) {
+    return name[0] == '.';
+}
+
+// Which whole set the folder shows: 1 the one of `older`, 2 the one of
+// `newer`, 0 neither (a mix, a piece missing, a hidden file left).
+int wholeSetIn(const TempDir& dir, const std::vector<char>& older, const std::vector<char>& newer) {
+    for (const auto& name : dir.names()) {
+        if (isHidden(name)) {
+            return 0;
+        }
+    }
+    for (int which : {1, 2}) {
+        const auto& data = which == 1 ? older : newer;
+        bool whole = true;
+        for (int i = 1; i <= 3; ++i) {
+            whole &= test::readBytes(dir.file(ownPieceName("f", i, 3))) == slice(data, i);
+        }
+        if (whole) {
+            return which;
+        }
+    }
+    return 0;
+}
+
+// A second split of the same name into the folder, started while the
+// first is giving its pieces their names, waits until the first is done,
+// saying so, and then replaces its set whole.
+TEST(SplitSetLockTest, ASecondSplitOfTheSameSetWaitsForTheFirst) {
+    TempDir sources;
+    TempDir out;
+    std::filesystem::create_directory(sources.file("a"));
+    std::filesystem::create_directory(sources.file("b"));
+    const auto first = test::patternBytes(kSize, 1);
+    const auto second = test::patternBytes(kSize, 2);
+    test::writeBytes(sources.file("a/f"), first);
+    test::writeBytes(sources.file("b/f"), second);
+    SplitRequest one = requestFor(sources.file("a/f"));
+    SplitRequest two = requestFor(sources.file("b/f"));
+    one.outputDir = two.outputDir = out.dir();
+
+    const std::thread::id firstThread = std::this_thread::get_id();
+    std::promise<void> waiting;
+    std::future<void> waited = waiting.get_future();
+    std::atomic<bool> saidSo{false};
+    std::thread other;
+    {
+        test::ScopedHook hook([&](FaultInjection::Call call, const std::string& path) {
+            // Once the first piece of the first split has its name.
+            if (std::this_thread::get_id() != firstThread || call != FaultInjection::Call::Rename ||
+                path != out.file("f001-3") || other.joinable()) {
+                return;
+            }
+            other = std::thread([&] {
+                SplitEngine().run(two, [&](const ProgressStep& step) {
+                    if (step.caption == guard_texts::waiting(out.dir()) && !saidSo.exchange(true)) {
+                        waiting.set_value();
+                    }
+                });
+            });
+            EXPECT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+                << "the second split did not wait";
+        });
+        SplitEngine().run(one);
+    }
+    ASSERT_TRUE(other.joinable());
+    other.join();
+    EXPECT_TRUE(saidSo);
+    EXPECT_EQ(wholeSetIn(out, first, second), 2);
+    EXPECT_EQ(out.names(), (std::vector<std::string>{"f001-3", "f002-3", "f003-3"}));
+}
+
+// A name that something outside the program takes after the older files
+// went aside is never replaced: the split fails and the older set is back.
+TEST(SplitSetLockTest, ANameTakenMeanwhileIsKeptAndTheOlderSetComesBack) {
+    TempDir dir;
+    const auto older = test::patternBytes(kSize, 1);
+    const auto newer = test::patternBytes(kSize, 2);
+    test::writeBytes(dir.file("f"), older);
+    SplitEngine().run(requestFor(dir.file("f")));
+    std::filesystem::remove(dir.file("f003-3"));
+    test::writeBytes(dir.file("f"), newer);
+    const std::vector<char> foreign{'a', 'j', 'e', 'n', 'o'};
+    try {
+        test::ScopedHook hook([&](FaultInjection::Call call, const std::string& path) {
+            if (call == FaultInjection::Call::Rename && isHidden(namePart(path)) &&
+                !std::filesystem::exists(dir.file("f003-3"))) {
+                test::writeBytes(dir.file("f003-3"), foreign);
+            }
+        });
+        SplitEngine().run(requestFor(dir.file("f")));
+        ADD_FAILURE() << "the split succeeded";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()), "No se puede crear el fichero " + dir.file("f003-3") +
+                                                 ": El fichero ya existe (error 17)");
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"f", "f001-3", "f002-3", "f003-3"}));
+    EXPECT_EQ(test::readBytes(dir.file("f001-3")), slice(older, 1));
+    EXPECT_EQ(test::readBytes(dir.file("f002-3")), slice(older, 2));
+    EXPECT_EQ(test::readBytes(dir.file("f003-3")), foreign);
+}
+
+struct KillCase : test::Labelled {
+    // The killed split also writes its list, beside an older set with one.
+    bool sums;
+    // What runs next in the folder: a split of the new file again, or only
+    // the guard, as a join or `info` takes it.
+    bool nextIsASplit;
+};
+
+class SplitKilled : public ::testing::TestWithParam<KillCase> {};
+
+// A split that replaces an older set of 3 pieces, killed at each of its
+// file operations in turn (in a child process that ends there, as SIGKILL
+// would end it): the next run shows the whole older set or the whole new
+// one, and no hidden file stays.
+TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
+    const KillCase& c = GetParam();
+    TempDir dir;
+    const auto older = test::patternBytes(kSize, 1);
+    const auto newer = test::patternBytes(kSize, 2);
+    test::writeBytes(dir.file("f"), older);
+    SplitEngine().run(requestFor(dir.file("f"), c.sums));
+    std::map<std::string, std::vector<char>> olderSet;
+    for (const auto& name : dir.names()) {
+        olderSet[name] = test::readBytes(dir.file(name));
+    }
+    olderSet["f"] = newer;
+    int kills = 0;
+    int completed = 0;
+    for (long at = 1; at < 10000; ++at) {
+        for (const auto& name : dir.names()) {
+            std::filesystem::remove(dir.file(name));
+        }
+        for (const auto& [name, bytes] : olderSet) {
+            test::writeBytes(dir.file(name), bytes);
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
+            try {
+                SplitEngine().run(requestFor(dir.file("f"), c.sums));
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) {
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), FaultInjection::kKilledExitCode) << "operation " << at;
+        ++kills;
+        std::string recovered;
+        if (c.nextIsASplit) {
+            SplitEngine next;
+            next.run(requestFor(dir.file("f"), c.sums));
+            recovered = next.notices().empty() ? "" : next.notices().front();
+            EXPECT_EQ(wholeSetIn(dir, older, newer), 2) << "operation " << at;
+        } else {
+            recovered = SetGuard(dir.dir(), "f").recovered();
+            const int which = wholeSetIn(dir, older, newer);
+            EXPECT_NE(which, 0) << "operation " << at;
+            completed += which == 2 ? 1 : 0;
+            // The list of the set shown, which sha256sum accepts.
+            if (c.sums && which == 1) {
+                EXPECT_EQ(test::readBytes(dir.file("f.sha256")), olderSet["f.sha256"])
+                    << "operation " << at;
+            }
+            if (c.sums && which == 2) {
+                EXPECT_EQ(std::system(
+                              ("cd '" + dir.path() + "' && sha256sum --quiet -c f.sha256").c_str()),
+                          0)
+                    << "operation " << at;
+            }
+        }
+        std::vector<std::string> expected{"f", "f001-3", "f002-3", "f003-3"};
+        if (c.sums) {
+            expected.insert(expected.begin() + 1, "f.sha256");
+        }
+        EXPECT_EQ(dir.names(), expected) << "operation " << at << ": " << recovered;
+    }
+    EXPECT_GE(kills, 20);
+    if (!c.nextIsASplit) {
+        // Killed after the swap began: the next run completed it.
+        EXPECT_GE(completed, 1);
+    }
+    RecordProperty("kills", kills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, SplitKilled,
+                         ::testing::Values(KillCase{"NextASplit", false, true},
+                                           KillCase{"NextASplitWithSums", true, true},
+                                           KillCase{"NextAJoinsGuard", false, false},
+                                           KillCase{"NextAJoinsGuardWithSums", true, false}),
+                         test::byLabel);
+
+// A join killed at each of its file operations leaves its hidden output
+// for the next run in the folder to remove: the output then is whole or
+// absent, and no hidden file stays.
+TEST(JoinKilledTest, TheNextRunFindsTheOutputWholeOrAbsentAndNoHiddenFile) {
+    TempDir dir;
+    const auto data = test::patternBytes(kSize, 3);
+    test::writeBytes(dir.file("f"), data);
+    SplitEngine().run(requestFor(dir.file("f")));
+    const std::vector<std::string> pieces{"f001-3", "f002-3", "f003-3"};
+    int kills = 0;
+    for (long at = 1; at < 10000; ++at) {
+        std::filesystem::remove(dir.file("f"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
+            try {
+                test::join(dir.file("f001-3"), test::JoinSetup().fromTerminal());
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) {
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), FaultInjection::kKilledExitCode) << "operation " << at;
+        ++kills;
+        const std::string recovered = SetGuard(dir.dir(), "f").recovered();
+        std::vector<std::string> names = dir.names();
+        if (std::filesystem::exists(dir.file("f"))) {
+            EXPECT_EQ(test::readBytes(dir.file("f")), data) << "operation " << at;
+            names.erase(names.begin());
+        }
+        EXPECT_EQ(names, pieces) << "operation " << at << ": " << recovered;
+    }
+    EXPECT_GE(kills, 10);
+}
+
+}  // namespace
+}  // namespace zelko
