@@ -50,12 +50,99 @@ SetDescription HachaSetReader::describeSet(const std::string& firstPiece,
     return set;
 }
 
+namespace {
+
+// The number of a later piece's name (".1", ".2", ... ".10"; no leading
+// zero), with the name before it.
+std::optional<std::pair<std::string, std::int64_t>> laterPiece(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 > 9 ||
+        name.size() == dot + 1 || name[dot + 1] == '0') {
+        return std::nullopt;
+    }
+    std::int64_t number = 0;
+    for (size_t i = dot + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return std::nullopt;
+        }
+        number = number * 10 + (name[i] - '0');
+    }
+    return std::make_pair(name.substr(0, dot), number);
+}
+
+}  // namespace
+
+bool HachaSetReader::hasHeaderMark(const std::string& path) {
+    try {
+        File file = File::openExisting(path, OpenMode::ReadOnly);
+        std::string mark(5, '\0');
+        if (file.size() < static_cast<std::int64_t>(mark.size())) {
+            return false;
+        }
+        file.readExact(mark.data(), static_cast<std::int64_t>(mark.size()));
+        file.close();
+        return mark == "?????";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<std::string> HachaSetReader::findFirstPiece(const std::string& chosenPath) {
+    const std::string name = namePart(chosenPath);
+    if (extensionPart(name) == ".0") {
+        return chosenPath;
+    }
+    const auto later = laterPiece(name);
+    if (!later) {
+        return std::nullopt;
+    }
+    const std::string folder = directoryPart(chosenPath);
+    if (const std::string own = folder + later->first + ".0"; hasHeaderMark(own)) {
+        return own;
+    }
+    // Spelt as a header names the set, beside a first piece spelt otherwise.
+    for (const std::string& other : namesIn(folder)) {
+        const std::string first = folder + other;
+        if (extensionPart(other) != ".0" || !hasHeaderMark(first)) {
+            continue;
+        }
+        try {
+            if (readHeader(first, OpenMode::ReadOnly).name == later->first) {
+                return first;
+            }
+        } catch (const std::exception&) {
+            // Not this set's first piece.
+        }
+    }
+    return std::nullopt;
+}
+
+std::string HachaSetReader::firstPieceFor(const std::string& chosenPath) {
+    if (auto first = findFirstPiece(chosenPath)) {
+        return *first;
+    }
+    const std::string name = namePart(chosenPath);
+    const auto later = laterPiece(name);
+    return later ? directoryPart(chosenPath) + later->first + ".0" : chosenPath;
+}
+
 bool HachaSetReader::recognises(const std::string& chosenPath) const {
-    return extensionPart(chosenPath) == ".0";
+    return findFirstPiece(chosenPath).has_value();
 }
 
 SetDescription HachaSetReader::describe(const std::string& chosenPath) const {
-    return describeSet(chosenPath, readHeader(chosenPath, OpenMode::ReadOnly));
+    File::openExisting(chosenPath, OpenMode::ReadOnly).close();
+    const std::string first = firstPieceFor(chosenPath);
+    SetDescription set = describeSet(first, readHeader(first, OpenMode::ReadOnly));
+    if (first != chosenPath) {
+        const bool listed = std::any_of(set.pieces.begin(), set.pieces.end(),
+                                        [&](const PieceState& p) { return p.path == chosenPath; });
+        if (!listed && set.unlisted == 0) {
+            throw Refusal(set_texts::extraPiece(chosenPath, first, set.pieceCount),
+                          set_texts::kRestore);
+        }
+    }
+    return set;
 }
 
 }  // namespace zelko

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "fileio/OpenMode.h"
@@ -23,11 +24,25 @@ public:
     // then under the header's; the output takes the header's name.
     static SetDescription describeSet(const std::string& firstPiece, const HachaHeader& header);
 
+    // The first piece of the set a chosen piece belongs to: the chosen ".0"
+    // itself; for a later piece NAME.k, the NAME.0 beside it that starts
+    // like a Hacha header, else the ".0" of any Hacha header in the folder
+    // whose name gives NAME; empty when there is none.
+    static std::optional<std::string> findFirstPiece(const std::string& chosenPath);
+    // As findFirstPiece, but a later piece whose first piece is not found
+    // gives the ".0" under its own name, to be reported as missing.
+    static std::string firstPieceFor(const std::string& chosenPath);
+    // Whether the file starts as a Hacha header does ("?????"): a damaged
+    // header is still Hacha's, a ".0" without that mark may be a slice.
+    static bool hasHeaderMark(const std::string& path);
+
     SetKind kind() const override { return SetKind::Hacha; }
-    // ".0" exactly: a Hacha first piece, or no piece of any kind.
+    // ".0", or a later piece (".1", ".2" ...) whose first piece is found.
     bool recognises(const std::string& chosenPath) const override;
-    // Refusal when the file has no Hacha header; IoError when it cannot be
-    // read. Reading a header never needs write access.
+    // The set read from its first piece, whichever piece is chosen.
+    // Refusal when the first piece has no Hacha header, or when the chosen
+    // piece lies past the set the header describes; IoError when it cannot
+    // be read. Reading a header never needs write access.
     SetDescription describe(const std::string& chosenPath) const override;
 };
 

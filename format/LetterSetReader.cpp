@@ -1,11 +1,14 @@
 #include "format/LetterSetReader.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
+#include "format/ContentEnd.h"
 #include "format/PieceSizes.h"
 #include "format/SetTexts.h"
 #include "state/Refusal.h"
@@ -13,156 +16,153 @@
 namespace zelko {
 namespace {
 
-struct Alphabet {
-    char first;
-    int size;
-    char top() const { return static_cast<char>(first + size - 1); }
-};
-
-Alphabet alphabet(bool digits) {
-    return digits ? Alphabet{'0', 10} : Alphabet{'a', 26};
-}
-
-// Widening stops long before 64 bits overflow: level 6 has 14 characters.
-constexpr int kMaxLevel = 6;
-
-// Names at one widening level: `level` top characters, then one of the
-// others, then level + 1 of any.
-std::int64_t namesAtLevel(int level, const Alphabet& a) {
-    std::int64_t count = a.size - 1;
-    for (int i = 0; i <= level; ++i) {
-        count *= a.size;
-    }
-    return count;
-}
-
-// A reading of a chosen name: the prefix and the piece's place after it.
+// One scheme of the chosen name and the files of the folder it explains.
 struct Reading {
-    std::string prefix;
-    std::int64_t index = 0;
-    bool digits = false;
+    SplitScheme scheme;
+    std::map<std::int64_t, std::string> found;
+
+    std::int64_t first() const { return scheme.startsAtZero() ? 0 : found.begin()->first; }
+    std::int64_t last() const { return found.rbegin()->first; }
+    bool gapFree() const { return last() - first() + 1 == static_cast<std::int64_t>(found.size()); }
+    bool accepted() const { return found.size() >= 2 && gapFree(); }
 };
 
-std::vector<Reading> readingsOf(const std::string& name) {
+// Whether `a` is a better reading of the same name than `b`.
+bool better(const Reading& a, const Reading& b) {
+    if (a.found.size() != b.found.size()) {
+        return a.found.size() > b.found.size();
+    }
+    if (a.scheme.prefix.size() != b.scheme.prefix.size()) {
+        return a.scheme.prefix.size() < b.scheme.prefix.size();
+    }
+    if ((a.scheme.width == 0) != (b.scheme.width == 0)) {
+        return a.scheme.width == 0;
+    }
+    return a.scheme.alphabet < b.scheme.alphabet;
+}
+
+bool lettersOnly(const Reading& reading) {
+    const SplitScheme& scheme = reading.scheme;
+    for (const auto& entry : reading.found) {
+        const std::string& name = entry.second;
+        const std::string_view suffix = std::string_view(name).substr(
+            scheme.prefix.size(), name.size() - scheme.prefix.size() - scheme.additional.size());
+        if (suffix.find_first_of("0123456789") != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<Reading> readingsOf(const std::string& chosenPath) {
+    const std::string folder = directoryPart(chosenPath);
+    const std::string chosen = namePart(chosenPath);
     std::vector<Reading> readings;
-    for (bool digits : {false, true}) {
-        for (int level = 0; level <= kMaxLevel; ++level) {
-            const size_t length = 2 * static_cast<size_t>(level) + 2;
-            // A prefix of at least one character.
-            if (name.size() <= length) {
-                break;
-            }
-            const std::string_view suffix = std::string_view(name).substr(name.size() - length);
-            if (auto index = LetterSetReader::indexOf(suffix, digits)) {
-                readings.push_back({name.substr(0, name.size() - length), *index, digits});
+    std::optional<std::vector<std::string>> names;
+    for (const SchemeReading& scheme : schemesOf(chosen)) {
+        if (!names) {
+            names = namesIn(folder);
+        }
+        Reading reading{scheme.scheme, {}};
+        for (const std::string& name : *names) {
+            if (auto number = scheme.scheme.numberOf(name)) {
+                reading.found.emplace(*number, name);
             }
         }
+        // The chosen piece is there even if the folder could not be listed.
+        reading.found.emplace(scheme.number, chosen);
+        if (scheme.scheme.alphabet == SuffixAlphabet::Hex && lettersOnly(reading)) {
+            // "ab", "ac", "ad" are letters, not hex numbers from 0xab.
+            continue;
+        }
+        readings.push_back(std::move(reading));
     }
     return readings;
 }
 
-// The pieces of one reading found in the folder, by index.
-std::map<std::int64_t, std::string> piecesOf(const Reading& reading,
-                                             const std::vector<std::string>& names) {
-    std::map<std::int64_t, std::string> found;
-    for (const std::string& name : names) {
-        if (name.size() <= reading.prefix.size() ||
-            name.compare(0, reading.prefix.size(), reading.prefix) != 0) {
-            continue;
-        }
-        const std::string_view suffix = std::string_view(name).substr(reading.prefix.size());
-        if (auto index = LetterSetReader::indexOf(suffix, reading.digits)) {
-            found.emplace(*index, name);
-        }
-    }
-    return found;
+std::int64_t gaps(const Reading& reading) {
+    return reading.last() - reading.first() + 1 - static_cast<std::int64_t>(reading.found.size());
 }
 
-bool hasNeighbour(const Reading& reading, const std::string& folder) {
-    for (std::int64_t index : {reading.index - 1, reading.index + 1}) {
-        if (index >= 0 && fileExists(folder + reading.prefix +
-                                     LetterSetReader::suffixOf(index, reading.digits))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The reading of the chosen name whose set is found with a neighbour of the
-// chosen piece; of several, the one with the most pieces (xzaab is piece
-// 652 of "x", not piece 2 of "xza", when xaa ... xyz are there).
-std::optional<std::pair<Reading, std::map<std::int64_t, std::string>>> bestReading(
-    const std::string& chosenPath) {
-    const std::string folder = directoryPart(chosenPath);
-    std::optional<std::pair<Reading, std::map<std::int64_t, std::string>>> best;
-    std::optional<std::vector<std::string>> names;
-    for (const Reading& reading : readingsOf(namePart(chosenPath))) {
-        if (!hasNeighbour(reading, folder)) {
+// The files of the family (every reading's under the same additional text)
+// that a reading does not explain, in name order.
+std::vector<std::string> unexplainedBy(const Reading& reading,
+                                       const std::vector<Reading>& readings) {
+    std::vector<std::string> left;
+    for (const Reading& other : readings) {
+        if (other.scheme.additional != reading.scheme.additional) {
             continue;
         }
-        if (!names) {
-            names = namesIn(folder);
+        for (const auto& entry : other.found) {
+            const auto mine = reading.scheme.numberOf(entry.second);
+            if (!mine || reading.found.count(*mine) == 0) {
+                left.push_back(entry.second);
+            }
         }
-        auto found = piecesOf(reading, *names);
-        if (!best || found.size() > best->second.size()) {
-            best.emplace(reading, std::move(found));
+    }
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
+    return left;
+}
+
+const Reading* bestOf(const std::vector<Reading>& readings,
+                      const std::function<bool(const Reading&)>& fits) {
+    const Reading* best = nullptr;
+    for (const Reading& reading : readings) {
+        if (reading.found.size() >= 2 && fits(reading) && (!best || better(reading, *best))) {
+            best = &reading;
         }
     }
     return best;
 }
 
+// The reading a set is described by, or none when the chosen name has no
+// neighbour in any scheme. The accepted reading with the most pieces,
+// when it explains every file of its family. Else the reading that
+// explains them all with the fewest gaps (described with its gaps as
+// missing pieces) when it has fewer gaps than the accepted one leaves files
+// unexplained; else a Refusal naming the first file left unexplained.
+std::optional<Reading> bestReading(const std::string& chosenPath) {
+    const std::vector<Reading> readings = readingsOf(chosenPath);
+    const Reading* accepted = bestOf(readings, [](const Reading& r) { return r.accepted(); });
+    const Reading* any =
+        accepted ? accepted : bestOf(readings, [](const Reading&) { return true; });
+    if (!any) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> left = unexplainedBy(*any, readings);
+    if (left.empty()) {
+        return *any;
+    }
+    const Reading* whole = nullptr;
+    for (const Reading& reading : readings) {
+        if (reading.found.size() >= 2 && reading.scheme.additional == any->scheme.additional &&
+            unexplainedBy(reading, readings).empty() &&
+            (!whole || gaps(reading) < gaps(*whole) ||
+             (gaps(reading) == gaps(*whole) && better(reading, *whole)))) {
+            whole = &reading;
+        }
+    }
+    if (whole && (!accepted || gaps(*whole) < static_cast<std::int64_t>(left.size()))) {
+        return *whole;
+    }
+    throw Refusal(set_texts::unexplainedName(directoryPart(chosenPath) + left.front()),
+                  set_texts::kMoveUnexplained);
+}
+
 }  // namespace
 
 std::string LetterSetReader::suffixOf(std::int64_t index, bool digits) {
-    const Alphabet a = alphabet(digits);
-    int level = 0;
-    while (level < kMaxLevel && index >= namesAtLevel(level, a)) {
-        index -= namesAtLevel(level, a);
-        ++level;
-    }
-    std::string rest;
-    for (int i = 0; i <= level; ++i) {
-        rest.insert(rest.begin(), static_cast<char>(a.first + index % a.size));
-        index /= a.size;
-    }
-    return std::string(static_cast<size_t>(level), a.top()) + static_cast<char>(a.first + index) +
-           rest;
+    return wideningSuffix(index, digits ? SuffixAlphabet::Decimal : SuffixAlphabet::Letters);
 }
 
 std::optional<std::int64_t> LetterSetReader::indexOf(std::string_view suffix, bool digits) {
-    const Alphabet a = alphabet(digits);
-    if (suffix.size() < 2 || suffix.size() % 2 != 0) {
-        return std::nullopt;
-    }
-    const int level = static_cast<int>(suffix.size() / 2) - 1;
-    if (level > kMaxLevel) {
-        return std::nullopt;
-    }
-    std::int64_t index = 0;
-    for (int i = 0; i < level; ++i) {
-        if (suffix[static_cast<size_t>(i)] != a.top()) {
-            return std::nullopt;
-        }
-        index += namesAtLevel(i, a);
-    }
-    std::int64_t value = 0;
-    for (size_t i = static_cast<size_t>(level); i < suffix.size(); ++i) {
-        const int digit = suffix[i] - a.first;
-        if (digit < 0 || digit >= a.size) {
-            return std::nullopt;
-        }
-        // The first character after the widening marks is never the top one.
-        if (i == static_cast<size_t>(level) && digit == a.size - 1) {
-            return std::nullopt;
-        }
-        value = value * a.size + digit;
-    }
-    return index + value;
+    return wideningIndex(suffix, digits ? SuffixAlphabet::Decimal : SuffixAlphabet::Letters);
 }
 
 bool LetterSetReader::recognises(const std::string& chosenPath) const {
-    for (const Reading& reading : readingsOf(namePart(chosenPath))) {
-        if (hasNeighbour(reading, directoryPart(chosenPath))) {
+    for (const Reading& reading : readingsOf(chosenPath)) {
+        if (reading.found.size() >= 2) {
             return true;
         }
     }
@@ -171,32 +171,30 @@ bool LetterSetReader::recognises(const std::string& chosenPath) const {
 
 SetDescription LetterSetReader::describe(const std::string& chosenPath) const {
     File::openExisting(chosenPath, OpenMode::ReadOnly).close();
-    auto best = bestReading(chosenPath);
+    const std::optional<Reading> best = bestReading(chosenPath);
     if (!best) {
-        throw Refusal(set_texts::kNotOwn);
+        throw Refusal(set_texts::kNotASet);
     }
-    // Named references, not a structured binding: the lambda below takes
-    // them, which clang 14 does not allow for bindings.
-    const Reading& reading = best->first;
-    const std::map<std::int64_t, std::string>& found = best->second;
+    const Reading& reading = *best;
     SetDescription set;
     set.kind = SetKind::Letters;
     set.folder = directoryPart(chosenPath);
-    std::string name = reading.prefix;
+    std::string name = reading.scheme.prefix;
     while (!name.empty() && (name.back() == '.' || name.back() == '_')) {
         name.pop_back();
     }
     // split's own default prefix says nothing of the original.
-    set.outputName = reading.prefix == "x" ? std::string() : name;
+    set.outputName = reading.scheme.prefix == "x" ? std::string() : name;
+    const std::int64_t first = reading.first();
+    auto pathOf = [&](std::int64_t number) {
+        const auto at = reading.found.find(first + number - 1);
+        return set.folder +
+               (at != reading.found.end() ? at->second : reading.scheme.nameOf(first + number - 1));
+    };
     // A stray name far along the sequence leaves a gap that is only counted.
-    listPieces(set, found.rbegin()->first + 1, [&](std::int64_t number) {
-        const auto at = found.find(number - 1);
-        return set.folder + (at != found.end()
-                                 ? at->second
-                                 : reading.prefix + suffixOf(number - 1, reading.digits));
-    });
+    listPieces(set, reading.last() - first + 1, pathOf);
     set.endKnown = false;
-    settlePieceSizes(set);
+    settleByContents(set, pathOf);
     return set;
 }
 

@@ -7,6 +7,7 @@
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
+#include "format/ContentEnd.h"
 #include "format/CrcFile.h"
 #include "format/PieceSizes.h"
 #include "format/SetTexts.h"
@@ -68,10 +69,34 @@ std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& fo
     return std::nullopt;
 }
 
+// Whether the folder holds names that make the set a split-style one, read
+// by scheme (LetterSetReader): NAME.XXX of the chosen piece's width in hex
+// digits with a letter among them (split -x: "NAME.00a" is a piece), or
+// NAME.NN in two digits (split -d widening from "NAME.89" to "NAME.9000").
+bool hasSplitSibling(const std::string& folder, const NumberedName& chosen) {
+    const std::string start = chosen.name + ".";
+    for (const std::string& fileName : namesIn(folder)) {
+        if (fileName.compare(0, start.size(), start) != 0) {
+            continue;
+        }
+        const std::string_view digits = std::string_view(fileName).substr(start.size());
+        const bool hex = digits.size() == chosen.digits &&
+                         digits.find_first_not_of("0123456789abcdef") == std::string_view::npos &&
+                         digits.find_first_of("abcdef") != std::string_view::npos;
+        const bool two =
+            digits.size() == 2 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+        if (hex || two) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool NumberedSetReader::recognises(const std::string& chosenPath) const {
-    return parseNumbered(namePart(chosenPath)).has_value();
+    const auto chosen = parseNumbered(namePart(chosenPath));
+    return chosen && !hasSplitSibling(directoryPart(chosenPath), *chosen);
 }
 
 SetDescription NumberedSetReader::describe(const std::string& chosenPath) const {
@@ -132,30 +157,16 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     set.endKnown = false;
     if (auto crc = findCrcFile(set.folder, chosen->name)) {
         set.crcFile = crc->first;
-        set.totalSize = crc->second.size;
         set.crc32 = crc->second.crc32;
-        set.endKnown = true;
         if (std::string name = crc->second.outputName(); !name.empty()) {
             set.outputName = name;
         }
         // The stated size fixes the count: pieces past it are strays, and
         // pieces short of it are missing.
-        if (const auto pieceSize = inferPieceSize(set); pieceSize && *pieceSize > 0) {
-            const std::int64_t count = (*set.totalSize + *pieceSize - 1) / *pieceSize;
-            while (static_cast<std::int64_t>(set.pieces.size()) > count) {
-                if (set.pieces.back().present) {
-                    set.strays.insert(set.strays.begin(), set.pieces.back().path);
-                }
-                set.pieces.pop_back();
-            }
-            // A size that claims far more pieces than there are: the tail
-            // is only counted, as for a Hacha header.
-            listPieces(set, count, pieceOf);
-            settlePieceSizes(set, pieceSize);
-            return set;
-        }
+        applyStatedTotal(set, *crc->second.size, pieceOf);
+        return set;
     }
-    settlePieceSizes(set);
+    settleByContents(set, pieceOf);
     return set;
 }
 

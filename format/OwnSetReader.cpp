@@ -52,6 +52,18 @@ std::optional<OwnSetReader::NameParts> OwnSetReader::parseName(const std::string
     return parts;
 }
 
+bool OwnSetReader::looksLikePieceName(const std::string& name) {
+    const size_t dash = name.rfind('-');
+    if (dash == std::string::npos) {
+        return false;
+    }
+    const bool countAfter = dash + 1 < name.size() &&
+                            name.find_first_not_of("0123456789", dash + 1) == std::string::npos;
+    const bool numberBefore =
+        dash >= 3 && isDigit(name[dash - 1]) && isDigit(name[dash - 2]) && isDigit(name[dash - 3]);
+    return countAfter || numberBefore;
+}
+
 SetDescription OwnSetReader::describeSet(const std::string& folder, const std::string& stem,
                                          std::int64_t count) {
     SetDescription set;

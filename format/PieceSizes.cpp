@@ -91,4 +91,66 @@ void settlePieceSizes(SetDescription& set, std::optional<std::int64_t> pieceSize
     }
 }
 
+void applyStatedTotal(SetDescription& set, std::int64_t total,
+                      const std::function<std::string(std::int64_t number)>& pathOf) {
+    set.totalSize = total;
+    set.endKnown = true;
+    const auto pieceSize = inferPieceSize(set);
+    if (!pieceSize || *pieceSize <= 0) {
+        settlePieceSizes(set);
+        return;
+    }
+    const std::int64_t count = std::max<std::int64_t>(1, (total + *pieceSize - 1) / *pieceSize);
+    while (static_cast<std::int64_t>(set.pieces.size()) > count) {
+        if (set.pieces.back().present) {
+            set.strays.insert(set.strays.begin(), set.pieces.back().path);
+        }
+        set.pieces.pop_back();
+    }
+    // A size that claims far more pieces than there are: the tail is only
+    // counted, as for a Hacha header.
+    listPieces(set, count, pathOf);
+    settlePieceSizes(set, pieceSize);
+}
+
+namespace {
+
+// Whether the sizes of a whole set are not what a byte splitter makes, and
+// not one damaged piece among regular ones either.
+bool unequalPieces(const SetDescription& set) {
+    const auto& pieces = set.pieces;
+    if (pieces.size() < 2 || set.unlisted > 0 ||
+        static_cast<std::int64_t>(pieces.size()) != set.pieceCount) {
+        return false;
+    }
+    for (const PieceState& piece : pieces) {
+        if (!piece.present || dataBytes(piece) <= 0) {
+            return false;
+        }
+    }
+    const auto pieceSize = inferPieceSize(set);
+    if (!pieceSize) {
+        return false;
+    }
+    std::int64_t differing = 0;
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        differing += dataBytes(pieces[i]) != *pieceSize ? 1 : 0;
+    }
+    return differing >= 2 || dataBytes(pieces.back()) > *pieceSize;
+}
+
+}  // namespace
+
+void settleUnstatedSizes(SetDescription& set) {
+    settlePieceSizes(set);
+    if (set.totalSize || set.complete() || !unequalPieces(set)) {
+        return;
+    }
+    set.sizesUnequal = true;
+    for (PieceState& piece : set.pieces) {
+        piece.expectationKnown = true;
+        piece.expectedMin = piece.expectedMax = piece.size;
+    }
+}
+
 }  // namespace zelko

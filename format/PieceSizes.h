@@ -32,4 +32,22 @@ inline constexpr std::int64_t kListedTail = 1000;
 void listPieces(SetDescription& set, std::int64_t count,
                 const std::function<std::string(std::int64_t number)>& pathOf);
 
+// A total the set states (a .crc file, an archive's own header): the end is
+// known, the piece count follows from the total and the pieces' size, and
+// pieces past it are strays; pieces short of it are missing (named by
+// pathOf).
+void applyStatedTotal(SetDescription& set, std::int64_t total,
+                      const std::function<std::string(std::int64_t number)>& pathOf);
+
+// Settles the sizes of a set where nothing states them (split-style and
+// numbered sets without a .crc file or a header). Sizes that a byte
+// splitter makes (every piece but the last of one size, the last no larger)
+// are checked as settlePieceSizes checks them. Every piece there and none
+// empty, but of other sizes, is a set of unequal pieces (split -n, split -l,
+// a set cut by hand): sizesUnequal, each piece expected as it is, and the
+// join asks. Except one: when one piece alone (the last excluded) differs
+// from the size the others share and the last is no larger than that, the
+// piece is taken as damaged and named, as before.
+void settleUnstatedSizes(SetDescription& set);
+
 }  // namespace zelko

@@ -148,9 +148,19 @@ std::string SetChecksums::coverage() const {
     return text;
 }
 
+// Whether a path is one of the set's own pieces: a hex set's "w.b2" is a
+// piece, not a BLAKE2 list of "w".
+bool isPieceOf(const SetDescription& set, const std::string& path) {
+    return std::any_of(set.pieces.begin(), set.pieces.end(),
+                       [&](const PieceState& piece) { return piece.path == path; });
+}
+
 std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
     const std::vector<std::string> folder = namesIn(set.folder);
     for (const std::string& path : namedLists(set, folder)) {
+        if (isPieceOf(set, path)) {
+            continue;
+        }
         const ChecksumList list = readChecksumFile(path, *checksumFormatOf(path));
         SetChecksums sums = match(set, list);
         if (!coversAnything(sums)) {
@@ -171,6 +181,9 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
         return sums;
     }
     for (const std::string& path : sharedLists(set, folder)) {
+        if (isPieceOf(set, path)) {
+            continue;
+        }
         try {
             SetChecksums sums = match(set, readChecksumFile(path, *checksumFormatOf(path)));
             if (coversAnything(sums)) {
@@ -190,6 +203,9 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
             continue;
         }
         const std::string path = set.folder + name;
+        if (isPieceOf(set, path)) {
+            continue;
+        }
         const bool shared = name.find('.') == std::string::npos;
         const bool named = !set.outputName.empty() && name.size() > set.outputName.size() &&
                            name.compare(0, set.outputName.size(), set.outputName) == 0 &&

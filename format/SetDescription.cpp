@@ -33,7 +33,7 @@ const PieceState* SetDescription::firstProblem() const {
 }
 
 bool SetDescription::endUncertain() const {
-    if (endKnown || pieces.empty() || !complete()) {
+    if (endKnown || sizesUnequal || pieces.empty() || !complete()) {
         return false;
     }
     const PieceState& last = pieces.back();

@@ -26,10 +26,13 @@ public:
 // The reader of one kind.
 const SetFormat& formatOf(SetKind kind);
 
-// The reader for a chosen file, asked in this order: Hacha for a ".0", an
-// own piece name, a numbered piece, a letter piece. A file none of them
-// recognises goes to the own-format reader, whose refusal says it is no
-// piece of a set it reads.
+// The reader for a chosen file, asked in this order: Hacha for a ".0" (one
+// without a header's mark that is a split-style slice goes on) or a later
+// Hacha piece beside its ".0", an own piece name, an archive volume (RAR,
+// split ZIP: recognised only to be refused), a numbered piece, a
+// split-style piece. A name shaped like an own piece name that is none goes
+// to the own-format reader, whose refusal says it is no Zelko piece; any
+// other file to a reader whose refusal lists the kinds Zelko joins.
 const SetFormat& formatFor(const std::string& chosenPath);
 
 }  // namespace zelko

@@ -12,6 +12,31 @@ inline constexpr const char* kNotOwn =
     "El fichero que ha elegido no es un fichero creado con Zelko";
 inline constexpr const char* kNotHacha =
     "El fichero que ha elegido no es un fichero creado con Hacha";
+// A file that is no piece of any kind of set Zelko joins.
+inline constexpr const char* kNotASet =
+    "El fichero que ha elegido no es una parte de ningún conjunto que Zelko sepa juntar (Zelko, "
+    "Hacha, numeradas .001, GNU split)";
+
+// A file named like the pieces of a split-style set that none of the set's
+// numberings explains.
+inline std::string unexplainedName(const std::string& path) {
+    return "Hay un fichero con nombre de parte que no sigue la numeración del conjunto (fichero: " +
+           path + "): no se puede saber qué partes forman el conjunto";
+}
+inline constexpr const char* kMoveUnexplained =
+    "Si ese fichero no es una parte, apártelo de la carpeta y vuelva a elegir la parte";
+
+// Volumes of archives that are no plain slices of one file.
+inline std::string rarVolume(const std::string& path) {
+    return "El fichero " + path +
+           " es un volumen de un archivo RAR: ábralo con un programa de archivos comprimidos";
+}
+inline std::string splitZipPart(const std::string& path) {
+    return "El fichero " + path +
+           " es una parte de un archivo ZIP dividido: ábralo con un programa de archivos "
+           "comprimidos";
+}
+
 inline constexpr const char* kRestore = "Por favor, restaure el fichero para poder unir las partes";
 inline std::string missingPiece(std::int64_t number, const std::string& path) {
     return "No existe la parte número " + std::to_string(number) + " (fichero: " + path + ") ";

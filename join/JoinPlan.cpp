@@ -71,7 +71,8 @@ SetDescription readSet(const JoinParams& params) {
             return OwnSetReader::describeSet(directoryPart(chosen), parts->stem, parts->count);
         }
         case SetKind::Hacha:
-            return readShownHacha(chosen, shown);
+            // Any piece was chosen; the set is read from its first.
+            return readShownHacha(HachaSetReader::firstPieceFor(chosen), shown);
         case SetKind::Numbered:
         case SetKind::Letters:
             break;

@@ -34,6 +34,8 @@ void JoinSelection::apply(const SetDescription& set, ProgramState& state) {
     }
     if (set.totalSize) {
         state.tamtotal = *set.totalSize;
+    } else if (set.sizesUnequal) {
+        state.tamtotal = set.dataSize();
     } else if (!set.pieces.empty() && set.pieces.front().present &&
                static_cast<std::int64_t>(set.pieces.size()) == set.pieceCount &&
                set.pieces.back().present) {

@@ -134,10 +134,13 @@ void JoinPanelTest::refusedSelectionsHideThePanel_data() {
         QStringLiteral("El fichero que ha elegido no es un fichero creado con Zelko");
     const QString notHacha =
         QStringLiteral("El fichero que ha elegido no es un fichero creado con Hacha");
-    QTest::newRow("a later Hacha piece") << "datos.zip.1"
-                                         << "x" << 0 << notOwn;
+    const QString notASet = QStringLiteral(
+        "El fichero que ha elegido no es una parte de ningún conjunto que Zelko sepa juntar "
+        "(Zelko, Hacha, numeradas .001, GNU split)");
+    QTest::newRow("a later Hacha piece without its first") << "datos.zip.1"
+                                                           << "x" << 0 << notASet;
     QTest::newRow("two zeros is not a first piece") << "DATOS.ZIP.00"
-                                                    << "x" << 0 << notOwn;
+                                                    << "x" << 0 << notASet;
     QTest::newRow("a count above 999") << "f001-1000"
                                        << "x" << 0 << notOwn;
     QTest::newRow("a .0 without a header") << "datos.zip.0"

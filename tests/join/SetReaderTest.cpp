@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fileio/IoError.h"
 #include "format/HachaSetReader.h"
 #include "format/OwnSetReader.h"
+#include "format/SetFormat.h"
+#include "join/JoinEngine.h"
 #include "join/JoinSelection.h"
 #include "join/JoinTexts.h"
 #include "state/ProgramState.h"
 #include "state/Refusal.h"
 #include "support/HachaSet.h"
+#include "support/Joins.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -69,15 +74,27 @@ TEST_F(OwnSetReaderState, AMissingFirstPieceLeavesTheOlderSize) {
 }
 
 TEST_F(OwnSetReaderState, ANameThatIsNoPieceNameIsRefusedAndChangesNoCount) {
-    test::writeBytes(dir.file("datos.zip.1"), test::patternBytes(10));
-    try {
-        JoinSelection::read(dir.file("datos.zip.1"), state);
-        FAIL() << "not refused";
-    } catch (const Refusal& refusal) {
-        EXPECT_STREQ(refusal.what(), join_texts::kNotOwn);
+    // A name shaped like an own piece name is told it is no Zelko piece;
+    // any other, which kinds Zelko joins.
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {{"datos.zip.1", join_texts::kNotASet},
+                 {"DATOS.ZIP.00", join_texts::kNotASet},
+                 {"notas.txt", join_texts::kNotASet},
+                 {"f001-1000", join_texts::kNotOwn},
+                 {"x001-abc", join_texts::kNotOwn}};
+    for (const auto& c : cases) {
+        test::writeBytes(dir.file(c.name), test::patternBytes(10));
+        try {
+            JoinSelection::read(dir.file(c.name), state);
+            ADD_FAILURE() << c.name << " not refused";
+        } catch (const Refusal& refusal) {
+            EXPECT_STREQ(refusal.what(), c.message) << c.name;
+        }
+        EXPECT_EQ(state.numpartes, 77);
+        EXPECT_EQ(state.tamtotal, 123456);
     }
-    EXPECT_EQ(state.numpartes, 77);
-    EXPECT_EQ(state.tamtotal, 123456);
 }
 
 TEST_F(OwnSetReaderState, AChosenFileThatCannotBeOpenedIsAnIoError) {
@@ -129,6 +146,49 @@ TEST(HachaSetReaderTest, AFileThatIsNoHachaPieceIsRefusedAndKeepsTheState) {
     EXPECT_EQ(state.numpartes, 5);
     EXPECT_EQ(state.tamtotal, 999);
     EXPECT_EQ(state.inicio, 42);
+}
+
+TEST(HachaSetReaderTest, AnyPieceGivesTheSetFromItsFirst) {
+    TempDir dir;
+    const auto data = test::patternBytes(2500);
+    // The first piece spelt otherwise than the header names the set: the
+    // later pieces are found under either spelling.
+    const auto pieces = test::writeHachaSet(dir, "datos.zip", "datos.zip", data, 1000);
+    std::filesystem::rename(pieces[0], dir.file("DATOS.ZIP.0"));
+    for (const bool window : {false, true}) {
+        for (const std::string chosen : {"datos.zip.1", "datos.zip.2"}) {
+            SCOPED_TRACE(chosen + (window ? " (window)" : " (terminal)"));
+            EXPECT_EQ(formatFor(dir.file(chosen)).kind(), SetKind::Hacha);
+            const SetDescription set = formatFor(dir.file(chosen)).describe(dir.file(chosen));
+            EXPECT_EQ(set.pieces[0].path, dir.file("DATOS.ZIP.0"));
+            EXPECT_TRUE(set.complete());
+            TempDir out;
+            test::JoinSetup setup = test::JoinSetup().into(out.dir());
+            if (!window) {
+                setup.fromTerminal();
+            }
+            EXPECT_EQ(test::readBytes(test::join(dir.file(chosen), setup).output), data);
+        }
+    }
+}
+
+TEST(HachaSetReaderTest, APiecePastTheHeadersEndOrWithoutAFirstIsRefused) {
+    TempDir dir;
+    test::writeHachaSet(dir, "datos.zip", "datos.zip", test::patternBytes(2500), 1000);
+    test::writeBytes(dir.file("datos.zip.5"), test::patternBytes(1000));
+    try {
+        formatFor(dir.file("datos.zip.5")).describe(dir.file("datos.zip.5"));
+        FAIL() << "described";
+    } catch (const Refusal& refusal) {
+        EXPECT_NE(
+            std::string(refusal.what()).find("(fichero: " + dir.file("datos.zip.5") + ") sobra"),
+            std::string::npos)
+            << refusal.what();
+    }
+    // A later piece whose ".0" is no Hacha first piece is no Hacha piece.
+    test::writeBytes(dir.file("otro.0"), test::patternBytes(1000));
+    test::writeBytes(dir.file("otro.1"), test::patternBytes(1000));
+    EXPECT_NE(formatFor(dir.file("otro.1")).kind(), SetKind::Hacha);
 }
 
 }  // namespace
