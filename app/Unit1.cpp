@@ -645,6 +645,7 @@ void TForm1::Button1Click() {
     SplitEngine::check(request);
 
     std::vector<std::string> pieces;
+    SplitEngine engine;
     {
         BusyWindow busy(*this);
         Panel1->hide();
@@ -658,7 +659,6 @@ void TForm1::Button1Click() {
         // pieces then go next to the source, never into the working directory.
         request.outputDir = state_.dirsalida.empty() ? directoryPart(chosen) : state_.dirsalida;
         request.baseName = state_.nombrebase;
-        SplitEngine engine;
         ProgressWindow progress;
         pieces =
             engine.run(request, [&](const ProgressStep& step) { showProgress(progress, step); });
@@ -667,6 +667,11 @@ void TForm1::Button1Click() {
     // disabled window would take no input either.
     dialogs_.showMessage(
         this, qs(split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size()))));
+    // What the split has to tell besides: an interrupted run it finished, a
+    // checksum list of other files it left alone.
+    for (const std::string& notice : engine.notices()) {
+        dialogs_.showMessage(this, qs(notice));
+    }
 }
 
 void TForm1::Button3Click() {
@@ -718,6 +723,9 @@ void TForm1::runJoin(const JoinPlan& plan) {
     }
     dialogs_.showMessage(this, qs(join_texts::done(result.pieces, result.output) + "\n" +
                                   join_texts::verification(result.verification)));
+    for (const std::string& notice : result.notices) {
+        dialogs_.showMessage(this, qs(notice));
+    }
     // The join succeeded; what "Eliminar" left behind is said after it.
     if (result.deletionCancelled) {
         dialogs_.showMessage(this, qs(join_texts::kDeletionCancelled));

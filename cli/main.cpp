@@ -15,6 +15,7 @@
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
+#include "fileio/SetGuard.h"
 #include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
 #include "format/SetChecksums.h"
@@ -139,6 +140,9 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     }
     std::cerr << join_texts::done(result.pieces, result.output) << "\n"
               << join_texts::verification(result.verification) << "\n";
+    for (const std::string& notice : result.notices) {
+        std::cerr << "zelko-cli: aviso: " << notice << "\n";
+    }
     if (result.deletionCancelled) {
         std::cerr << "zelko-cli: " << join_texts::kDeletionCancelled << "\n";
         return kCancelled;
@@ -235,7 +239,20 @@ std::string piecesLine(const zelko::SetDescription& set) {
 // The set doctor's table: the set as a whole, then each piece.
 int runInfo(const JoinCommand& command, const CommonOptions& common) {
     using namespace zelko;
-    const SetDescription set = readSet(command.piece);
+    SetDescription set = readSet(command.piece);
+    // A run killed in this folder left its record: finish or undo it first,
+    // then read the set as it is now. Without a record nothing is written.
+    if (!set.outputName.empty() && fileExists(set.folder + SetGuard::recordName(set.outputName))) {
+        std::string recovered;
+        {
+            const SetGuard guard(set.folder, set.outputName);
+            recovered = guard.recovered();
+        }
+        if (!recovered.empty()) {
+            std::cerr << "zelko-cli: aviso: " << recovered << "\n";
+        }
+        set = readSet(command.piece);
+    }
     const bool complete = set.complete();
     std::cout << "Tipo: " << setKindName(set.kind) << "\n"
               << "Fichero original: "

@@ -109,6 +109,9 @@ void JoinRun::guardOutput() {
     // that is killed leaves nothing the next one does not remove.
     guard_.emplace(folder_, namePart(output_),
                    [&] { report(guard_texts::waiting(folder_.empty() ? "./" : folder_), 0); });
+    if (!guard_->recovered().empty()) {
+        result_.notices.push_back(guard_->recovered());
+    }
     const std::optional<FileIdentity> outputId = fileIdentity(output_);
     for (const std::string& file : plan_.setFiles()) {
         if (file == output_ || (outputId && fileIdentity(file) == outputId)) {

@@ -22,6 +22,9 @@ struct JoinResult {
     // A cancel came once the output had its name: the pieces that were to
     // be deleted are all kept.
     bool deletionCancelled = false;
+    // What was found and done for an interrupted run in the output's folder
+    // (a hidden temporary removed, a split completed), one sentence each.
+    std::vector<std::string> notices;
 };
 
 // Writes a file back from the pieces of a plan (JoinPlan), in steps:

@@ -42,6 +42,7 @@ private slots:
     void sizesThatCannotDivideDisableTheButton();
     void partsOfAFewKilobytesCanBeSplit();
     void theChecksumBoxWritesAListSha256sumAccepts();
+    void aListOfOtherFilesIsLeftAloneAndNamedAfterTheSuccess();
     void aTextThatIsNotANumberIsReported();
     void megabytesWithAPointWhereTheLocaleSaysSo();
 
@@ -249,6 +250,22 @@ void SplitPanelTest::theChecksumBoxWritesAListSha256sumAccepts() {
                                        "nota.txt002-3", "nota.txt003-3"}));
     const std::string check = "cd '" + dir_->path() + "' && sha256sum --quiet -c nota.txt.sha256";
     QCOMPARE(std::system(check.c_str()), 0);
+}
+
+void SplitPanelTest::aListOfOtherFilesIsLeftAloneAndNamedAfterTheSuccess() {
+    test::writeBytes(dir_->file("nota.txt"), test::patternBytes(5 * 1024 + 1));
+    const std::string other = "0123456789abcdef0123456789abcdef  otro.bin\n";
+    test::writeBytes(dir_->file("nota.txt.sha256"), std::vector<char>(other.begin(), other.end()));
+    fixture_->chooseForSplit(dir_->file("nota.txt"));
+    FormFixture::retype(form_->cmb, QStringLiteral("2"));
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages.size(), 2);
+    QVERIFY(fixture_->dialogs.messages[0].contains(QStringLiteral("partido correctamente")));
+    QVERIFY(fixture_->dialogs.messages[1].contains(
+        QString::fromStdString("El fichero " + dir_->file("nota.txt.sha256") +
+                               " no es una lista de sumas de estas partes")));
+    QCOMPARE(test::readBytes(dir_->file("nota.txt.sha256")),
+             std::vector<char>(other.begin(), other.end()));
 }
 
 void SplitPanelTest::partsOfAFewKilobytesCanBeSplit() {
