@@ -21,6 +21,7 @@
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "format/CrcFile.h"
+#include "format/SetFormat.h"
 #include "join/JoinEngine.h"
 #include "join/JoinPlan.h"
 #include "join/JoinSelection.h"
@@ -62,6 +63,15 @@ QString applicationTitle() {
 // Texts from the core quote paths as the file system spells them.
 QString qs(const std::string& text) {
     return displayText(text);
+}
+
+// The join panel's "Tipo de fichero" items, one per kind of set.
+QStringList kindItems() {
+    QStringList items;
+    for (const SetKindRow& row : setKinds()) {
+        items << qs(row.name);
+    }
+    return items;
 }
 
 template <typename W>
@@ -369,10 +379,7 @@ void TForm1::buildJoinPanel() {
     cguardar2->setText(QStringLiteral("Guardar el archivo resultante en el mismo directorio"));
     cguardar2->setChecked(true);
     place(cguardar2, 16, 152, 300, 17);
-    tipof = new RadioGroup(QStringLiteral("Tipo de fichero"),
-                           {qs(setKindName(SetKind::Own)), qs(setKindName(SetKind::Hacha)),
-                            qs(setKindName(SetKind::Numbered)), qs(setKindName(SetKind::Letters))},
-                           Panel2);
+    tipof = new RadioGroup(QStringLiteral("Tipo de fichero"), kindItems(), Panel2);
     tipof->setObjectName(QStringLiteral("tipof"));
     tipof->setItemIndex(0);
     tipof->setEnabled(false);
@@ -551,7 +558,7 @@ void TForm1::chooseJoinPiece(const QString& path) {
     state_.nombreorig = chosen;
     joinPiece_ = chosen;
     const SetKind kind = JoinSelection::kindOf(chosen);
-    tipof->setItemIndex(static_cast<int>(kind));
+    tipof->setItemIndex(setKindIndex(kind));
     if (kind == SetKind::Hacha) {
         LeeCabeceraHacha();
     } else {
@@ -675,11 +682,12 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-    if (static_cast<SetKind>(tipof->itemIndex()) == SetKind::Hacha) {
+    const SetKind kind = setKindAt(tipof->itemIndex());
+    if (kind == SetKind::Hacha) {
         Hacha();
         return;
     }
-    joinShownSet(static_cast<SetKind>(tipof->itemIndex()));
+    joinShownSet(kind);
 }
 
 void TForm1::Hacha() {

@@ -4,20 +4,6 @@
 
 namespace zelko {
 
-const char* setKindName(SetKind kind) {
-    switch (kind) {
-        case SetKind::Own:
-            return "Zelko";
-        case SetKind::Hacha:
-            return "Hacha";
-        case SetKind::Numbered:
-            return "Numerada (.001)";
-        case SetKind::Letters:
-            return "GNU split (xaa)";
-    }
-    return "";
-}
-
 bool SetDescription::complete() const {
     return unlisted == 0 && !pieces.empty() &&
            static_cast<std::int64_t>(pieces.size()) == pieceCount && firstProblem() == nullptr;

@@ -19,7 +19,8 @@ enum class SetKind {
     Letters,
 };
 
-// A name for each kind, as the window's join panel and the terminal show it.
+// A name for each kind, as the window's join panel and the terminal show it
+// (from the table of kinds, format/SetFormat.h).
 const char* setKindName(SetKind kind);
 
 // One piece as it is on disk against what the set expects of it.

@@ -31,22 +31,49 @@ const LetterSetReader kLetters;
 const ArchiveVolumeReader kArchive;
 const NoSetReader kNoSet;
 
+// A new kind is one row here (and its place in formatFor below).
+const SetKindRow kKinds[] = {
+    {SetKind::Own, "Zelko", kOwn},
+    {SetKind::Hacha, "Hacha", kHacha},
+    {SetKind::Numbered, "Numerada (.001)", kNumbered},
+    {SetKind::Letters, "GNU split (xaa)", kLetters},
+};
+
 }  // namespace
 
-const SetFormat& formatOf(SetKind kind) {
-    switch (kind) {
-        case SetKind::Hacha:
-            return kHacha;
-        case SetKind::Numbered:
-            return kNumbered;
-        case SetKind::Letters:
-            return kLetters;
-        case SetKind::Own:
-            break;
-    }
-    return kOwn;
+std::span<const SetKindRow> setKinds() {
+    return kKinds;
 }
 
+const SetKindRow& setKindRow(SetKind kind) {
+    for (const SetKindRow& row : kKinds) {
+        if (row.kind == kind) {
+            return row;
+        }
+    }
+    return kKinds[0];
+}
+
+SetKind setKindAt(int index) {
+    const bool inRange = index >= 0 && static_cast<std::size_t>(index) < std::size(kKinds);
+    return kKinds[inRange ? static_cast<std::size_t>(index) : 0].kind;
+}
+
+int setKindIndex(SetKind kind) {
+    return static_cast<int>(&setKindRow(kind) - kKinds);
+}
+
+const char* setKindName(SetKind kind) {
+    return setKindRow(kind).name;
+}
+
+const SetFormat& formatOf(SetKind kind) {
+    return setKindRow(kind).reader;
+}
+
+// Not the panel's order: a ".0" is Hacha's before any name is read, and
+// archive volumes, which are no kind of set, are told apart before their
+// names could pass for numbered or split-style pieces.
 const SetFormat& formatFor(const std::string& chosenPath) {
     if (kHacha.recognises(chosenPath)) {
         // ".0" is Hacha's, unless it does not even start like a header and

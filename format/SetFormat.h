@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "format/SetDescription.h"
@@ -22,6 +23,23 @@ public:
     // no piece of this kind, IoError when it cannot be opened.
     virtual SetDescription describe(const std::string& chosenPath) const = 0;
 };
+
+// The kinds of set the join reads, one row each, in the order of the join
+// panel's "Tipo de fichero" items: a row's place is its item's index. The
+// kinds' names, their readers and the panel's items all come from here.
+struct SetKindRow {
+    SetKind kind;
+    // The panel's item and the "Tipo" of zelko-cli info.
+    const char* name;
+    const SetFormat& reader;
+};
+std::span<const SetKindRow> setKinds();
+
+// The row of a kind; the kind of a panel item (an index out of range is
+// the first row's, as an unset radio group shows it).
+const SetKindRow& setKindRow(SetKind kind);
+SetKind setKindAt(int index);
+int setKindIndex(SetKind kind);
 
 // The reader of one kind.
 const SetFormat& formatOf(SetKind kind);
