@@ -20,6 +20,7 @@
 #include "fileio/File.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
+#include "fileio/SetGuard.h"
 #include "format/CrcFile.h"
 #include "format/SetFormat.h"
 #include "join/JoinEngine.h"
@@ -595,7 +596,15 @@ void TForm1::LeeCabeceraHacha() {
 
 void TForm1::readJoinSet() {
     try {
-        const SetDescription set = JoinSelection::select(state_.nombreorig, state_);
+        const std::string chosen = state_.nombreorig;
+        SetDescription set = JoinSelection::select(chosen, state_);
+        // A run killed in that folder left its record: finished or undone
+        // first, and the set read as it is now.
+        if (const std::string recovered = SetGuard::recoverInterrupted(set.folder, set.outputName);
+            !recovered.empty()) {
+            dialogs_.showMessage(this, qs(recovered));
+            set = JoinSelection::select(chosen, state_);
+        }
         if (set.outputName.empty()) {
             // The pieces' names do not tell the original's (split's bare
             // "x" prefix): the user names it, as a plain file name.

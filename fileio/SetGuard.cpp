@@ -447,4 +447,15 @@ std::vector<std::string> SetGuard::finish() {
     return kept;
 }
 
+std::string SetGuard::recoverInterrupted(const std::string& folder, const std::string& name) {
+    // The lock file alone is what a run killed before its record leaves.
+    struct stat st;
+    if (name.empty() || (::lstat((folder + recordName(name)).c_str(), &st) != 0 &&
+                         ::lstat((folder + lockName(name)).c_str(), &st) != 0)) {
+        return {};
+    }
+    const SetGuard guard(folder, name);
+    return guard.recovered();
+}
+
 }  // namespace zelko

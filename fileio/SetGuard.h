@@ -104,6 +104,13 @@ public:
     // swap is under way nothing is removed. Called by the destructor.
     std::vector<std::string> finish();
 
+    // What a reader of the set does before it looks (zelko-cli info, the
+    // join panel's selection): when a run killed in the folder left its
+    // record (or its lock file), a guard is taken at once to finish or undo
+    // it, and its sentence returned; with neither, nothing is written and it
+    // returns empty.
+    static std::string recoverInterrupted(const std::string& folder, const std::string& name);
+
     // The hidden names, for tests and for the readers that skip them.
     static std::string lockName(const std::string& name);
     static std::string recordName(const std::string& name);

@@ -157,8 +157,11 @@ struct KillCase : test::Labelled {
     // The killed split also writes its list, beside an older set with one.
     bool sums;
     // What runs next in the folder: a split of the new file again, or only
-    // the guard, as a join or `info` takes it.
+    // the guard, as a join takes it.
     bool nextIsASplit;
+    // The guard as `info` and the join panel take it before they read the
+    // set: only when a record or a lock file is there.
+    bool nextIsAReader = false;
 };
 
 class SplitKilled : public ::testing::TestWithParam<KillCase> {};
@@ -213,7 +216,8 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
             recovered = next.notices().empty() ? "" : next.notices().front();
             EXPECT_EQ(wholeSetIn(dir, older, newer), 2) << "operation " << at;
         } else {
-            recovered = SetGuard(dir.dir(), "f").recovered();
+            recovered = c.nextIsAReader ? SetGuard::recoverInterrupted(dir.dir(), "f")
+                                        : SetGuard(dir.dir(), "f").recovered();
             const int which = wholeSetIn(dir, older, newer);
             EXPECT_NE(which, 0) << "operation " << at;
             completed += which == 2 ? 1 : 0;
@@ -247,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Kills, SplitKilled,
                          ::testing::Values(KillCase{"NextASplit", false, true},
                                            KillCase{"NextASplitWithSums", true, true},
                                            KillCase{"NextAJoinsGuard", false, false},
-                                           KillCase{"NextAJoinsGuardWithSums", true, false}),
+                                           KillCase{"NextAJoinsGuardWithSums", true, false},
+                                           KillCase{"NextAReader", false, false, true}),
                          test::byLabel);
 
 // A join killed at each of its file operations leaves its hidden output
