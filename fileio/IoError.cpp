@@ -60,6 +60,13 @@ std::string composeText(IoError::Op op, int code, const std::string& path,
 
 IoError::IoError(Op op, int code, std::string path) : IoError(op, code, std::move(path), {}) {}
 
+IoError::IoError(const IoError& cause, const std::string& aftermath)
+    : std::runtime_error(std::string(cause.what()) + ". " + aftermath),
+      op_(cause.op_),
+      code_(cause.code_),
+      path_(cause.path_),
+      otherPath_(cause.otherPath_) {}
+
 IoError::IoError(Op op, int code, std::string path, std::string otherPath)
     : std::runtime_error(composeText(op, code, path, otherPath)),
       op_(op),

@@ -42,6 +42,8 @@ public:
 
     IoError(Op op, int code, std::string path);
     IoError(Op op, int code, std::string path, std::string otherPath);
+    // The same failure, its text followed by what it left behind.
+    IoError(const IoError& cause, const std::string& aftermath);
 
     Op op() const { return op_; }
     int code() const { return code_; }

@@ -115,6 +115,60 @@ std::vector<SetGuard::OlderFile> StagedFiles::reserveAsides() {
     return older;
 }
 
+std::string StagedFiles::rollBack(const std::vector<SetGuard::OlderFile>& older,
+                                  std::size_t movedAside, std::size_t renamed) {
+    std::vector<std::string> newNames;
+    for (size_t i = 0; i < renamed; ++i) {
+        if (::rename(entries_[i].final.c_str(), entries_[i].temporary.c_str()) != 0) {
+            newNames.push_back(namePart(entries_[i].final));
+        }
+    }
+    std::vector<std::string> hiddenOlder;
+    for (size_t i = 0; i < older.size(); ++i) {
+        if (i < movedAside) {
+            // Never over a file that somebody else gave the name since:
+            // the older one then stays hidden, for the next run to restore
+            // once the name is free.
+            bool back = false;
+            try {
+                back = renameIfFree(older[i].aside, older[i].final);
+            } catch (const IoError&) {
+            }
+            if (!back) {
+                hiddenOlder.push_back(namePart(older[i].final));
+            }
+        } else {
+            removeFile(older[i].aside);
+        }
+    }
+    if (newNames.empty() && hiddenOlder.empty()) {
+        if (guard_) {
+            guard_->swapUndone();
+        }
+        return {};
+    }
+    // A second failure while putting names back (a disk that turned
+    // read-only half way): say what is where. The record stays, and the
+    // next run with this set in the folder finishes or undoes the swap.
+    auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const auto& name : names) {
+            text += (text.empty() ? "" : ", ") + name;
+        }
+        return text;
+    };
+    std::string text = "No se ha podido deshacer el cambio de partes:";
+    if (!newNames.empty()) {
+        text += " tienen ya el contenido nuevo " + list(newNames) + ";";
+    }
+    if (!hiddenOlder.empty()) {
+        text += " el contenido anterior de " + list(hiddenOlder) +
+                " está apartado en ficheros ocultos (.zelko-*) de la carpeta " +
+                (folder_.empty() ? std::string("./") : folder_) + ";";
+    }
+    return text + " la próxima operación con este juego en la carpeta lo terminará o lo deshará";
+}
+
 void StagedFiles::commit() {
     // Hidden names of this run's own for the older files, each held by an
     // empty file, so that moving an older file there can replace nothing
@@ -153,29 +207,14 @@ void StagedFiles::commit() {
             }
             ++renamed;
         }
+    } catch (const IoError& error) {
+        const std::string left = rollBack(older, movedAside, renamed);
+        if (left.empty()) {
+            throw;
+        }
+        throw IoError(error, left);
     } catch (...) {
-        bool undone = true;
-        for (size_t i = 0; i < renamed; ++i) {
-            undone &= ::rename(entries_[i].final.c_str(), entries_[i].temporary.c_str()) == 0;
-        }
-        for (size_t i = 0; i < older.size(); ++i) {
-            if (i < movedAside) {
-                // Never over a file that somebody else gave the name since:
-                // the older one then stays hidden, for the next run to
-                // restore once the name is free.
-                bool back = false;
-                try {
-                    back = renameIfFree(older[i].aside, older[i].final);
-                } catch (const IoError&) {
-                }
-                undone &= back;
-            } else {
-                removeFile(older[i].aside);
-            }
-        }
-        if (guard_ && undone) {
-            guard_->swapUndone();
-        }
+        rollBack(older, movedAside, renamed);
         throw;
     }
     committed_ = true;

@@ -55,6 +55,11 @@ public:
 
 private:
     std::vector<SetGuard::OlderFile> reserveAsides();
+    // Puts every name back after a failed swap: the new files taken back
+    // under their hidden names, the older ones given their names again.
+    // Empty when all went back; else what is where, for the message.
+    std::string rollBack(const std::vector<SetGuard::OlderFile>& older, std::size_t movedAside,
+                         std::size_t renamed);
 
     struct Entry {
         std::string temporary;

@@ -56,10 +56,12 @@ bool isHidden(const std::string& name) {
 }
 
 // Which whole set the folder shows: 1 the one of `older`, 2 the one of
-// `newer`, 0 neither (a mix, a piece missing, a hidden file left).
-int wholeSetIn(const TempDir& dir, const std::vector<char>& older, const std::vector<char>& newer) {
+// `newer`, 0 neither (a mix, a piece missing, a hidden file left, unless
+// hidden files are not counted).
+int wholeSetIn(const TempDir& dir, const std::vector<char>& older, const std::vector<char>& newer,
+               bool hiddenCount = true) {
     for (const auto& name : dir.names()) {
-        if (isHidden(name)) {
+        if (hiddenCount && isHidden(name)) {
             return 0;
         }
     }
@@ -254,6 +256,63 @@ INSTANTIATE_TEST_SUITE_P(Kills, SplitKilled,
                                            KillCase{"NextAJoinsGuardWithSums", true, false},
                                            KillCase{"NextAReader", false, false, true}),
                          test::byLabel);
+
+// The disk turns read-only at each operation of a split that replaces an
+// older set in turn: the split fails; where it could not put every name
+// back its message says what is where, and the next run in the folder
+// shows a whole set and no hidden file.
+TEST(SplitReadOnlyDisk, NamesWhatIsLeftAndTheNextRunMakesTheSetWhole) {
+    TempDir dir;
+    const auto older = test::patternBytes(kSize, 1);
+    const auto newer = test::patternBytes(kSize, 2);
+    test::writeBytes(dir.file("f"), older);
+    SplitEngine().run(requestFor(dir.file("f")));
+    std::map<std::string, std::vector<char>> olderSet;
+    for (const auto& name : dir.names()) {
+        olderSet[name] = test::readBytes(dir.file(name));
+    }
+    olderSet["f"] = newer;
+    int halfway = 0;
+    for (long at = 1; at < 10000; ++at) {
+        for (const auto& name : dir.names()) {
+            std::filesystem::remove(dir.file(name));
+        }
+        for (const auto& [name, bytes] : olderSet) {
+            test::writeBytes(dir.file(name), bytes);
+        }
+        std::string message;
+        {
+            test::ScopedFault fault(at, EROFS, FaultInjection::Kind::ReadOnlyFromHere);
+            try {
+                SplitEngine().run(requestFor(dir.file("f")));
+            } catch (const IoError& error) {
+                message = error.what();
+            }
+            if (!FaultInjection::fired()) {
+                break;
+            }
+        }
+        // Only removing the older copies failed: the split is done, and
+        // says so in a notice.
+        if (message.empty()) {
+            EXPECT_EQ(wholeSetIn(dir, older, newer, false), 2) << "operation " << at;
+        } else if (wholeSetIn(dir, older, newer, false) == 0) {
+            ++halfway;
+            EXPECT_NE(message.find("la próxima operación con este juego en la carpeta"),
+                      std::string::npos)
+                << "operation " << at << ": " << message;
+        }
+        const std::string recovered = SetGuard::recoverInterrupted(dir.dir(), "f");
+        std::string names;
+        for (const auto& name : dir.names()) {
+            names += " " + name;
+        }
+        EXPECT_NE(wholeSetIn(dir, older, newer), 0)
+            << "operation " << at << ": " << message << "; then: " << recovered << ";" << names;
+    }
+    // Some disk turned read-only with new pieces named and older ones aside.
+    EXPECT_GE(halfway, 1);
+}
 
 // A join killed at each of its file operations leaves its hidden output
 // for the next run in the folder to remove: the output then is whole or

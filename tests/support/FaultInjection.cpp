@@ -73,12 +73,24 @@ enum class Op { Transfer, Interruptible, Plain };
 
 // What the wrapped call should do: 0 go on, -1 fail (errno set), or a
 // positive byte count to move instead of the whole request.
-long decide(Op op, size_t bytes) {
+long decide(Op op, size_t bytes, bool changes = false) {
     // A split writes its pieces on several threads.
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
     State& s = state();
-    if (!s.armed || ++s.count != s.at) {
+    if (!s.armed) {
+        return 0;
+    }
+    ++s.count;
+    if (s.kind == FaultInjection::Kind::ReadOnlyFromHere) {
+        if (s.count < s.at || !changes) {
+            return 0;
+        }
+        s.fired = true;
+        errno = s.error;
+        return -1;
+    }
+    if (s.count != s.at) {
         return 0;
     }
     if (s.kind == FaultInjection::Kind::Kill) {
@@ -151,7 +163,7 @@ int __wrap_open(const char* path, int flags, ...) {
         mode = static_cast<mode_t>(va_arg(args, int));
         va_end(args);
     }
-    if (decide(Op::Interruptible, 0) < 0) {
+    if (decide(Op::Interruptible, 0, (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0) < 0) {
         return -1;
     }
     const int fd = __real_open(path, flags, mode);
@@ -172,13 +184,13 @@ ssize_t __wrap_pread(int fd, void* buf, size_t n, off_t offset) {
 }
 
 ssize_t __wrap_write(int fd, const void* buf, size_t n) {
-    const long d = decide(Op::Transfer, n);
+    const long d = decide(Op::Transfer, n, true);
     return d < 0 ? -1 : __real_write(fd, buf, d > 0 ? static_cast<size_t>(d) : n);
 }
 
 ssize_t __wrap_copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, size_t n,
                                unsigned flags) {
-    const long d = decide(Op::Transfer, n);
+    const long d = decide(Op::Transfer, n, true);
     return d < 0 ? -1
                  : __real_copy_file_range(in, inOffset, out, outOffset,
                                           d > 0 ? static_cast<size_t>(d) : n, flags);
@@ -193,7 +205,7 @@ off_t __wrap_lseek(int fd, off_t offset, int whence) {
 }
 
 int __wrap_fsync(int fd) {
-    if (decide(Op::Interruptible, 0) < 0) {
+    if (decide(Op::Interruptible, 0, true) < 0) {
         return -1;
     }
     const int result = __real_fsync(fd);
@@ -218,11 +230,11 @@ int __wrap_close(int fd) {
 }
 
 int __wrap_unlink(const char* path) {
-    return decide(Op::Plain, 0) < 0 ? -1 : __real_unlink(path);
+    return decide(Op::Plain, 0, true) < 0 ? -1 : __real_unlink(path);
 }
 
 int __wrap_rename(const char* from, const char* to) {
-    if (decide(Op::Plain, 0) < 0) {
+    if (decide(Op::Plain, 0, true) < 0) {
         return -1;
     }
     const int result = __real_rename(from, to);
@@ -233,7 +245,7 @@ int __wrap_rename(const char* from, const char* to) {
 }
 
 int __wrap_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
-    if (decide(Op::Plain, 0) < 0) {
+    if (decide(Op::Plain, 0, true) < 0) {
         return -1;
     }
     const int result = __real_renameat2(fromDir, from, toDir, to, flags);
@@ -244,7 +256,7 @@ int __wrap_renameat2(int fromDir, const char* from, int toDir, const char* to, u
 }
 
 int __wrap_mkdir(const char* path, mode_t mode) {
-    return decide(Op::Plain, 0) < 0 ? -1 : __real_mkdir(path, mode);
+    return decide(Op::Plain, 0, true) < 0 ? -1 : __real_mkdir(path, mode);
 }
 
 int __wrap_stat(const char* path, struct stat* st) {

@@ -18,7 +18,10 @@ public:
     // Kill ends the process at that operation, before the call is made, as
     // SIGKILL would (with kKilledExitCode): for a run in a forked child, to
     // see what the next run finds.
-    enum class Kind { Error, ShortTransfer, Kill };
+    // ReadOnlyFromHere: from that operation on, every call that would change
+    // the file system (a write, an open for writing, a rename, an unlink, a
+    // mkdir) fails with the error, as when a disk is remounted read-only.
+    enum class Kind { Error, ShortTransfer, Kill, ReadOnlyFromHere };
     static constexpr int kKilledExitCode = 99;
 
     // From now on, the `at`-th operation fails (counting from 1).
