@@ -195,6 +195,9 @@ SetDescription LetterSetReader::describe(const std::string& chosenPath) const {
     listPieces(set, reading.last() - first + 1, pathOf);
     set.endKnown = false;
     settleByContents(set, pathOf);
+    // split numbers from 0 unless told otherwise: a set that starts later
+    // may have lost its first pieces, unless its contents state its size.
+    set.startUncertain = first > 0 && !set.totalSize;
     return set;
 }
 

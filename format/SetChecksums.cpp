@@ -27,6 +27,14 @@ SetChecksums match(const SetDescription& set, const ChecksumList& list) {
             sums.wholeHex = entry->hex;
         }
     }
+    for (const ChecksumEntry& entry : list.entries) {
+        const bool isPiece = std::any_of(
+            set.pieces.begin(), set.pieces.end(),
+            [&](const PieceState& piece) { return namePart(piece.path) == entry.name; });
+        if (!isPiece && entry.name != set.outputName) {
+            sums.otherNames.push_back(entry.name);
+        }
+    }
     return sums;
 }
 
@@ -163,6 +171,7 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
         }
         const ChecksumList list = readChecksumFile(path, *checksumFormatOf(path));
         SetChecksums sums = match(set, list);
+        sums.namedAfterTheSet = true;
         if (!coversAnything(sums)) {
             throw BadChecksumFile("El fichero de comprobación " + path +
                                       " no nombra ninguna parte de este juego ni el fichero " +

@@ -21,8 +21,17 @@ struct SetChecksums {
     std::vector<std::string> pieceHex;
     // The whole original's hash, when listed.
     std::string wholeHex;
+    // The file is named after the set (NAME.sha256, NAME.sfv, ...), not a
+    // list shared with other files (SHA256SUMS).
+    bool namedAfterTheSet = false;
+    // Names it lists that are neither a piece of the set nor the original.
+    std::vector<std::string> otherNames;
 
     std::int64_t piecesListed() const;
+    // Every piece of the set is listed.
+    bool listsEveryPiece() const {
+        return !pieceHex.empty() && piecesListed() == static_cast<std::int64_t>(pieceHex.size());
+    }
     // "las 3 partes", "2 de las 3 partes y el fichero unido", "el fichero unido".
     std::string coverage() const;
 };

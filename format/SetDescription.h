@@ -75,6 +75,11 @@ struct SetDescription {
     std::optional<std::uint32_t> crc32;
     // A small info file where a numbered set's ".000" would be; not data.
     std::optional<std::string> infoFile;
+    // The first piece found is not the first its numbering can have (a
+    // fixed-width number from 1 or more: split --numeric-suffixes=N) and
+    // nothing states the set's size: pieces before it may be missing, and a
+    // join asks first.
+    bool startUncertain = false;
     // Nothing states the pieces' sizes and they are not all the size of the
     // first (split -n, split -l, sets cut by hand): every piece is there
     // and none is empty, so the set is complete, but a join asks first.

@@ -166,21 +166,9 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
 
     // 3. The set whole, before anything else is judged by it.
     checkWhole(set);
-    if (set.sizesUnequal &&
-        !questions.confirm({JoinQuestion::Kind::UnequalSizes, join_texts::unequalSizes(set),
-                            join_texts::kAskUnequalSizes})) {
-        return std::nullopt;
-    }
-    if (set.endUncertain()) {
-        const PieceState& last = set.pieces.back();
-        if (!questions.confirm({JoinQuestion::Kind::UncertainEnd,
-                                join_texts::uncertainEnd(last.number, last.path),
-                                join_texts::kUncertainEndQuestion})) {
-            return std::nullopt;
-        }
-    }
-
-    // 4. The checksum file, looked for once.
+    // 4. The checksum file, looked for once: a list named after the set
+    //    that names every piece says where the set begins and ends, and one
+    //    that names a file that is not there names a missing piece.
     if (params.skipChecksums) {
         plan.checksMode_ = Verification::Mode::Skipped;
     } else {
@@ -195,6 +183,39 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
             }
             plan.checksMode_ = Verification::Mode::Unusable;
             plan.unusableFile_ = bad.path();
+        }
+    }
+    const std::optional<SetChecksums>& sums = plan.sums_;
+    if (sums && sums->namedAfterTheSet) {
+        for (const std::string& other : sums->otherNames) {
+            if (!fileExists(set.folder + other)) {
+                throw Refusal(join_texts::listedButMissing(sums->path, set.folder + other),
+                              join_texts::kRestore);
+            }
+        }
+    }
+    const bool listSettlesTheSet = sums && sums->namedAfterTheSet && sums->listsEveryPiece();
+
+    // 5. What the names leave open, asked.
+    if (set.sizesUnequal &&
+        !questions.confirm({JoinQuestion::Kind::UnequalSizes, join_texts::unequalSizes(set),
+                            join_texts::kAskUnequalSizes})) {
+        return std::nullopt;
+    }
+    if (set.startUncertain && !listSettlesTheSet) {
+        const PieceState& first = set.pieces.front();
+        if (!questions.confirm({JoinQuestion::Kind::UncertainEnd,
+                                join_texts::uncertainStart(first.path),
+                                join_texts::kUncertainEndQuestion})) {
+            return std::nullopt;
+        }
+    }
+    if (set.endUncertain() && !listSettlesTheSet) {
+        const PieceState& last = set.pieces.back();
+        if (!questions.confirm({JoinQuestion::Kind::UncertainEnd,
+                                join_texts::uncertainEnd(last.number, last.path),
+                                join_texts::kUncertainEndQuestion})) {
+            return std::nullopt;
         }
     }
     return plan;

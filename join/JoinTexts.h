@@ -56,6 +56,17 @@ inline std::string unequalSizes(const SetDescription& set) {
     }
     return text;
 }
+inline std::string uncertainStart(const std::string& path) {
+    return "La primera parte encontrada (fichero: " + path +
+           ") no es la primera de su numeración y nada indica dónde empieza el juego: puede que "
+           "falten partes delante de ella";
+}
+
+inline std::string listedButMissing(const std::string& list, const std::string& path) {
+    return "El fichero de comprobación " + list + " nombra " + path +
+           ", que no está junto a las partes: puede ser una parte que falta";
+}
+
 inline constexpr const char* kAskUnequalSizes = "¿Juntar de todas formas?";
 
 inline std::string outputExists(const std::string& output) {

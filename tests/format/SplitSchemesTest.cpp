@@ -42,6 +42,7 @@ std::vector<char> textLines(std::int64_t lines) {
 std::vector<std::string> piecesIn(const TempDir& dir) {
     std::vector<std::string> names = dir.names();
     std::erase(names, "orig");
+    std::erase_if(names, [](const std::string& name) { return name.ends_with(".sha256"); });
     return names;
 }
 
@@ -160,17 +161,30 @@ INSTANTIATE_TEST_SUITE_P(
         GoodSet{{"Hex"}, "split -b 10 -x orig h.", 395, SetKind::Letters, "h", 40},
         GoodSet{{"HexWidening"}, "split -b 10 -x orig w.", 2405, SetKind::Letters, "w", 241},
         GoodSet{{"HexWidthThree"}, "split -b 10 -x -a 3 orig f.", 395, SetKind::Letters, "f", 40},
+        // Numbered from later than 0: nothing tells that no piece before
+        // the first was lost, so the join asks (once; the last piece is
+        // not full).
         GoodSet{{"NumberedFromOne"},
                 "split -b 100 --numeric-suffixes=1 orig p_",
                 450,
                 SetKind::Letters,
                 "p",
-                5},
+                5,
+                {Kind::UncertainEnd}},
         GoodSet{{"NumberedFromSeven"},
                 "split -b 100 --numeric-suffixes=7 orig s7_",
                 450,
                 SetKind::Letters,
                 "s7",
+                5,
+                {Kind::UncertainEnd}},
+        // A list named after the set that names every piece says where it
+        // starts: no question.
+        GoodSet{{"NumberedFromOneWithItsList"},
+                "split -b 100 --numeric-suffixes=1 orig p_ && sha256sum p_0? > p.sha256",
+                450,
+                SetKind::Letters,
+                "p",
                 5},
         GoodSet{{"AdditionalSuffix"},
                 "split -b 100 -d --additional-suffix=.part orig trozo_",
@@ -391,6 +405,48 @@ TEST(SplitSchemes, ALoneNameOrAnUnknownOneIsNoSet) {
         }
         std::filesystem::remove(dir.file(name));
     }
+}
+
+// The first piece of a decimal set gone: what is left reads as a set
+// numbered from 1, which nothing can tell apart; the join asks before it
+// joins without the first piece, and the terminal refuses without
+// --aceptar-incompleto.
+TEST(SetStarts, ASetThatMayHaveLostItsFirstPiecesIsAskedAbout) {
+    TempDir dir;
+    test::writeBytes(dir.file("orig"), test::patternBytes(450));
+    shell(dir.dir(), "split -b 100 -d orig r. && rm orig r.00");
+    test::ScriptedAnswers no;
+    no.yes = false;
+    EXPECT_FALSE(test::planFor(dir.file("r.02"), test::JoinSetup().fromTerminal(), no));
+    ASSERT_EQ(no.asked.size(), 1U);
+    EXPECT_EQ(no.asked[0].kind, Kind::UncertainEnd);
+    EXPECT_NE(no.asked[0].statement.find("(fichero: " + dir.file("r.01") + ") no es la primera"),
+              std::string::npos)
+        << no.asked[0].statement;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("r")));
+}
+
+// A list named after the set that names a piece which is not there: the
+// set is refused with that piece named, even by a user who accepts an
+// uncertain end (--aceptar-incompleto).
+TEST(SetLists, AListThatNamesAMissingPieceRefusesTheSet) {
+    TempDir dir;
+    test::writeBytes(dir.file("orig"), test::patternBytes(500));
+    shell(dir.dir(), "split -b 100 -d orig q. && sha256sum q.0? > q.sha256 && rm orig q.04");
+    const auto before = dir.names();
+    test::ScriptedAnswers yes;
+    try {
+        test::planFor(dir.file("q.01"), test::JoinSetup().deleting().fromTerminal(), yes);
+        FAIL() << "a set its list says is incomplete was planned";
+    } catch (const Refusal& refusal) {
+        EXPECT_EQ(std::string(refusal.what()),
+                  "El fichero de comprobación " + dir.file("q.sha256") + " nombra " +
+                      dir.file("q.04") +
+                      ", que no está junto a las partes: puede ser una parte "
+                      "que falta");
+    }
+    EXPECT_TRUE(yes.asked.empty());
+    EXPECT_EQ(dir.names(), before);
 }
 
 }  // namespace
