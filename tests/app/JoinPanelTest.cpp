@@ -10,6 +10,7 @@
 
 #include "format/OwnPieceName.h"
 #include "split/SplitEngine.h"
+#include "support/Crc.h"
 #include "support/FormFixture.h"
 #include "support/HachaSet.h"
 #include "support/OwnSet.h"
@@ -478,8 +479,10 @@ void JoinPanelTest::aCrcFileThatNamesItselfIsNeverWrittenOverNorDeleted() {
     const auto data = test::patternBytes(2500);
     test::writeSlices(*dir_, data, 1000, {"v.001", "v.002", "v.003"});
     // Its 8-bit name is the pieces' stem; its UTF-8 name, the output's,
-    // is the .crc file's own.
-    const std::string crc = "filename=v\r\nfilenameutf8=v.crc\r\nsize=2500\r\ncrc32=00000000\r\n";
+    // is the .crc file's own; its size and CRC-32 are the data's, so that
+    // nothing but the name could stop the join.
+    const std::string crc =
+        "filename=v\r\nfilenameutf8=v.crc\r\nsize=2500\r\ncrc32=" + test::crc32Hex(data) + "\r\n";
     test::writeBytes(dir_->file("v.crc"), std::vector<char>(crc.begin(), crc.end()));
     chooseForJoin(dir_->file("v.002"));
     QCOMPARE(form_->nombref2->text(), QStringLiteral("v.crc"));

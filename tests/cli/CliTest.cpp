@@ -20,6 +20,7 @@
 #include "format/OwnPieceName.h"
 #include "support/Cases.h"
 #include "support/Cli.h"
+#include "support/Crc.h"
 #include "support/HachaSet.h"
 #include "support/OwnSet.h"
 #include "support/TempFiles.h"
