@@ -21,14 +21,6 @@ namespace {
 // Flushed in steps of this size, with a look at a cancel between them.
 constexpr std::int64_t kFlushStep = std::int64_t{64} << 20;
 
-// Answers no question: a plan whose output was never settled is guarded
-// as one whose user keeps every existing file.
-class KeepEverything : public JoinQuestions {
-public:
-    bool confirm(const JoinQuestion& question) override { throw Refusal(question.statement); }
-    std::optional<std::string> outputName() override { return std::nullopt; }
-};
-
 // Removes the temporary output unless the join got to the end.
 class TemporaryOutput {
 public:
@@ -94,14 +86,8 @@ void JoinRun::report(const std::string& caption, std::int64_t piece) {
     }
 }
 
-// 1. The plan settled the output with the user; what changed on disk since
-//    is judged again, and an existing file is replaced only if agreed.
+// 1. An existing file is replaced only if the user agreed.
 void JoinRun::guardOutput() {
-    if (!plan_.outputSettled()) {
-        JoinPlan copy = plan_;
-        KeepEverything keep;
-        copy.settleOutput(keep);
-    }
     output_ = plan_.output();
     folder_ = directoryPart(output_);
     // One run at a time writes this name here, from this check to the
@@ -112,18 +98,9 @@ void JoinRun::guardOutput() {
     if (!guard_->recovered().empty()) {
         result_.notices.push_back(guard_->recovered());
     }
-    const std::optional<FileIdentity> outputId = fileIdentity(output_);
-    for (const std::string& file : plan_.setFiles()) {
-        if (file == output_ || (outputId && fileIdentity(file) == outputId)) {
-            throw Refusal(join_texts::outputIsPartOfSet(output_, file));
-        }
-    }
-    existing_ = inspectExistingName(output_);
-    if (existing_.obstacle != 0) {
-        throw Refusal(join_texts::outputKept(output_, existing_.obstacle == EACCES
-                                                          ? join_texts::kWriteProtected
-                                                          : IoError::reason(existing_.obstacle)));
-    }
+    // What changed on disk since the plan settled the output is judged
+    // again; a plan never settled replaces nothing.
+    existing_ = plan_.checkOutput();
     if (existing_.exists && !plan_.mayReplace()) {
         throw Refusal(join_texts::outputExists(output_));
     }

@@ -223,11 +223,10 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
 
 void JoinPlan::setOutputFolder(const std::string& folder) {
     folder_ = folder.empty() ? set_.folder : folder;
-    settled_ = false;
     mayReplace_ = false;
 }
 
-bool JoinPlan::settleOutput(JoinQuestions& questions) {
+ExistingName JoinPlan::checkOutput() const {
     const std::string path = output();
     // The output may be no file of the set: writing it would destroy that
     // file, and deleting the pieces afterwards could take the output along.
@@ -246,14 +245,18 @@ bool JoinPlan::settleOutput(JoinQuestions& questions) {
                                                        : IoError::reason(existing.obstacle)));
     }
     StagedFiles::checkFolder(folder_);
+    return existing;
+}
+
+bool JoinPlan::settleOutput(JoinQuestions& questions) {
     mayReplace_ = false;
+    const ExistingName existing = checkOutput();
     if (existing.exists &&
-        !questions.confirm({JoinQuestion::Kind::ReplaceOutput, join_texts::outputExists(path),
+        !questions.confirm({JoinQuestion::Kind::ReplaceOutput, join_texts::outputExists(output()),
                             join_texts::kAskReplace})) {
         return false;
     }
     mayReplace_ = existing.exists;
-    settled_ = true;
     return true;
 }
 

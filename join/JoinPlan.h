@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fileio/Digest.h"
+#include "fileio/FileSystem.h"
 #include "fileio/OpenMode.h"
 #include "format/SetChecksums.h"
 #include "format/SetDescription.h"
@@ -92,6 +93,9 @@ public:
     //    file that may not be replaced; asked about when a file has its
     //    name. False when the user keeps that file.
     bool settleOutput(JoinQuestions& questions);
+    // The checks of settleOutput that ask nothing, as the join makes them
+    // again just before it writes: the output's name as it is now.
+    ExistingName checkOutput() const;
 
     const SetDescription& set() const { return set_; }
     const std::optional<SetChecksums>& sums() const { return sums_; }
@@ -100,7 +104,6 @@ public:
     const std::string& outputFolder() const { return folder_; }
     // The user agreed that an existing file with the output's name goes.
     bool mayReplace() const { return mayReplace_; }
-    bool outputSettled() const { return settled_; }
     bool deletePieces() const { return deletePieces_; }
     OpenMode openMode() const { return openMode_; }
     Verification verification() const;
@@ -118,7 +121,6 @@ private:
     std::string folder_;
     std::string name_;
     bool mayReplace_ = false;
-    bool settled_ = false;
     bool deletePieces_ = false;
     OpenMode openMode_ = OpenMode::ReadOnly;
 };
