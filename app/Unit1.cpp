@@ -168,6 +168,14 @@ SpinEdit* makeSpin(QWidget* parent, const char* name, int left, int top, int wid
     return spin;
 }
 
+// A folder as the reports name it: without the separator a path keeps at
+// its end, except the root's.
+std::string shownFolder(const std::string& folder) {
+    return folder.size() > 1 && folder.back() == kPathSeparator
+               ? folder.substr(0, folder.size() - 1)
+               : folder;
+}
+
 QString readResource(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -681,8 +689,9 @@ void TForm1::Button1Click() {
     }
     // Shown once the window is enabled again: a message box owned by a
     // disabled window would take no input either.
-    dialogs_.showMessage(
-        this, qs(split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size()))));
+    showResult(split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size())) +
+                   "\n" + split_texts::piecesFolder(shownFolder(request.outputDir)),
+               request.outputDir);
     // What the split has to tell besides: an interrupted run it finished, a
     // checksum list of other files it left alone.
     for (const std::string& notice : engine.notices()) {
@@ -738,8 +747,9 @@ void TForm1::runJoin(const JoinPlan& plan) {
         result =
             JoinEngine().run(plan, [&](const ProgressStep& step) { showProgress(progress, step); });
     }
-    dialogs_.showMessage(this, qs(join_texts::done(result.pieces, result.output) + "\n" +
-                                  join_texts::verification(result.verification)));
+    showResult(join_texts::done(result.pieces, result.output) + "\n" +
+                   join_texts::verification(result.verification),
+               directoryPart(result.output));
     for (const std::string& notice : result.notices) {
         dialogs_.showMessage(this, qs(notice));
     }
@@ -753,6 +763,13 @@ void TForm1::runJoin(const JoinPlan& plan) {
             warning += "\n" + join_texts::undeleted(piece.path, IoError::reason(piece.error));
         }
         dialogs_.showError(this, qs(warning));
+    }
+}
+
+void TForm1::showResult(const std::string& text, const std::string& folder) {
+    if (dialogs_.showResult(this, qs(text)) && !dialogs_.openFolder(displayText(folder))) {
+        dialogs_.showMessage(this, qs("No se puede abrir la carpeta " + shownFolder(folder) +
+                                      ": el escritorio no tiene con qué mostrarla"));
     }
 }
 

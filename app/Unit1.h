@@ -175,6 +175,8 @@ private:
     void joinShownSet(SetKind kind);
     // Runs a join with the window disabled and reports the result.
     void runJoin(const JoinPlan& plan);
+    // A success report with "Abrir carpeta", which shows `folder`.
+    void showResult(const std::string& text, const std::string& folder);
 
     ProgramState& state_;
     Dialogs& dialogs_;

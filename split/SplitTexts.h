@@ -27,6 +27,11 @@ inline std::string done(const std::string& source, std::int64_t pieces) {
     return "Fichero " + source + " partido correctamente en " + counted(pieces, "parte", "partes");
 }
 
+// The second line of the window's report: where the pieces went.
+inline std::string piecesFolder(const std::string& folder) {
+    return "Las partes están en la carpeta " + folder;
+}
+
 inline std::string tooManyPieces(std::int64_t pieces, std::int64_t maximum) {
     return "Con ese tamaño el fichero se dividiría en " + std::to_string(pieces) +
            " partes y el máximo es " + std::to_string(maximum) + ". Elija un tamaño de parte mayor";

@@ -29,6 +29,12 @@ public:
                          QString& text) = 0;
     // Shows a window modally and returns when it closes.
     virtual void showModal(QDialog& dialog) = 0;
+    // The report of a command that succeeded, with "Aceptar" (the default)
+    // and "Abrir carpeta"; true when the user chose "Abrir carpeta".
+    virtual bool showResult(QWidget* parent, const QString& text) = 0;
+    // Shows a folder in the desktop's file manager; false when the desktop
+    // has nothing to show it with.
+    virtual bool openFolder(const QString& path) = 0;
 };
 
 }  // namespace zelko

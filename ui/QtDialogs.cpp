@@ -1,10 +1,13 @@
 #include "ui/QtDialogs.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 #include "state/ProgramInfo.h"
 #include "ui/PathText.h"
@@ -56,6 +59,20 @@ bool QtDialogs::askText(QWidget* parent, const QString& title, const QString& la
 
 void QtDialogs::showModal(QDialog& dialog) {
     dialog.exec();
+}
+
+bool QtDialogs::showResult(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Information, title(), text, QMessageBox::NoButton, parent);
+    QPushButton* accept = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+    QPushButton* open = box.addButton(QStringLiteral("Abrir carpeta"), QMessageBox::ActionRole);
+    box.setDefaultButton(accept);
+    box.setEscapeButton(accept);
+    box.exec();
+    return box.clickedButton() == open;
+}
+
+bool QtDialogs::openFolder(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace zelko

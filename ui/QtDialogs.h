@@ -14,6 +14,8 @@ public:
     bool askText(QWidget* parent, const QString& title, const QString& label,
                  QString& text) override;
     void showModal(QDialog& dialog) override;
+    bool showResult(QWidget* parent, const QString& text) override;
+    bool openFolder(const QString& path) override;
 
 private:
     QString lastFolder_;

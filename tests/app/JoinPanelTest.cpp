@@ -214,10 +214,19 @@ void JoinPanelTest::ownJoinIntoAChosenFolderAndDeletingThePieces() {
         chooser.selectFolder(QString::fromStdString(output.path()));
         chooser.ToolButton1Click();
     };
+    // "Abrir carpeta" asks the desktop for the output's folder; a desktop
+    // with nothing to show it with is told, after the success.
+    fixture_->dialogs.openFolderAnswers << true;
+    fixture_->dialogs.folderOpens = false;
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
     QCOMPARE(fixture_->dialogs.modalCount, 1);
     QCOMPARE(test::readBytes(output.file("doce.dat")), data);
     QCOMPARE(dir_->names(), std::vector<std::string>{"doce.dat.original"});
+    QCOMPARE(fixture_->dialogs.results, QStringList{joined(12, output.file("doce.dat"))});
+    QCOMPARE(fixture_->dialogs.openedFolders, QStringList{QString::fromStdString(output.dir())});
+    QCOMPARE(fixture_->dialogs.messages.value(1),
+             QString::fromStdString("No se puede abrir la carpeta " + output.path() +
+                                    ": el escritorio no tiene con qué mostrarla"));
 }
 
 void JoinPanelTest::piecesThatCannotBeDeletedAreAWarningAfterTheSuccess() {

@@ -447,7 +447,9 @@ void SplitPanelTest::splitAsAPersonDoesItMatchesTheTerminalTool() {
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
     QCOMPARE(fixture_->dialogs.messages,
              QStringList{QString::fromStdString("Fichero " + dir_->file("video.mp4") +
-                                                " partido correctamente en 5 partes")});
+                                                " partido correctamente en 5 partes\n"
+                                                "Las partes están en la carpeta " +
+                                                dir_->path())});
     for (int i = 1; i <= 5; ++i) {
         const std::int64_t from = (i - 1) * 512 * 1024;
         QCOMPARE(test::readBytes(dir_->file(ownPieceName("video.mp4", i, 5))),

@@ -332,7 +332,11 @@ void WindowsTest::splitWritesExactPiecesAndSaysSo() {
     QCOMPARE(dialogs_->errors, QStringList());
     QCOMPARE(dialogs_->messages,
              QStringList{QString::fromStdString("Fichero " + dir.file("win.exe") +
-                                                " partido correctamente en 4 partes")});
+                                                " partido correctamente en 4 partes\n"
+                                                "Las partes están en la carpeta " +
+                                                dir.path())});
+    QCOMPARE(dialogs_->results, dialogs_->messages);
+    QCOMPARE(dialogs_->openedFolders, QStringList());
     for (int i = 1; i <= 4; ++i) {
         const auto piece = test::readBytes(dir.file(ownPieceName("win.exe", i, 4)));
         const std::int64_t from = (i - 1) * 1024 * 1024;
@@ -359,11 +363,16 @@ void WindowsTest::splitIntoAChosenFolder() {
         chooser.selectFolder(QString::fromStdString(output.path()));
         chooser.ToolButton1Click();
     };
+    // "Abrir carpeta" shows the folder the pieces went to, not the source's.
+    dialogs_->openFolderAnswers << true;
     QTest::mouseClick(form1_->Button1, Qt::LeftButton);
     QCOMPARE(dialogs_->modalCount, 1);
     QCOMPARE(output.names(), (std::vector<std::string>{"datos.zip001-2", "datos.zip002-2"}));
     QCOMPARE(source.names(), std::vector<std::string>{"datos.zip"});
     QCOMPARE(state_->dirsalida, output.dir());
+    QVERIFY(dialogs_->results.value(0).endsWith(
+        QString::fromStdString("\nLas partes están en la carpeta " + output.path())));
+    QCOMPARE(dialogs_->openedFolders, QStringList{QString::fromStdString(output.dir())});
 }
 
 void WindowsTest::splitWithTheChooserClosedGoesNextToTheSource() {

@@ -17,6 +17,11 @@ public:
     QStringList textAnswers;
     // Answers for yes/no questions, in order; none left answers "No".
     QList<bool> yesNoAnswers;
+    // Answers for result reports, in order: true presses "Abrir carpeta";
+    // none left presses "Aceptar".
+    QList<bool> openFolderAnswers;
+    // What openFolder answers: whether the desktop could show the folder.
+    bool folderOpens = true;
     // What a modal window does while it is shown (nothing: closed at once).
     std::function<void(QDialog&)> onModal;
 
@@ -24,6 +29,9 @@ public:
     QStringList messages;
     QStringList errors;
     QStringList questions;
+    // Result reports are in messages too, in the order they were shown.
+    QStringList results;
+    QStringList openedFolders;
     int modalCount = 0;
 
     bool openFile(QWidget*, const QString& filter, QString& fileName) override {
@@ -48,6 +56,15 @@ public:
         }
         text = answer;
         return true;
+    }
+    bool showResult(QWidget*, const QString& text) override {
+        messages << text;
+        results << text;
+        return !openFolderAnswers.isEmpty() && openFolderAnswers.takeFirst();
+    }
+    bool openFolder(const QString& path) override {
+        openedFolders << path;
+        return folderOpens;
     }
     void showModal(QDialog& dialog) override {
         ++modalCount;
