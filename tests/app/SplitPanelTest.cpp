@@ -356,7 +356,7 @@ void SplitPanelTest::aFileThatCannotBeOpenedIsReported() {
     QCOMPARE(
         fixture_->dialogs.errors,
         QStringList{QString::fromStdString("No se puede abrir el fichero " + missing +
-                                           ": No existe el fichero o el directorio (error 2)")});
+                                           ": No existe el fichero o la carpeta (error 2)")});
     QCOMPARE(form_->nombref->text(), QString::fromStdString(missing));
     QCOMPARE(form_->tamanyo->text(), QStringLiteral("2"));
     QVERIFY(form_->Panel1->isVisible());
