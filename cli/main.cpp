@@ -361,11 +361,11 @@ int run(int argc, char** argv) {
                       "formato de sha256sum; al juntar se comprueban)");
 
     JoinCommand join;
-    CLI::App* juntar = addCommand(
-        app, "juntar", "join",
-        "Junta un juego de partes desde cualquiera de ellas: de Zelko, numeradas (.001), de "
-        "GNU split (xaa) o la parte .0 de Hacha");
-    juntar->add_option("PARTE", join.piece, "Una parte del juego (de Hacha, la .0)")
+    CLI::App* juntar =
+        addCommand(app, "juntar", "join",
+                   "Junta un juego de partes desde cualquiera de ellas: de Zelko, de Hacha (.0), "
+                   "numeradas (.001) o de GNU split (xaa)");
+    juntar->add_option("PARTE", join.piece, "Una parte del juego, cualquiera de ellas")
         ->required()
         ->type_name("");
     juntar
@@ -392,7 +392,7 @@ int run(int argc, char** argv) {
     CLI::App* info = addCommand(app, "info", "",
                                 "Describe un juego de partes y el estado de cada una, sin escribir "
                                 "nada");
-    info->add_option("PARTE", join.piece, "Una parte del juego (de Hacha, la .0)")
+    info->add_option("PARTE", join.piece, "Una parte del juego, cualquiera de ellas")
         ->required()
         ->type_name("");
     info->add_flag("--comprobar", join.verify,
