@@ -145,29 +145,29 @@ void TForm2::ToolButton2Click() {
     const QString parentPath = selectedPath();
     if (parentPath.isEmpty()) {
         dialogs_.showMessage(this, QStringLiteral("Seleccione primero la carpeta en la que quiere "
-                                                  "crear el directorio"));
+                                                  "crear una carpeta nueva"));
         return;
     }
     QString name;
     if (!dialogs_.askText(this, QStringLiteral("Crear directorio"),
-                          QStringLiteral("Nombre del nuevo directorio:"), name)) {
+                          QStringLiteral("Nombre de la nueva carpeta:"), name)) {
         return;
     }
     if (name.trimmed().isEmpty()) {
-        dialogs_.showMessage(this, QStringLiteral("No se ha creado ningún directorio: el nombre "
+        dialogs_.showMessage(this, QStringLiteral("No se ha creado ninguna carpeta: el nombre "
                                                   "está vacío"));
         return;
     }
     if (name.contains(QChar('/')) || name == QStringLiteral(".") || name == QStringLiteral("..")) {
         dialogs_.showMessage(this,
-                             QStringLiteral("No se ha creado ningún directorio: el nombre "
+                             QStringLiteral("No se ha creado ninguna carpeta: el nombre "
                                             "no puede ser \".\" ni \"..\" ni contener \"/\""));
         return;
     }
     const std::string path = withTrailingSeparator(localPath(parentPath)) + localPath(name);
     if (int error = createDirectory(path); error != 0) {
         dialogs_.showMessage(
-            this, displayText("No se puede crear el directorio " + path + ": " +
+            this, displayText("No se puede crear la carpeta " + path + ": " +
                               IoError::reason(error) + " (error " + std::to_string(error) + ")"));
         return;
     }

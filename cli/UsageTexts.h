@@ -13,7 +13,7 @@ class Error;
 namespace zelko {
 
 // What is wrong with a command line CLI11 refused, in Spanish, naming what
-// is missing or left over: "falta el argumento PIEZA", "sobra el argumento
+// is missing or left over: "falta el argumento PARTE", "sobra el argumento
 // «x»", "la opción -t,--tamano necesita un valor (TAMAÑO)", "opción
 // desconocida: --foo", "falta la orden (dividir, juntar o info)". `app` is
 // the tool the command line was parsed by; what it parsed names the culprit.

@@ -208,7 +208,7 @@ bool printChecksums(const zelko::SetDescription& set, bool verify, bool complete
         }
     }
     if (!sums->wholeHex.empty()) {
-        std::cout << "  fichero unido: "
+        std::cout << "  fichero juntado: "
                   << (wholeOk ? "coincide con su suma"
                               : "NO coincide con su suma (alguna parte está dañada)")
                   << "\n";
@@ -353,25 +353,25 @@ int run(int argc, char** argv) {
                      "Tamaño de cada parte: 1410K (disquete, por omisión), 100M, 2G o bytes")
         ->type_name("TAMAÑO");
     dividir
-        ->add_option("-d,--directorio", split.folder,
+        ->add_option("-d,--carpeta", split.folder,
                      "Carpeta de las partes (por omisión, la del fichero)")
-        ->type_name("DIR");
+        ->type_name("CARPETA");
     dividir->add_flag("--suma", split.checksumFile,
                       "Escribe también FICHERO.sha256 con la suma SHA-256 de cada parte (el "
                       "formato de sha256sum; al juntar se comprueban)");
 
     JoinCommand join;
-    CLI::App* juntar = addCommand(
-        app, "juntar", "join",
-        "Junta un juego de partes desde cualquiera de ellas: de Zelko, numeradas (.001), de "
-        "GNU split (xaa) o la parte .0 de Hacha");
-    juntar->add_option("PIEZA", join.piece, "Una parte del juego (de Hacha, la .0)")
+    CLI::App* juntar =
+        addCommand(app, "juntar", "join",
+                   "Junta un juego de partes desde cualquiera de ellas: de Zelko, de Hacha (.0), "
+                   "numeradas (.001) o de GNU split (xaa)");
+    juntar->add_option("PARTE", join.piece, "Una parte del juego, cualquiera de ellas")
         ->required()
         ->type_name("");
     juntar
-        ->add_option("-d,--directorio", join.folder,
+        ->add_option("-d,--carpeta", join.folder,
                      "Carpeta del fichero juntado (por omisión, la de las partes)")
-        ->type_name("DIR");
+        ->type_name("CARPETA");
     juntar
         ->add_option("-o,--salida", join.outputName,
                      "Nombre del fichero juntado (por omisión, el que dan las partes)")
@@ -392,7 +392,7 @@ int run(int argc, char** argv) {
     CLI::App* info = addCommand(app, "info", "",
                                 "Describe un juego de partes y el estado de cada una, sin escribir "
                                 "nada");
-    info->add_option("PIEZA", join.piece, "Una parte del juego (de Hacha, la .0)")
+    info->add_option("PARTE", join.piece, "Una parte del juego, cualquiera de ellas")
         ->required()
         ->type_name("");
     info->add_flag("--comprobar", join.verify,

@@ -8,8 +8,15 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "divisor de ficheros en partes")
 # CPack puts the summary first and marks the empty line between paragraphs.
 set(CPACK_PACKAGE_DESCRIPTION
     "Zelko divide un fichero grande en partes numeradas del tamaño que se elija
-y las vuelve a juntar en el fichero original. También junta los juegos de
-partes de Hacha.
+y las vuelve a juntar en el fichero original, desde cualquiera de ellas.
+También junta los juegos de Hacha (.0), los numerados .001 de HJSplit,
+7-Zip y Total Commander (con su .crc), los de GNU split (xaa, x00) y los
+volúmenes de 7-Zip (.7z.001).
+
+Antes de escribir comprueba que están todas las partes, con su tamaño. Si
+junto a ellas hay un fichero de sumas (.sha256, .md5, .sfv o .crc), comprueba
+cada parte con él; al dividir puede escribir un .sha256 con la suma de cada
+parte.
 
 El paquete trae la ventana (zelko) y la herramienta de terminal (zelko-cli),
 con sus páginas de manual y el completado de bash.")

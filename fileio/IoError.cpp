@@ -110,7 +110,7 @@ std::string IoError::reason(int code) {
         case EPERM:
             return "Operación no permitida";
         case ENOENT:
-            return "No existe el fichero o el directorio";
+            return "No existe el fichero o la carpeta";
         case EIO:
             return "Error de entrada/salida";
         case EBADF:
@@ -126,9 +126,9 @@ std::string IoError::reason(int code) {
         case EXDEV:
             return "Enlace entre dispositivos no válido";
         case ENOTDIR:
-            return "No es un directorio";
+            return "No es una carpeta";
         case EISDIR:
-            return "Es un directorio";
+            return "Es una carpeta";
         case EINVAL:
             return "Argumento inválido";
         case EMFILE:

@@ -151,7 +151,7 @@ std::string SetChecksums::coverage() const {
                    : std::to_string(listed) + " de las " + std::to_string(count) + " partes";
     }
     if (!wholeHex.empty()) {
-        text += (text.empty() ? "" : " y ") + std::string("el fichero unido");
+        text += (text.empty() ? "" : " y ") + std::string("el fichero juntado");
     }
     return text;
 }

@@ -29,11 +29,11 @@ inline constexpr const char* kMoveUnexplained =
 // Volumes of archives that are no plain slices of one file.
 inline std::string rarVolume(const std::string& path) {
     return "El fichero " + path +
-           " es un volumen de un archivo RAR: ábralo con un programa de archivos comprimidos";
+           " es un volumen de un fichero RAR: ábralo con un programa de ficheros comprimidos";
 }
 inline std::string splitZipPart(const std::string& path) {
     return "El fichero " + path +
-           " es una parte de un archivo ZIP dividido: ábralo con un programa de archivos "
+           " es una parte de un fichero ZIP dividido: ábralo con un programa de ficheros "
            "comprimidos";
 }
 
@@ -58,9 +58,9 @@ inline std::string extraPiece(const std::string& path, const std::string& crcFil
            " el juego acaba en la parte número " + std::to_string(count);
 }
 
-inline constexpr const char* kUncertainEndQuestion = "¿Unir de todas formas?";
+inline constexpr const char* kUncertainEndQuestion = "¿Juntar de todas formas?";
 inline constexpr const char* kUncertainEndFollowUp =
-    "Si sabe que no falta ninguna, únalas con --aceptar-incompleto";
+    "Si sabe que no falta ninguna, júntelas con --aceptar-incompleto";
 
 inline constexpr const char* kNoOutputName =
     "Los nombres de las partes no dicen cómo se llamaba el fichero original: indique el nombre "
@@ -69,7 +69,7 @@ inline constexpr const char* kNoOutputName =
 inline constexpr const char* kAskOutputName =
     "Los nombres de las partes no dicen cómo se llamaba el fichero. Nombre del fichero juntado:";
 inline constexpr const char* kNoOutputGiven =
-    "No se ha indicado el nombre del fichero juntado: no se unirán las partes";
+    "No se ha indicado el nombre del fichero juntado: no se juntarán las partes";
 inline constexpr const char* kBadOutputName =
     "El nombre del fichero juntado debe ser un nombre de fichero, sin carpeta";
 

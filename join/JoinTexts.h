@@ -102,11 +102,11 @@ inline std::string damagedPiece(std::int64_t number, const std::string& path) {
 }
 
 inline std::string joinedMismatch(const std::string& checksumFile) {
-    return "El fichero unido no coincide con la suma de comprobación de " + checksumFile +
+    return "El fichero juntado no coincide con la suma de comprobación de " + checksumFile +
            ": alguna parte está dañada. No se ha guardado";
 }
 
-inline constexpr const char* kAskJoinUnchecked = "¿Unir las partes sin comprobarlas?";
+inline constexpr const char* kAskJoinUnchecked = "¿Juntar las partes sin comprobarlas?";
 
 inline constexpr const char* kFlushing = "Guardando el fichero en el disco...";
 inline constexpr const char* kDeleting = "Borrando las partes...";

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -304,9 +305,17 @@ void DesktopTest::shortcutsRunTheToolbarCommands() {
     QTest::qWait(200);
     QCOMPARE(f_->dialogs.filters.size(), 2);
 
+    // The tooltips and the guide's table of keys tell the keys the buttons have.
+    const QString guide = f_->form1.Memo1->toPlainText();
     for (QToolButton* button :
          {f_->form1.ToolButton1, f_->form1.ToolButton2, f_->form1.ToolButton3}) {
-        QVERIFY(button->toolTip().contains(button->shortcut().toString(QKeySequence::NativeText)));
+        const QString key = button->shortcut().toString(QKeySequence::NativeText);
+        QVERIFY(button->toolTip().contains(key));
+        const QRegularExpression line(
+            QStringLiteral("^  %1 +\"%2\"$")
+                .arg(QRegularExpression::escape(key), QRegularExpression::escape(button->text())),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(guide.contains(line), qPrintable(key));
     }
     QCOMPARE(f_->form1.ToolButton1->text(), QStringLiteral(" Abrir un fichero para DIVIDIR... "));
 }

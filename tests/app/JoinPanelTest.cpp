@@ -404,7 +404,7 @@ void JoinPanelTest::aFullLastPieceAsksBeforeJoining() {
     fixture_->dialogs.yesNoAnswers << false;
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
     QCOMPARE(fixture_->dialogs.questions.size(), 1);
-    QVERIFY(fixture_->dialogs.questions[0].contains(QStringLiteral("¿Unir de todas formas?")));
+    QVERIFY(fixture_->dialogs.questions[0].contains(QStringLiteral("¿Juntar de todas formas?")));
     QVERIFY(!std::filesystem::exists(dir_->file("g")));
     QVERIFY(form_->Panel2->isVisible());
 
@@ -451,7 +451,7 @@ void JoinPanelTest::aBadChecksumFileAsksBeforeJoiningUnchecked() {
     QCOMPARE(fixture_->dialogs.questions.size(), 1);
     QVERIFY(fixture_->dialogs.questions[0].contains(QStringLiteral("foto.jpg.sha256")));
     QVERIFY(fixture_->dialogs.questions[0].endsWith(
-        QStringLiteral("¿Unir las partes sin comprobarlas?")));
+        QStringLiteral("¿Juntar las partes sin comprobarlas?")));
     QVERIFY(!std::filesystem::exists(dir_->file("foto.jpg")));
     QVERIFY(form_->Panel2->isVisible());
 

@@ -353,10 +353,9 @@ void SplitPanelTest::aFileThatCannotBeOpenedIsReported() {
     fixture_->chooseForSplit(fileOfSize("f", 2048));
     const std::string missing = dir_->file("no-existe.zip");
     fixture_->chooseForSplit(missing);
-    QCOMPARE(
-        fixture_->dialogs.errors,
-        QStringList{QString::fromStdString("No se puede abrir el fichero " + missing +
-                                           ": No existe el fichero o el directorio (error 2)")});
+    QCOMPARE(fixture_->dialogs.errors,
+             QStringList{QString::fromStdString("No se puede abrir el fichero " + missing +
+                                                ": No existe el fichero o la carpeta (error 2)")});
     QCOMPARE(form_->nombref->text(), QString::fromStdString(missing));
     QCOMPARE(form_->tamanyo->text(), QStringLiteral("2"));
     QVERIFY(form_->Panel1->isVisible());

@@ -418,7 +418,7 @@ void WindowsTest::failedSplitReportsLeavesNothingAndEnablesTheWindow() {
     QTest::mouseClick(form1_->Button1, Qt::LeftButton);
     QCOMPARE(dialogs_->errors.size(), 1);
     QVERIFY2(dialogs_->errors[0].startsWith(QString::fromStdString(
-                 "No se puede crear el fichero " + dir.file("f002-5") + ": Es un directorio")),
+                 "No se puede crear el fichero " + dir.file("f002-5") + ": Es una carpeta")),
              qPrintable(dialogs_->errors[0]));
     QVERIFY(dialogs_->messages.isEmpty());
     QCOMPARE(dir.names(), (std::vector<std::string>{"f", "f002-5"}));

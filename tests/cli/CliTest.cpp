@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingFile",
                     {"dividir", "@missing"},
                     2,
-                    "No existe el fichero o el directorio (error 2)"},
+                    "No existe el fichero o la carpeta (error 2)"},
         FailureCase{"MissingOutputFolder",
                     {"dividir", "@", "-t", "500", "-d", "/no/existe"},
                     2,
@@ -875,8 +875,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "falta el argumento FICHERO",
                   " dividir"},
         UsageCase{"SplitAliasWithoutFile", {"split"}, "falta el argumento FICHERO", " dividir"},
-        UsageCase{"JuntarWithoutPiece", {"juntar"}, "falta el argumento PIEZA", " juntar"},
-        UsageCase{"InfoWithoutPiece", {"info", "--comprobar"}, "falta el argumento PIEZA", " info"},
+        UsageCase{"JuntarWithoutPiece", {"juntar"}, "falta el argumento PARTE", " juntar"},
+        UsageCase{"InfoWithoutPiece", {"info", "--comprobar"}, "falta el argumento PARTE", " info"},
         UsageCase{
             "OneArgumentTooMany", {"dividir", "@", "x"}, "sobra el argumento «x»", " dividir"},
         UsageCase{"TwoArgumentsTooMany",
@@ -966,11 +966,11 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Dividir", {"dividir", "--help"}, "Uso: zelko-cli dividir [OPCIONES] FICHERO\n"},
         HelpCase{
             "SplitAlias", {"split", "-h"}, "\n  -t,--tamano TAMAÑO          Tamaño de cada parte"},
-        HelpCase{"Juntar", {"juntar", "-h"}, "Uso: zelko-cli juntar [OPCIONES] PIEZA\n"},
-        HelpCase{"Info", {"info", "--help"}, "Uso: zelko-cli info [OPCIONES] PIEZA\n"},
+        HelpCase{"Juntar", {"juntar", "-h"}, "Uso: zelko-cli juntar [OPCIONES] PARTE\n"},
+        HelpCase{"Info", {"info", "--help"}, "Uso: zelko-cli info [OPCIONES] PARTE\n"},
         HelpCase{"HelpBeforeTheCommand",
                  {"-h", "juntar"},
-                 "  PIEZA (obligatorio)         Una parte del juego"}),
+                 "  PARTE (obligatorio)         Una parte del juego"}),
     test::byLabel);
 
 // What zelko-cli has no use for yet, so that a command added later still

@@ -39,7 +39,7 @@ TEST(FileTest, MissingFileGivesTheSystemsReasonAndThePath) {
     EXPECT_EQ(error.code(), ENOENT);
     EXPECT_EQ(error.path(), path);
     EXPECT_STREQ(error.what(), ("No se puede abrir el fichero " + path +
-                                ": No existe el fichero o el directorio (error 2)")
+                                ": No existe el fichero o la carpeta (error 2)")
                                    .c_str());
 }
 
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NotRegularCase{"fifo", IoError::kNotRegularFifo, "tubería con nombre"},
                       NotRegularCase{"socket", IoError::kNotRegularSocket, "sino un socket"},
                       NotRegularCase{"device", IoError::kNotRegularDevice, "sino un dispositivo"},
-                      NotRegularCase{"folder", EISDIR, "Es un directorio"}),
+                      NotRegularCase{"folder", EISDIR, "Es una carpeta"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FileTest, MovingTheHandleKeepsOneOwner) {

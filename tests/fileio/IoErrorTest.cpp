@@ -78,10 +78,10 @@ TEST_P(SystemCodes, KeepTheirNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, SystemCodes,
-    ::testing::Values(CodeCase{"NoSuchFile", ENOENT, "No existe el fichero o el directorio"},
+    ::testing::Values(CodeCase{"NoSuchFile", ENOENT, "No existe el fichero o la carpeta"},
                       CodeCase{"Denied", EACCES, "Permiso denegado"},
                       CodeCase{"DiskFull", ENOSPC, "No queda espacio en el dispositivo"},
-                      CodeCase{"Folder", EISDIR, "Es un directorio"}),
+                      CodeCase{"Folder", EISDIR, "Es una carpeta"}),
     test::byLabel);
 
 }  // namespace

@@ -312,8 +312,8 @@ TEST_P(WrongSets, AreRefusedNamingTheFileAndWriteNothing) {
 const char* const kMissing = "No existe la parte número";
 const char* const kWrongSize = "no tiene el tamaño esperado";
 const char* const kUnexplained = "no sigue la numeración del conjunto";
-const char* const kRar = "es un volumen de un archivo RAR: ábralo con un programa de archivos";
-const char* const kZip = "es una parte de un archivo ZIP dividido";
+const char* const kRar = "es un volumen de un fichero RAR: ábralo con un programa de ficheros";
+const char* const kZip = "es una parte de un fichero ZIP dividido";
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, WrongSets,

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         LateNameCase{"AFifoWithAPiecesName", "f", false, "fifo", "f002-3",
                      "f002-3: No es un fichero regular, sino una tubería con nombre (FIFO)"},
         LateNameCase{"AFolderWithAPiecesName", "f", false, "folder", "f003-3",
-                     "f003-3: Es un directorio"}),
+                     "f003-3: Es una carpeta"}),
     test::byLabel);
 
 constexpr uid_t kUser = 65534;

@@ -139,8 +139,8 @@ void ToolkitTest::guardShowsErrorsAndRefusals_data() {
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("message");
     QTest::newRow("file error") << 0
-                                << "No se puede abrir el fichero /x/y: No existe el fichero o el "
-                                   "directorio (error 2)"
+                                << "No se puede abrir el fichero /x/y: No existe el fichero o la "
+                                   "carpeta (error 2)"
                                 << "";
     QTest::newRow("conversion") << 1 << "'abc' no es un valor entero válido"
                                 << "";
