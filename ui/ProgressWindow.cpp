@@ -30,11 +30,12 @@ public:
     explicit AnchoredDialog(const QWidget* anchor) : anchor_(anchor) {}
 
 protected:
+    // After the dialog took its size, before it is on the screen.
     void showEvent(QShowEvent* event) override {
+        QProgressDialog::showEvent(event);
         if (anchor_ && !event->spontaneous()) {
             placeOverAnchor();
         }
-        QProgressDialog::showEvent(event);
     }
 
 private:
@@ -44,7 +45,10 @@ private:
             return;
         }
         setScreen(screen);
-        QRect frame(QPoint(), size().expandedTo(sizeHint()));
+        // Before it is on the screen the dialog has no frame yet: it gets
+        // one like its anchor's.
+        const QSize decoration = anchor_->frameGeometry().size() - anchor_->size();
+        QRect frame(QPoint(), size() + decoration);
         frame.moveCenter(anchor_->frameGeometry().center());
         // Whole on the anchor's screen, even when the anchor is not.
         const QRect available = screen->availableGeometry();

@@ -89,7 +89,7 @@ void setPlaces(const QString& root, const std::function<void(const char*, const 
 
 // True once the process catches all of `signals` (its handlers are in
 // place): /proc's SigCgt mask has their bits.
-bool catches(qint64 pid, std::initializer_list<int> signals) {
+bool catches(qint64 pid, std::initializer_list<int> wanted) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) {
         return false;
@@ -97,7 +97,7 @@ bool catches(qint64 pid, std::initializer_list<int> signals) {
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("SigCgt:")) {
             const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
-            for (int signal : signals) {
+            for (int signal : wanted) {
                 if ((mask & (1ULL << (signal - 1))) == 0) {
                     return false;
                 }

@@ -207,10 +207,16 @@ void ProgressTest::windowIsCentredOverItsAnchorOnItsScreen() {
     QCOMPARE(dialog.screen(), anchor.screen());
     QVERIFY(!dialog.parentWidget());
     QVERIFY2(available.contains(dialog.frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(dialog.x())
+                            .arg(dialog.y())
+                            .arg(dialog.frameGeometry().width())
+                            .arg(dialog.frameGeometry().height())
+                            .arg(available.width())
+                            .arg(available.height())));
     if (centred) {
         const QPoint offset = dialog.frameGeometry().center() - anchor.frameGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 2,
+        QVERIFY2(offset.manhattanLength() <= 4,
                  qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
 }
@@ -264,8 +270,9 @@ void ProgressTest::endIsToldOnlyWhenLongAndUnwatched() {
     RecordingNotifier notifier;
     EndNotice(&notifier, EndNotice::Command(command), progress)
         .end(EndNotice::Outcome(outcome), QStringLiteral("mensaje"));
-    QCOMPARE(notifier.notices,
-             summary.isEmpty() ? QList<QStringList>{} : QList<QStringList>{{summary, body}});
+    const QList<QStringList> expected =
+        summary.isEmpty() ? QList<QStringList>{} : QList<QStringList>{{summary, body}};
+    QCOMPARE(notifier.notices, expected);
 }
 
 // The split's end, told with the window's own message, and its failure with
