@@ -80,6 +80,10 @@ ProgressWindow::ProgressWindow(const QWidget* anchor, Clock clock) : clock_(std:
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setWindowModality(Qt::ApplicationModal);
+    // Closing it cancels, as "Cancelar" does; minimised or maximised, it
+    // would leave a disabled window and nothing to press.
+    dialog_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
     dialog_->setMinimumWidth(420);
     dialog_->setValue(0);
 }
@@ -99,14 +103,13 @@ void ProgressWindow::step(const ProgressStep& step) {
         throw Cancelled();
     }
     const std::int64_t now = clock_();
-    const QString caption = displayText(step.caption);
-    const bool newCaption = caption != caption_;
-    if (newCaption || textsMs_ < 0 || now - textsMs_ >= kTextsEveryMs) {
+    // A new caption waits for the next turn too: the split's steps go
+    // "reading", "writing piece i", "reading" many times a second.
+    if (textsMs_ < 0 || now - textsMs_ >= kTextsEveryMs) {
         // The speed is sampled as often as it is shown: a handful of
         // samples a second is all its measure needs.
         rate_.add(now, step.bytesDone, step.bytesTotal);
-        caption_ = caption;
-        dialog_->setLabelText(caption + QChar('\n') + detailsText(step));
+        dialog_->setLabelText(displayText(step.caption) + QChar('\n') + detailsText(step));
         textsMs_ = now;
     }
     if (eventsMs_ < 0 || now - eventsMs_ >= kEventsEveryMs) {

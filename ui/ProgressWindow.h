@@ -48,7 +48,6 @@ private:
     std::int64_t startMs_ = 0;
     std::unique_ptr<QProgressDialog> dialog_;
     TransferRate rate_;
-    QString caption_;
     // When events were last let through and the texts last written; -1
     // before the first step.
     std::int64_t eventsMs_ = -1;

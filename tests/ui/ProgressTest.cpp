@@ -172,8 +172,12 @@ void ProgressTest::windowShowsBytesSpeedAndTimeLeft() {
         QStringLiteral("Escribiendo parte 1 de 2\n512 de 1024 MB  ·  256,0 MB/s  ·  quedan 2 s"));
     QCOMPARE(progress.dialog()->value(), 500);
     QCOMPARE(progress.elapsedMs(), std::int64_t{2000});
-    // A new step's caption is shown at once.
+    // A new step's caption waits for the next turn too: captions change
+    // many times a second.
     clock.now = 2010;
+    progress.step(ProgressStep{"Leyendo", 600 * kMb, 1024 * kMb, 2, 2});
+    QVERIFY(progress.dialog()->labelText().startsWith(QStringLiteral("Escribiendo parte 1 de 2")));
+    clock.now = 2250;
     progress.step(ProgressStep{"Escribiendo parte 2 de 2", 600 * kMb, 1024 * kMb, 2, 2});
     QVERIFY(progress.dialog()->labelText().startsWith(
         QStringLiteral("Escribiendo parte 2 de 2\n600 de")));
