@@ -12,8 +12,10 @@
 #include "state/ProgramState.h"
 #include "ui/Artwork.h"
 #include "ui/ClassicFonts.h"
+#include "ui/DesktopNotifier.h"
 #include "ui/QtDialogs.h"
 #include "ui/SessionSettings.h"
+#include "ui/SignalCloser.h"
 
 namespace {
 
@@ -37,6 +39,13 @@ const char kHelp[] =
     "  Ctrl+J         Abrir partes para JUNTAR...\n"
     "  F1             Sobre Zelko... / Ayuda (Escape vuelve)\n"
     "  Intro          Pulsa el botón que tiene el foco\n"
+    "\n"
+    "Al terminar:\n"
+    "  Una división o una unión de más de unos 10 s que acaba mientras se usa otra\n"
+    "  ventana se avisa con una notificación del escritorio.\n"
+    "  Con SIGTERM, SIGINT (Ctrl+C) o SIGHUP la ventana se cierra: el trabajo en\n"
+    "  curso se cancela sin dejar nada a medias, y zelko termina con 128 más el\n"
+    "  número de la señal (143, 130, 129). Cerrada de otro modo, termina con 0.\n"
     "\n"
     "Para dividir y juntar desde un terminal, vea zelko-cli(1).\n";
 
@@ -66,6 +75,7 @@ int main(int argc, char* argv[]) {
 
     const zelko::SessionSettings sessionOnly;
     QApplication application(argc, argv);
+    const zelko::SignalCloser closeOnSignals;
     QApplication::setApplicationName(QStringLiteral("zelko"));
     QApplication::setApplicationVersion(QStringLiteral("1.50"));
     QApplication::setDesktopFileName(QStringLiteral(ZELKO_APP_ID));
@@ -96,7 +106,8 @@ int main(int argc, char* argv[]) {
 
     zelko::ProgramState state;
     zelko::QtDialogs dialogs;
-    zelko::TForm1 form1(state, dialogs);
+    zelko::DesktopNotifier notifier;
+    zelko::TForm1 form1(state, dialogs, &notifier);
     zelko::TForm2 form2(state, dialogs);
     form1.setFolderChooser(&form2);
     form1.show();

@@ -36,6 +36,7 @@
 #include "ui/AlignLayout.h"
 #include "ui/Artwork.h"
 #include "ui/Dialogs.h"
+#include "ui/EndNotice.h"
 #include "ui/JpegDecoder.h"
 #include "ui/NumberText.h"
 #include "ui/PathText.h"
@@ -197,12 +198,13 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(ProgramState& state, Dialogs& dialogs, QWidget* parent)
+TForm1::TForm1(ProgramState& state, Dialogs& dialogs, Notifier* notifier, QWidget* parent)
     : QMainWindow(parent),
       abrefD(dialogs, this, QStringLiteral("Todos los archivos (*.*)|*.*")),
       abrefJ(dialogs, this, QStringLiteral("Zelko|*.*|Hacha (*.0)|*.0")),
       state_(state),
       dialogs_(dialogs),
+      notifier_(notifier),
       guard_(dialogs, this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -669,6 +671,7 @@ void TForm1::Button1Click() {
     SplitEngine::check(request);
 
     std::vector<std::string> pieces;
+    std::string done;
     SplitEngine engine;
     {
         BusyWindow busy(*this);
@@ -683,15 +686,19 @@ void TForm1::Button1Click() {
         // pieces then go next to the source, never into the working directory.
         request.outputDir = state_.dirsalida.empty() ? directoryPart(chosen) : state_.dirsalida;
         request.baseName = state_.nombrebase;
-        ProgressWindow progress;
-        pieces =
-            engine.run(request, [&](const ProgressStep& step) { showProgress(progress, step); });
+        ProgressWindow progress(this);
+        EndNotice notice(notifier_, EndNotice::Command::Split, progress);
+        pieces = notice.watch([&] {
+            return engine.run(request,
+                              [&](const ProgressStep& step) { showProgress(progress, step); });
+        });
+        done = split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size())) +
+               "\n" + split_texts::piecesFolder(shownFolder(request.outputDir));
+        notice.end(EndNotice::Outcome::Done, qs(done));
     }
     // Shown once the window is enabled again: a message box owned by a
     // disabled window would take no input either.
-    showResult(split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size())) +
-                   "\n" + split_texts::piecesFolder(shownFolder(request.outputDir)),
-               request.outputDir);
+    showResult(done, request.outputDir);
     // What the split has to tell besides: an interrupted run it finished, a
     // checksum list of other files it left alone.
     for (const std::string& notice : engine.notices()) {
@@ -741,15 +748,20 @@ void TForm1::joinShownSet(SetKind kind) {
 
 void TForm1::runJoin(const JoinPlan& plan) {
     JoinResult result;
+    std::string done;
     {
         BusyWindow busy(*this);
-        ProgressWindow progress;
-        result =
-            JoinEngine().run(plan, [&](const ProgressStep& step) { showProgress(progress, step); });
+        ProgressWindow progress(this);
+        EndNotice notice(notifier_, EndNotice::Command::Join, progress);
+        result = notice.watch([&] {
+            return JoinEngine().run(
+                plan, [&](const ProgressStep& step) { showProgress(progress, step); });
+        });
+        done = join_texts::done(result.pieces, result.output) + "\n" +
+               join_texts::verification(result.verification);
+        notice.end(EndNotice::Outcome::Done, qs(done));
     }
-    showResult(join_texts::done(result.pieces, result.output) + "\n" +
-                   join_texts::verification(result.verification),
-               directoryPart(result.output));
+    showResult(done, directoryPart(result.output));
     for (const std::string& notice : result.notices) {
         dialogs_.showMessage(this, qs(notice));
     }

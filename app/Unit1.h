@@ -24,6 +24,7 @@ class QToolButton;
 namespace zelko {
 
 class Dialogs;
+class Notifier;
 class ProgressWindow;
 class RadioGroup;
 class SpinEdit;
@@ -37,7 +38,9 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    TForm1(ProgramState& state, Dialogs& dialogs, QWidget* parent = nullptr);
+    // `notifier` tells the desktop how a long command ended; none tells nothing.
+    TForm1(ProgramState& state, Dialogs& dialogs, Notifier* notifier = nullptr,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The output folder chooser the commands show when the result goes
@@ -180,6 +183,7 @@ private:
 
     ProgramState& state_;
     Dialogs& dialogs_;
+    Notifier* notifier_;
     HandlerGuard guard_;
     TForm2* Form2_ = nullptr;
     // The piece last chosen for a join: numbered and letter sets are read

@@ -1,11 +1,16 @@
 #include "ui/ProgressWindow.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QShowEvent>
 
 #include "state/Cancelled.h"
 #include "state/ProgramInfo.h"
+#include "ui/NumberText.h"
 #include "ui/PathText.h"
+#include "ui/SignalCloser.h"
 
 namespace zelko {
 namespace {
@@ -13,14 +18,60 @@ namespace {
 constexpr int kScale = 1000;
 // Events are handled at most this often: often enough to paint smoothly
 // and answer the button at once, seldom enough to cost nothing.
-constexpr qint64 kEventsEveryMs = 30;
+constexpr std::int64_t kEventsEveryMs = 30;
+// The texts change a few times a second: often enough to look alive,
+// seldom enough to be read.
+constexpr std::int64_t kTextsEveryMs = 250;
+const QString kSeparator = QStringLiteral("  ·  ");
+
+// The dialog, placed over its anchor just before it first appears.
+class AnchoredDialog : public QProgressDialog {
+public:
+    explicit AnchoredDialog(const QWidget* anchor) : anchor_(anchor) {}
+
+protected:
+    // After the dialog took its size, before it is on the screen.
+    void showEvent(QShowEvent* event) override {
+        QProgressDialog::showEvent(event);
+        if (anchor_ && !event->spontaneous()) {
+            placeOverAnchor();
+        }
+    }
+
+private:
+    void placeOverAnchor() {
+        QScreen* screen = anchor_->screen();
+        if (!screen) {
+            return;
+        }
+        setScreen(screen);
+        // Before it is on the screen the dialog has no frame yet: it gets
+        // one like its anchor's.
+        const QSize decoration = anchor_->frameGeometry().size() - anchor_->size();
+        QRect frame(QPoint(), size() + decoration);
+        frame.moveCenter(anchor_->frameGeometry().center());
+        // Whole on the anchor's screen, even when the anchor is not.
+        const QRect available = screen->availableGeometry();
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+        move(frame.topLeft());
+    }
+
+    const QWidget* anchor_;
+};
 
 }  // namespace
 
-ProgressWindow::ProgressWindow() {
-    // No parent: the main window is disabled while the work runs, and a
-    // dialog it owned would be disabled with it.
-    dialog_ = std::make_unique<QProgressDialog>();
+ProgressWindow::ProgressWindow(const QWidget* anchor, Clock clock) : clock_(std::move(clock)) {
+    if (!clock_) {
+        auto timer = std::make_shared<QElapsedTimer>();
+        timer->start();
+        clock_ = [timer] { return timer->elapsed(); };
+    }
+    startMs_ = clock_();
+    dialog_ = std::make_unique<AnchoredDialog>(anchor);
     dialog_->setObjectName(QStringLiteral("progreso"));
     dialog_->setWindowTitle(toQString(kApplicationTitle));
     dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
@@ -29,28 +80,64 @@ ProgressWindow::ProgressWindow() {
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setWindowModality(Qt::ApplicationModal);
+    // Closing it cancels, as "Cancelar" does; minimised or maximised, it
+    // would leave a disabled window and nothing to press.
+    dialog_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
     dialog_->setMinimumWidth(420);
     dialog_->setValue(0);
 }
 
 ProgressWindow::~ProgressWindow() = default;
 
+QProgressDialog* ProgressWindow::dialog() const {
+    return dialog_.get();
+}
+
+std::int64_t ProgressWindow::elapsedMs() const {
+    return clock_() - startMs_;
+}
+
 void ProgressWindow::step(const ProgressStep& step) {
-    const QString label = displayText(step.caption);
-    if (dialog_->labelText() != label) {
-        dialog_->setLabelText(label);
-    }
-    const int value =
-        step.bytesTotal > 0 ? static_cast<int>(step.bytesDone * kScale / step.bytesTotal) : 0;
-    if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= kEventsEveryMs) {
-        // setValue also shows the dialog once the work has taken a second.
-        dialog_->setValue(value);
-        QCoreApplication::processEvents();
-        sinceEvents_.start();
-    }
-    if (dialog_->wasCanceled()) {
+    if (SignalCloser::requested() != 0) {
         throw Cancelled();
     }
+    const std::int64_t now = clock_();
+    // A new caption waits for the next turn too: the split's steps go
+    // "reading", "writing piece i", "reading" many times a second.
+    if (textsMs_ < 0 || now - textsMs_ >= kTextsEveryMs) {
+        // The speed is sampled as often as it is shown: a handful of
+        // samples a second is all its measure needs.
+        rate_.add(now, step.bytesDone, step.bytesTotal);
+        dialog_->setLabelText(displayText(step.caption) + QChar('\n') + detailsText(step));
+        textsMs_ = now;
+    }
+    if (eventsMs_ < 0 || now - eventsMs_ >= kEventsEveryMs) {
+        // setValue also shows the dialog once the work has taken a second.
+        dialog_->setValue(
+            step.bytesTotal > 0 ? static_cast<int>(step.bytesDone * kScale / step.bytesTotal) : 0);
+        QCoreApplication::processEvents();
+        eventsMs_ = now;
+    }
+    if (dialog_->wasCanceled() || SignalCloser::requested() != 0) {
+        throw Cancelled();
+    }
+}
+
+QString ProgressWindow::detailsText(const ProgressStep& step) const {
+    if (step.bytesTotal <= 0) {
+        return {};
+    }
+    QString text = toQString(amountText(step.bytesDone, step.bytesTotal));
+    if (const std::optional<double> speed = rate_.bytesPerSecond()) {
+        text += kSeparator + toQString(speedText(*speed, toStdText(decimalSeparatorText())));
+        if (const std::optional<std::int64_t> left = rate_.secondsLeft()) {
+            text += kSeparator + toQString(timeLeftText(*left));
+        }
+    } else {
+        text += kSeparator + QStringLiteral("calculando…");
+    }
+    return text;
 }
 
 }  // namespace zelko

@@ -2,33 +2,56 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "state/Progress.h"
+#include "ui/TransferRate.h"
 
 class QProgressDialog;
+class QWidget;
 
 namespace zelko {
 
 // The progress of a long command: a dialog that appears after about a
-// second with the step's text, the bytes done and a "Cancelar" button.
-// The work stays on this thread; each step keeps the windows painted and
-// lets the dialog take its button press.
+// second with the step's text, the bar, the bytes done of the total, the
+// speed, the time left and a "Cancelar" button, centred over the window the
+// command came from. The work stays on this thread; each step keeps the
+// windows painted and lets the dialog take its button press.
 class ProgressWindow {
 public:
-    ProgressWindow();
+    // Milliseconds on a steady clock; tests give their own.
+    using Clock = std::function<std::int64_t()>;
+
+    // `anchor` only places the dialog, on its screen and over its middle:
+    // it is no parent, since the window is disabled while the work runs and
+    // a dialog it owned would be disabled with it.
+    explicit ProgressWindow(const QWidget* anchor = nullptr, Clock clock = {});
     ~ProgressWindow();
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
-    // Shows the step; throws Cancelled once the user pressed "Cancelar".
+    // Shows the step; throws Cancelled once the user pressed "Cancelar" or
+    // the program was asked to close (SignalCloser).
     void step(const ProgressStep& step);
 
-    QProgressDialog* dialog() const { return dialog_.get(); }
+    // How long the command has run.
+    std::int64_t elapsedMs() const;
+
+    QProgressDialog* dialog() const;
 
 private:
+    QString detailsText(const ProgressStep& step) const;
+
+    Clock clock_;
+    std::int64_t startMs_ = 0;
     std::unique_ptr<QProgressDialog> dialog_;
-    QElapsedTimer sinceEvents_;
+    TransferRate rate_;
+    // When events were last let through and the texts last written; -1
+    // before the first step.
+    std::int64_t eventsMs_ = -1;
+    std::int64_t textsMs_ = -1;
 };
 
 }  // namespace zelko

@@ -1,17 +1,33 @@
 #include "ui/SessionSettings.h"
 
-#include <QDir>
 #include <QSettings>
 
 namespace zelko {
+namespace {
 
-SessionSettings::SessionSettings()
-    : folder_(QDir::tempPath() + QStringLiteral("/zelko-sesion-XXXXXX")) {
-    // Without a temporary folder, a path no one can create a file under
-    // (not even root): the toolkit's writes then fail quietly.
-    const QString path = folder_.isValid() ? folder_.path() : QStringLiteral("/dev/null/zelko");
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, path);
+bool readNothing(QIODevice& /*device*/, QSettings::SettingsMap& map) {
+    map.clear();
+    return true;
+}
+
+bool keepNothing(QIODevice& /*device*/, const QSettings::SettingsMap& /*map*/) {
+    return true;
+}
+
+// Under a file, not a folder: no one can create anything there, not even
+// root, so a settings file is never written.
+const char kNowhere[] = "/dev/null/zelko";
+
+}  // namespace
+
+SessionSettings::SessionSettings() {
+    const QSettings::Format memoryOnly = QSettings::registerFormat(
+        QStringLiteral("zelko-sesion"), readNothing, keepNothing, Qt::CaseSensitive);
+    QSettings::setDefaultFormat(memoryOnly);
+    // The file dialog names its format: QSettings(QSettings::UserScope,
+    // "QtProject") is always the native one, which no default replaces.
+    for (QSettings::Format format : {memoryOnly, QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QString::fromLatin1(kNowhere));
     }
 }
 
