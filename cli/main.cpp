@@ -353,7 +353,7 @@ int run(int argc, char** argv) {
                      "Tamaño de cada parte: 1410K (disquete, por omisión), 100M, 2G o bytes")
         ->type_name("TAMAÑO");
     dividir
-        ->add_option("-d,--carpeta", split.folder,
+        ->add_option("-d,--carpeta,--directorio", split.folder,
                      "Carpeta de las partes (por omisión, la del fichero)")
         ->type_name("CARPETA");
     dividir->add_flag("--suma", split.checksumFile,
@@ -369,7 +369,7 @@ int run(int argc, char** argv) {
         ->required()
         ->type_name("");
     juntar
-        ->add_option("-d,--carpeta", join.folder,
+        ->add_option("-d,--carpeta,--directorio", join.folder,
                      "Carpeta del fichero juntado (por omisión, la de las partes)")
         ->type_name("CARPETA");
     juntar

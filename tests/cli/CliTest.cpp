@@ -63,12 +63,18 @@ TEST(CliTest, DividirWritesThePiecesAndSaysSo) {
 
 TEST(CliTest, SplitAliasAndOutputFolder) {
     TempDir dir;
-    TempDir out;
     test::writeBytes(dir.file("a b.txt"), test::patternBytes(10));
-    CliOutcome outcome = runCli({"split", dir.file("a b.txt"), "-t", "4", "-d", out.path()}, dir);
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_EQ(out.names(),
-              (std::vector<std::string>{"a b.txt001-3", "a b.txt002-3", "a b.txt003-3"}));
+    // The folder's option by each of its names: scripts written for the
+    // older --directorio keep working.
+    for (const char* option : {"-d", "--carpeta", "--directorio"}) {
+        TempDir out;
+        CliOutcome outcome =
+            runCli({"split", dir.file("a b.txt"), "-t", "4", option, out.path()}, dir);
+        EXPECT_EQ(outcome.exitCode, 0) << option << ": " << outcome.err;
+        EXPECT_EQ(out.names(),
+                  (std::vector<std::string>{"a b.txt001-3", "a b.txt002-3", "a b.txt003-3"}))
+            << option;
+    }
 }
 
 struct FailureCase : test::Labelled {
