@@ -105,6 +105,9 @@ TForm1::TForm1(ProgramState& state, Dialogs& dialogs, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     applyFormProperties(this);
     completeForm();
+    // Before the window exists, where the window manager takes the
+    // position as the frame's.
+    placeOnScreen();
     connectHandlers();
     setUpKeyboard();
     setAcceptDrops(true);
@@ -187,10 +190,9 @@ void TForm1::connectHandlers() {
 void TForm1::showEvent(QShowEvent* event) {
     if (!placed_ && !event->spontaneous()) {
         placed_ = true;
-        placeOnScreen();
         // Once the window manager has framed the window its real frame is
-        // known: fitted again if it runs past the screen.
-        QTimer::singleShot(0, this, [this] { placeOnScreen(); });
+        // known: brought back inside the screen if it runs past it.
+        QTimer::singleShot(0, this, [this] { keepOnScreen(*this); });
     }
     QMainWindow::showEvent(event);
     guard_.run([this] { FormShow(); });

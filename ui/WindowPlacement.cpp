@@ -38,14 +38,18 @@ QScreen* screenAt(const QPoint& point, const QWidget& window) {
     return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
 }
 
-// Resizes and moves the window so that its frame is `frame`.
+// Resizes and moves the window so that its frame is `frame`. A window
+// already where it belongs is left alone: moving a framed window again can
+// shift it by its title bar on some window managers.
 void setFrame(QWidget& window, const QRect& frame, const QMargins& margins) {
     const QSize inner = frame.marginsRemoved(margins).size();
     if (inner != window.size()) {
         window.resize(inner);
     }
-    // A window's position is its frame's.
-    window.move(frame.topLeft());
+    if (!window.isVisible() || window.frameGeometry().topLeft() != frame.topLeft()) {
+        // A window's position is its frame's.
+        window.move(frame.topLeft());
+    }
 }
 
 }  // namespace
@@ -68,11 +72,23 @@ QMargins frameMargins(const QWidget& window) {
     return {border, title + border, border, border};
 }
 
-void placeAt(QWidget& window, const QPoint& designed) {
+namespace {
+
+void fitFrom(QWidget& window, const QPoint& start) {
     const QMargins margins = frameMargins(window);
-    const QRect frame(designed, window.size().grownBy(margins));
+    const QRect frame(start, window.size().grownBy(margins));
     QScreen* screen = screenAt(frame.center(), window);
     setFrame(window, placement::fitInside(frame, screen->availableGeometry()), margins);
+}
+
+}  // namespace
+
+void placeAt(QWidget& window, const QPoint& designed) {
+    fitFrom(window, designed);
+}
+
+void keepOnScreen(QWidget& window) {
+    fitFrom(window, window.frameGeometry().topLeft());
 }
 
 void centreOver(QWidget& window, const QWidget& owner) {

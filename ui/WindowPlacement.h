@@ -30,6 +30,9 @@ QMargins frameMargins(const QWidget& window);
 // if need be resizes) it to fit otherwise.
 void placeAt(QWidget& window, const QPoint& designed);
 
+// Brings a shown window back inside its screen, once its frame is known.
+void keepOnScreen(QWidget& window);
+
 // Centres a top-level window over another one, inside the owner's screen.
 void centreOver(QWidget& window, const QWidget& owner);
 
