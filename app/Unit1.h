@@ -8,33 +8,26 @@
 #include "state/Progress.h"
 #include "ui/HandlerGuard.h"
 #include "ui/OpenDialog.h"
+#include "ui_Unit1.h"
 
-class QCheckBox;
 class QDragEnterEvent;
 class QDropEvent;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QToolBar;
-class QToolButton;
 
 namespace zelko {
 
 class Dialogs;
 class Notifier;
 class ProgressWindow;
-class RadioGroup;
-class SpinEdit;
 class TForm2;
 class JoinPlan;
 struct ProgramState;
 
 // The main window: the toolbar with the three commands and the split, join
-// and about panels. Handlers stay thin: the engines do the work.
-class TForm1 : public QMainWindow {
+// and about panels. Handlers stay thin: the engines do the work. The
+// controls, with their design names (Panel1, cmb, Button1, ...), come from
+// the form file Unit1.ui; what it cannot say (the docking, the texts that
+// follow the locale or the core) is set up here.
+class TForm1 : public QMainWindow, public Ui::Form1 {
     Q_OBJECT
 
 public:
@@ -84,64 +77,6 @@ public:
     // change handlers leave the writing to it.
     bool sincro = false;
 
-    QToolBar* ToolBar1;
-    QToolButton* ToolButton1;
-    QToolButton* ToolButton2;
-    QToolButton* ToolButton3;
-
-    // Split panel.
-    QFrame* Panel1;
-    QFrame* Panel3;
-    QLabel* Label12;
-    QRadioButton* RadioButton1;
-    QRadioButton* cpersonalizada;
-    QLabel* Label8;
-    QLineEdit* cmbytes;
-    QLabel* Label7;
-    QLineEdit* cmb;
-    QCheckBox* cguardar1;
-    QLabel* Label5;
-    SpinEdit* partes;
-    SpinEdit* cbytes;
-    QLabel* Label1;
-    QPushButton* Button1;
-    // Not in the classic design: placed in the free band under Button1.
-    QCheckBox* csuma;
-    QFrame* Panel4;
-    QLabel* Label11;
-    QLineEdit* nombref;
-    QFrame* Panel5;
-    QLabel* Label3;
-    QLabel* tamanyo;
-    QLabel* Label4;
-    QLabel* tamanyo2;
-    QPushButton* Bd;
-
-    // Join panel.
-    QFrame* Panel2;
-    QLabel* Label9;
-    QLineEdit* nombref2;
-    QLabel* Label6;
-    SpinEdit* partes2;
-    QLabel* Label10;
-    QLineEdit* resmb;
-    QCheckBox* celiminar;
-    QCheckBox* cguardar2;
-    RadioGroup* tipof;
-    QPushButton* Button3;
-    QPushButton* Bj;
-
-    // About panel.
-    QFrame* pcredit;
-    QFrame* Panel6;
-    QLabel* Image1;
-    QLabel* Label2;
-    QLabel* Label13;
-    QPlainTextEdit* Memo2;
-    QLineEdit* Edit1;
-    QPushButton* Button2;
-    QPlainTextEdit* Memo1;
-
     OpenDialog abrefD;
     OpenDialog abrefJ;
 
@@ -152,10 +87,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildToolBar();
-    void buildSplitPanel();
-    void buildJoinPanel();
-    void buildAboutPanel();
+    // What the form file cannot hold: the panels' docking, pictures, and
+    // texts taken from the locale and the core.
+    void completeForm();
+    // At the designed position when the window fits the screen there,
+    // moved (and if need be shrunk) to fit otherwise.
+    void placeOnScreen();
     void connectHandlers();
     // Shortcuts, tab order and accessible names.
     void setUpKeyboard();
@@ -186,6 +123,7 @@ private:
     Notifier* notifier_;
     HandlerGuard guard_;
     TForm2* Form2_ = nullptr;
+    bool placed_ = false;
     // The piece last chosen for a join: numbered and letter sets are read
     // again from it, and a Hacha set's pieces are looked for by its name.
     std::string joinPiece_;

@@ -20,6 +20,7 @@
 
 #include "app/Unit1.h"
 #include "format/SetFormat.h"
+#include "ui/AccessibleValue.h"
 #include "ui/Dialogs.h"
 #include "ui/EnterClicks.h"
 #include "ui/PathText.h"
@@ -176,8 +177,6 @@ void TForm1::setUpKeyboard() {
         {partes, "Partes resultantes"},
         {cbytes, "Tamaño de las partes en bytes"},
         {nombref, "Fichero original"},
-        {tamanyo, "Tamaño del fichero original en kilobytes"},
-        {tamanyo2, "Tamaño del fichero original en megabytes"},
         {nombref2, "Fichero resultante"},
         {partes2, "Partes"},
         {resmb, "Tamaño del fichero resultante en megabytes"},
@@ -190,6 +189,9 @@ void TForm1::setUpKeyboard() {
     for (const auto& entry : names) {
         entry.widget->setAccessibleName(QString::fromUtf8(entry.name));
     }
+    // The size read-outs say their value along with what it is.
+    showsValue(*tamanyo, QStringLiteral("Tamaño del fichero original en kilobytes"));
+    showsValue(*tamanyo2, QStringLiteral("Tamaño del fichero original en megabytes"));
     ToolButton1->setAccessibleName(QStringLiteral("Abrir un fichero para DIVIDIR"));
     ToolButton2->setAccessibleName(QStringLiteral("Abrir partes para JUNTAR"));
     ToolButton3->setAccessibleName(QStringLiteral("Sobre Zelko / Ayuda"));

@@ -8,7 +8,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
@@ -26,54 +25,23 @@ TForm2::TForm2(ProgramState& state, Dialogs& dialogs, QWidget* parent)
       state_(state),
       dialogs_(dialogs),
       guard_(dialogs, this) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Seleccione un directorio..."));
-    resize(329, 266);
-    move(471, 166);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolButton1 = new QToolButton(ToolBar1);
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    ToolButton1->setText(QStringLiteral("                  Ok                      "));
-    ToolButton1->setFixedSize(141, 21);
-    ToolButton2 = new QToolButton(ToolBar1);
-    ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
-    ToolButton2->setText(QStringLiteral("Crear directorio"));
-    ToolButton2->setFixedSize(141, 21);
-    ToolBar1->addWidget(ToolButton1);
-    ToolBar1->addWidget(ToolButton2);
-    layout->addWidget(ToolBar1);
+    setupUi(this);
 
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::Drives);
     model_->setReadOnly(true);
     model_->setRootPath(QDir::rootPath());
 
-    dir2 = new QTreeView(this);
-    dir2->setObjectName(QStringLiteral("dir2"));
     dir2->setModel(model_);
-    dir2->setHeaderHidden(true);
     for (int column = 1; column < model_->columnCount(); ++column) {
         dir2->hideColumn(column);
     }
-    dir2->setSelectionMode(QAbstractItemView::SingleSelection);
-    dir2->setSortingEnabled(true);
     dir2->sortByColumn(0, Qt::AscendingOrder);
-    layout->addWidget(dir2, 1);
 
-    barra = new QStatusBar(this);
-    barra->setObjectName(QStringLiteral("barra"));
-    barra->setSizeGripEnabled(false);
+    // The status bar's one simple panel.
     simpleText_ = new QLabel(barra);
     simpleText_->setObjectName(QStringLiteral("barraText"));
     barra->addWidget(simpleText_, 1);
-    layout->addWidget(barra);
 
     connect(ToolButton1, &QToolButton::clicked, this, guard_.slot([this] { ToolButton1Click(); }));
     connect(ToolButton2, &QToolButton::clicked, this, guard_.slot([this] { ToolButton2Click(); }));
@@ -84,14 +52,9 @@ TForm2::TForm2(ProgramState& state, Dialogs& dialogs, QWidget* parent)
     // key); Enter works on the focused button, Tab goes from the buttons to
     // the tree.
     for (QToolButton* button : {ToolButton1, ToolButton2}) {
-        button->setFocusPolicy(Qt::StrongFocus);
         EnterClicks::install(button);
     }
-    ToolButton1->setAccessibleName(QStringLiteral("Ok"));
-    dir2->setAccessibleName(QStringLiteral("Carpetas"));
     simpleText_->setAccessibleName(QStringLiteral("Carpeta seleccionada"));
-    setTabOrder(ToolButton1, ToolButton2);
-    setTabOrder(ToolButton2, dir2);
 
     selectFolder(QDir::homePath());
     simpleText_->clear();

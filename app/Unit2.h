@@ -3,13 +3,10 @@
 #include <QDialog>
 
 #include "ui/HandlerGuard.h"
+#include "ui_Unit2.h"
 
 class QFileSystemModel;
 class QLabel;
-class QStatusBar;
-class QToolBar;
-class QToolButton;
-class QTreeView;
 
 namespace zelko {
 
@@ -18,8 +15,9 @@ struct ProgramState;
 
 // The output folder chooser. "Ok" sets dirsalida to the selected folder;
 // closing it any other way leaves dirsalida as it was. It is created once
-// and reused, so the tree keeps its selection between uses.
-class TForm2 : public QDialog {
+// and reused, so the tree keeps its selection between uses. The controls
+// (ToolBar1, ToolButton1, ToolButton2, dir2, barra) come from Unit2.ui.
+class TForm2 : public QDialog, public Ui::Form2 {
     Q_OBJECT
 
 public:
@@ -35,12 +33,6 @@ public:
     void dir2Click();
     void ToolButton1Click();
     void ToolButton2Click();
-
-    QToolBar* ToolBar1;
-    QToolButton* ToolButton1;
-    QToolButton* ToolButton2;
-    QTreeView* dir2;
-    QStatusBar* barra;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,16 +6,39 @@
 
 namespace zelko {
 
+RadioGroup::RadioGroup(QWidget* parent)
+    : QGroupBox(parent), group_(new QButtonGroup(this)), layout_(new QVBoxLayout(this)) {
+    // Narrow margins and no spacing: the classic group's four items fit its
+    // designed 105 pixels whole, circles included.
+    layout_->setContentsMargins(8, 2, 8, 2);
+    layout_->setSpacing(0);
+    layout_->addStretch();
+}
+
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
-    auto* layout = new QVBoxLayout(this);
+    : RadioGroup(parent) {
+    setCaption(caption);
+    setItems(items);
+}
+
+QStringList RadioGroup::items() const {
+    QStringList texts;
+    for (const QRadioButton* button : buttons_) {
+        texts << button->text();
+    }
+    return texts;
+}
+
+void RadioGroup::setItems(const QStringList& items) {
+    qDeleteAll(buttons_);
+    buttons_.clear();
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         group_->addButton(button, i);
         buttons_.append(button);
-        layout->addWidget(button);
+        // Above the stretch that keeps the buttons at the top.
+        layout_->insertWidget(i, button);
     }
-    layout->addStretch();
 }
 
 int RadioGroup::itemIndex() const {

@@ -11,6 +11,8 @@ namespace zelko {
 // the arrows only beep.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // Read by assistive technology as the spin's current value.
+    Q_PROPERTY(qlonglong value READ value WRITE setValue)
 
 public:
     explicit SpinEdit(QWidget* parent = nullptr);
