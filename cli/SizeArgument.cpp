@@ -13,12 +13,12 @@ constexpr std::int64_t kMebibyte = std::int64_t{1} << 20;
 // Each figure with its source, as the help and the manual page give it.
 constexpr NamedSize kNamedSizes[] = {
     // FAT32 keeps a file's size in a 32-bit field of its directory entry
-    // (Microsoft's FAT specification, DIR_FileSize), so 2^32 - 1 bytes is
-    // the largest file it holds: a piece this size still goes on a FAT32
-    // USB stick, where a 4 GiB one does not.
+    // (DIR_FileSize in Microsoft's "FAT: General Overview of On-Disk
+    // Format"), so 2^32 - 1 bytes is the largest file it holds: a piece
+    // this size still goes on a FAT32 USB stick, where a 4 GiB one does not.
     {"fat32", (std::int64_t{1} << 32) - 1,
      "4 GiB menos 1 byte (4294967295 bytes): el mayor fichero que admite FAT32, que guarda el "
-     "tamaño de cada fichero en 32 bits (especificación FAT de Microsoft)"},
+     "tamaño de cada fichero en 32 bits (según la descripción de FAT de Microsoft)"},
     // An 80-minute CD-R holds 360 000 sectors of 2048 bytes (75 sectors a
     // second, ECMA-130 Mode 1): 737 280 000 bytes, about 703 MiB. The
     // 700 MiB always quoted leaves room for the disc's file system.

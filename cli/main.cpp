@@ -54,7 +54,8 @@ struct SplitOptions {
 
 // A count of pieces as typed: digits only, at least 1.
 std::optional<std::int64_t> parseCount(const std::string& text) {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     const std::int64_t count = std::stoll(text);
@@ -409,10 +410,10 @@ int run(int argc, char** argv) {
     app.add_flag("-q,--silencioso", common.quiet, "No muestra el progreso");
 
     SplitOptions split;
-    CLI::App* dividir = addCommand(
-        app, "dividir", "split",
-        "Divide un fichero en partes (fichero001-N, fichero002-N...; con --numeradas, "
-        "fichero.001, fichero.002...)");
+    CLI::App* dividir =
+        addCommand(app, "dividir", "split",
+                   "Divide un fichero en partes (fichero001-N, fichero002-N...; con --numeradas, "
+                   "fichero.001, fichero.002...)");
     dividir->add_option("FICHERO", split.file, "Fichero que se va a dividir")
         ->required()
         ->type_name("");

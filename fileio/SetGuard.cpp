@@ -190,9 +190,8 @@ void complete(const Record& record) {
         // An older file that no new one replaces (a set's file that goes
         // with it) and that was not moved aside yet, its hidden name still
         // the run's own empty file: the swap removes it too.
-        const bool replaced =
-            std::any_of(record.newFiles.begin(), record.newFiles.end(),
-                        [&](const auto& file) { return file.to == older.from; });
+        const bool replaced = std::any_of(record.newFiles.begin(), record.newFiles.end(),
+                                          [&](const auto& file) { return file.to == older.from; });
         if (!replaced && inodeAt(older.to) == older.inode) {
             removeIfThere(older.from);
         }

@@ -44,8 +44,8 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
         std::lock_guard<std::mutex> lock(creating);
         while (created < i) {
             ++created;
-            opened.emplace(created, staged.create(
-                                         folder + pieceName(request.naming, stem, created, count)));
+            opened.emplace(created,
+                           staged.create(folder + pieceName(request.naming, stem, created, count)));
         }
         File piece = std::move(opened.at(i));
         opened.erase(i);

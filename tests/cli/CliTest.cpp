@@ -93,28 +93,27 @@ TEST_P(CliSplits, WriteThePiecesAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Splits, CliSplits,
-    ::testing::Values(
-        CliSplitCase{"Numbered",
-                     2500,
-                     {"--numeradas", "-t", "1000"},
-                     {"f.001", "f.002", "f.003"},
-                     {1000, 1000, 500}},
-        CliSplitCase{"NumberedWithItsList",
-                     2000,
-                     {"-t", "1000", "--numeradas", "--suma"},
-                     {"f.001", "f.002", "f.sha256"},
-                     {1000, 1000}},
-        CliSplitCase{"ByCountTheLastSmaller",
-                     10,
-                     {"--partes", "4"},
-                     {"f001-4", "f002-4", "f003-4", "f004-4"},
-                     {3, 3, 3, 1}},
-        CliSplitCase{"ByCountNumbered",
-                     12,
-                     {"--partes", "4", "--numeradas"},
-                     {"f.001", "f.002", "f.003", "f.004"},
-                     {3, 3, 3, 3}},
-        CliSplitCase{"ByCountOnePiece", 10, {"--partes", "1"}, {"f001-1"}, {10}}),
+    ::testing::Values(CliSplitCase{"Numbered",
+                                   2500,
+                                   {"--numeradas", "-t", "1000"},
+                                   {"f.001", "f.002", "f.003"},
+                                   {1000, 1000, 500}},
+                      CliSplitCase{"NumberedWithItsList",
+                                   2000,
+                                   {"-t", "1000", "--numeradas", "--suma"},
+                                   {"f.001", "f.002", "f.sha256"},
+                                   {1000, 1000}},
+                      CliSplitCase{"ByCountTheLastSmaller",
+                                   10,
+                                   {"--partes", "4"},
+                                   {"f001-4", "f002-4", "f003-4", "f004-4"},
+                                   {3, 3, 3, 1}},
+                      CliSplitCase{"ByCountNumbered",
+                                   12,
+                                   {"--partes", "4", "--numeradas"},
+                                   {"f.001", "f.002", "f.003", "f.004"},
+                                   {3, 3, 3, 3}},
+                      CliSplitCase{"ByCountOnePiece", 10, {"--partes", "1"}, {"f001-1"}, {10}}),
     test::byLabel);
 
 TEST(CliTest, DividirWritesThePiecesAndSaysSo) {
@@ -202,10 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "tiene 1000 bytes y no se puede dividir en 1001 partes de al menos 1 byte "
                     "cada una. Pida como mucho 1000 partes\n"},
-        FailureCase{"NoCountOfAnEmptyFile",
-                    {"dividir", "@empty", "--partes", "2"},
-                    1,
-                    "está vacío"},
+        FailureCase{
+            "NoCountOfAnEmptyFile", {"dividir", "@empty", "--partes", "2"}, 1, "está vacío"},
         FailureCase{"EmptyFile", {"dividir", "@empty", "-t", "1K"}, 1, "está vacío"},
         FailureCase{"ADeviceIsNoFile",
                     {"dividir", "/dev/zero", "-t", "1K"},
@@ -220,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "No se puede crear un fichero en la carpeta /no/existe/: No existe"},
         FailureCase{"BadSize", {"dividir", "@", "-t", "12X"}, 64, "tamaño de parte no válido"},
-        FailureCase{"NoPieces", {"dividir", "@", "--partes", "0"}, 64, "número de partes no válido"},
+        FailureCase{
+            "NoPieces", {"dividir", "@", "--partes", "0"}, 64, "número de partes no válido"},
         FailureCase{"NoCommand", {}, 64, "uso incorrecto"},
         FailureCase{"NoFile", {"dividir"}, 64, "falta el argumento FICHERO"},
         FailureCase{"UnknownOption", {"dividir", "@", "--rapido"}, 64, "uso incorrecto"}),
@@ -1068,10 +1066,11 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Dividir", {"dividir", "--help"}, "Uso: zelko-cli dividir [OPCIONES] FICHERO\n"},
         HelpCase{
             "SplitAlias", {"split", "-h"}, "\n  -t,--tamano TAMAÑO          Tamaño de cada parte"},
-        HelpCase{"NamedSizes",
-                 {"dividir", "--help"},
-                 "\nTamaños con nombre para -t (también en mayúsculas)\n  fat32                       4 "
-                 "GiB menos 1 byte (4294967295 bytes):"},
+        HelpCase{
+            "NamedSizes",
+            {"dividir", "--help"},
+            "\nTamaños con nombre para -t (también en mayúsculas)\n  fat32                       4 "
+            "GiB menos 1 byte (4294967295 bytes):"},
         HelpCase{"Juntar", {"juntar", "-h"}, "Uso: zelko-cli juntar [OPCIONES] PIEZA\n"},
         HelpCase{"Info", {"info", "--help"}, "Uso: zelko-cli info [OPCIONES] PIEZA\n"},
         HelpCase{"HelpBeforeTheCommand",

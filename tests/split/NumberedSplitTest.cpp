@@ -47,7 +47,7 @@ TEST(NumberedPieceNameTest, ThreeDigitsOrMoreAndNoCount) {
     const struct {
         std::int64_t number;
         const char* name;
-    } cases[] = {{1, "v.mp4.001"},    {10, "v.mp4.010"},     {999, "v.mp4.999"},
+    } cases[] = {{1, "v.mp4.001"},     {10, "v.mp4.010"},    {999, "v.mp4.999"},
                  {1000, "v.mp4.1000"}, {1001, "v.mp4.1001"}, {99999, "v.mp4.99999"}};
     for (const auto& c : cases) {
         EXPECT_EQ(pieceName(PieceNaming::Numbered, "v.mp4", c.number, 5), c.name);
