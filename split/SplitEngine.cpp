@@ -200,8 +200,9 @@ std::int64_t SplitEngine::pieceSizeForCount(const std::string& source, std::int6
     const std::int64_t pieceSize = size / count + (size % count != 0 ? 1 : 0);
     // The smallest size that is enough for `count` pieces; any larger one
     // gives no more. Too large already when the first count - 1 pieces hold
-    // the whole file.
-    if (size >= count && (count - 1) * pieceSize < size) {
+    // the whole file: (count - 1) * pieceSize >= size, asked without the
+    // product, which a huge file would overflow.
+    if (size >= count && (count == 1 || pieceSize <= (size - 1) / (count - 1))) {
         return pieceSize;
     }
     if (size < count) {
