@@ -351,6 +351,21 @@ std::string usageProblem(const CLI::App& app, const CLI::Error& error) {
         const std::string text = leftOverText(app.remaining(true));
         return text.empty() ? "sobran argumentos o hay una opción desconocida" : text;
     }
+    if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
+        // "--partes excludes --tamano": each side names one option.
+        const std::string message = error.what();
+        const std::size_t at = message.find(" excludes ");
+        const CLI::Option* given =
+            at == kNowhere ? nullptr : optionNamedIn(app, message.substr(0, at));
+        const CLI::Option* other =
+            at == kNowhere ? nullptr : optionNamedIn(app, message.substr(at + 10));
+        if (given != nullptr && other != nullptr && given->nonpositional() &&
+            other->nonpositional()) {
+            return "las opciones " + given->get_name(false, true) + " y " +
+                   other->get_name(false, true) + " no se pueden usar juntas";
+        }
+        return "hay opciones que no se pueden usar juntas";
+    }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr ||
         dynamic_cast<const CLI::ConversionError*>(&error) != nullptr ||
         dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {

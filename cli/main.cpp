@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "cli/FlagAnswers.h"
@@ -44,23 +45,52 @@ struct CommonOptions {
 struct SplitOptions {
     std::string file;
     std::string size = "1410K";
+    // --partes N, empty when not given.
+    std::string count;
     std::string folder;
     bool checksumFile = false;
+    bool numbered = false;
 };
+
+// A count of pieces as typed: digits only, at least 1.
+std::optional<std::int64_t> parseCount(const std::string& text) {
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::int64_t count = std::stoll(text);
+    return count >= 1 ? std::optional<std::int64_t>(count) : std::nullopt;
+}
 
 int runDividir(const SplitOptions& options, const CommonOptions& common) {
     using namespace zelko;
-    const std::optional<std::int64_t> pieceSize = parseSizeArgument(options.size);
-    if (!pieceSize) {
-        std::cerr << "zelko-cli: tamaño de parte no válido: \"" << options.size
-                  << "\" (ejemplos: 1410K, 100M, 2G o un número de bytes)\n";
-        return kUsage;
+    const PieceNaming naming = options.numbered ? PieceNaming::Numbered : PieceNaming::Own;
+    std::optional<std::int64_t> pieceSize;
+    std::optional<std::int64_t> count;
+    if (!options.count.empty()) {
+        count = parseCount(options.count);
+        if (!count) {
+            std::cerr << "zelko-cli: número de partes no válido: \"" << options.count
+                      << "\" (un número entero de 1 en adelante)\n";
+            return kUsage;
+        }
+    } else {
+        pieceSize = parseSizeArgument(options.size);
+        if (!pieceSize) {
+            std::cerr << "zelko-cli: tamaño de parte no válido: \"" << options.size
+                      << "\" (ejemplos: 1410K, 100M, 2G, un número de bytes o fat32, cd, dvd, "
+                         "correo)\n";
+            return kUsage;
+        }
     }
     File source = File::openExisting(options.file, OpenMode::ReadOnly);
     const std::int64_t size = source.size();
     source.close();
     if (size == 0) {
         throw Refusal(split_texts::emptySource(options.file));
+    }
+    if (count) {
+        pieceSize = SplitEngine::pieceSizeForCount(options.file, size, *count, naming);
     }
     if (*pieceSize > size) {
         throw Refusal(split_texts::kPartTooLarge);
@@ -70,6 +100,7 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
     request.expectedSize = size;
     request.pieceSize = *pieceSize;
     request.pieceCount = SplitEngine::piecesFor(size, *pieceSize);
+    request.naming = naming;
     request.writeChecksumFile = options.checksumFile;
     if (!options.folder.empty()) {
         request.outputDir = withTrailingSeparator(absolutePath(options.folder));
@@ -330,6 +361,42 @@ CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& 
     return command;
 }
 
+// The named sizes of -t with their figures and sources, below the options
+// of dividir (and so in the manual page too).
+std::string namedSizesHelp() {
+    // The figures in the options' column, wrapped to 80 characters.
+    constexpr std::size_t kColumn = 30;
+    constexpr std::size_t kWidth = 80;
+    std::string text = "Tamaños con nombre para -t (también en mayúsculas)\n";
+    for (const zelko::NamedSize& named : zelko::namedSizes()) {
+        std::string line = "  " + std::string(named.name);
+        std::size_t shown = line.size();
+        std::istringstream words(named.figure);
+        for (std::string word; words >> word;) {
+            std::size_t length = 0;
+            for (const char c : word) {
+                length += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+            }
+            if (shown > kColumn && shown + 1 + length > kWidth) {
+                text += line + "\n";
+                line.clear();
+                shown = 0;
+            }
+            if (shown < kColumn) {
+                line.append(kColumn - shown, ' ');
+                shown = kColumn;
+            } else {
+                line += ' ';
+                ++shown;
+            }
+            line += word;
+            shown += length;
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
 int run(int argc, char** argv) {
     CLI::App app{"Zelko v1.50: divide ficheros en partes numeradas y las vuelve a juntar.",
                  "zelko-cli"};
@@ -343,15 +410,24 @@ int run(int argc, char** argv) {
     app.add_flag("-q,--silencioso", common.quiet, "No muestra el progreso");
 
     SplitOptions split;
-    CLI::App* dividir = addCommand(app, "dividir", "split",
-                                   "Divide un fichero en partes (fichero001-N, fichero002-N...)");
+    CLI::App* dividir =
+        addCommand(app, "dividir", "split",
+                   "Divide un fichero en partes (fichero001-N, fichero002-N...; con --numeradas, "
+                   "fichero.001, fichero.002...)");
     dividir->add_option("FICHERO", split.file, "Fichero que se va a dividir")
         ->required()
         ->type_name("");
+    CLI::Option* size =
+        dividir
+            ->add_option("-t,--tamano", split.size,
+                         "Tamaño de cada parte: 1410K (disquete, por omisión), 100M, 2G, bytes o "
+                         "un tamaño con nombre: fat32, cd, dvd, correo (abajo)")
+            ->type_name("TAMAÑO");
     dividir
-        ->add_option("-t,--tamano", split.size,
-                     "Tamaño de cada parte: 1410K (disquete, por omisión), 100M, 2G o bytes")
-        ->type_name("TAMAÑO");
+        ->add_option("--partes", split.count,
+                     "Divide en N partes del mismo tamaño, salvo la última, que puede ser menor "
+                     "(en lugar de -t)")
+        ->type_name("N");
     dividir
         ->add_option("-d,--carpeta,--directorio", split.folder,
                      "Carpeta de las partes (por omisión, la del fichero)")
@@ -359,6 +435,10 @@ int run(int argc, char** argv) {
     dividir->add_flag("--suma", split.checksumFile,
                       "Escribe también FICHERO.sha256 con la suma SHA-256 de cada parte (el "
                       "formato de sha256sum; al juntar se comprueban)");
+    dividir->add_flag("--numeradas", split.numbered,
+                      "Nombra las partes FICHERO.001, FICHERO.002... (y .1000 tras .999), que "
+                      "7-Zip, Total Commander y cat juntan desde la primera; hasta 99999 partes");
+    dividir->footer(namedSizesHelp());
 
     JoinCommand join;
     CLI::App* juntar =
@@ -406,6 +486,11 @@ int run(int argc, char** argv) {
         return app.exit(error) == 0 ? kDone : kUsage;
     }
 
+    // Checked here rather than by CLI11, whose help would then carry the
+    // rule on each option's line and out of the options' column.
+    if (dividir->parsed() && size->count() > 0 && !split.count.empty()) {
+        return app.exit(CLI::ExcludesError("--partes", "--tamano")) == 0 ? kDone : kUsage;
+    }
     zelko::TerminalProgress::catchInterrupts();
     try {
         if (dividir->parsed()) {

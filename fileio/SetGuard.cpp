@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -186,6 +187,14 @@ void complete(const Record& record) {
         }
     }
     for (const auto& older : record.older) {
+        // An older file that no new one replaces (a set's file that goes
+        // with it) and that was not moved aside yet, its hidden name still
+        // the run's own empty file: the swap removes it too.
+        const bool replaced = std::any_of(record.newFiles.begin(), record.newFiles.end(),
+                                          [&](const auto& file) { return file.to == older.from; });
+        if (!replaced && inodeAt(older.to) == older.inode) {
+            removeIfThere(older.from);
+        }
         removeIfThere(older.to);
     }
 }

@@ -14,7 +14,7 @@
 #include "fileio/StagedFiles.h"
 #include "fileio/Workers.h"
 #include "format/ChecksumFile.h"
-#include "format/OwnPieceName.h"
+#include "split/PieceNaming.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
 
@@ -44,7 +44,8 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
         std::lock_guard<std::mutex> lock(creating);
         while (created < i) {
             ++created;
-            opened.emplace(created, staged.create(folder + ownPieceName(stem, created, count)));
+            opened.emplace(created,
+                           staged.create(folder + pieceName(request.naming, stem, created, count)));
         }
         File piece = std::move(opened.at(i));
         opened.erase(i);
@@ -89,10 +90,31 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
     return hashes;
 }
 
-// A name of this set: STEM, three or more digits, "-", the count.
+// The number of a numbered name of STEM: STEM, ".", three or more digits
+// (as the numbered reader takes them: STEM.0004 is piece 4 too); 0 for any
+// other name, STEM.000 included.
+std::int64_t numberedPieceOf(const std::string& name, const std::string& stem) {
+    constexpr std::size_t kMostDigits = 18;  // always fits in 64 bits
+    if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 ||
+        name[stem.size()] != '.') {
+        return 0;
+    }
+    const std::string digits = name.substr(stem.size() + 1);
+    if (digits.size() < 3 || digits.size() > kMostDigits ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    return std::stoll(digits);
+}
+
+// A name of this set: STEM, three or more digits, "-", the count; or a
+// numbered name of STEM as a numbered split writes it.
 bool isPieceNameOf(const std::string& name, const std::string& stem) {
     if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0) {
         return false;
+    }
+    if (const std::int64_t number = numberedPieceOf(name, stem); number > 0) {
+        return number <= kMaxNumberedPieces && numberedPieceName(stem, number) == name;
     }
     const std::string rest = name.substr(stem.size());
     const std::size_t dash = rest.find('-');
@@ -138,6 +160,20 @@ Companion companionAt(const std::string& path, const std::string& stem) {
     }
 }
 
+// The numbered names of STEM in the folder that are not the new set's
+// STEM.001 .. STEM.<count> as written.
+std::vector<std::string> olderNumberedPieces(const std::string& folder, const std::string& stem,
+                                             std::int64_t count) {
+    std::vector<std::string> older;
+    for (const std::string& name : namesIn(folder)) {
+        const std::int64_t number = numberedPieceOf(name, stem);
+        if (number > 0 && (number > count || numberedPieceName(stem, number) != name)) {
+            older.push_back(folder + name);
+        }
+    }
+    return older;
+}
+
 }  // namespace
 
 std::int64_t SplitEngine::piecesFor(std::int64_t size, std::int64_t pieceSize) {
@@ -145,6 +181,37 @@ std::int64_t SplitEngine::piecesFor(std::int64_t size, std::int64_t pieceSize) {
         return 0;
     }
     return size / pieceSize + (size % pieceSize != 0 ? 1 : 0);
+}
+
+std::int64_t SplitEngine::pieceSizeForCount(const std::string& source, std::int64_t size,
+                                            std::int64_t count, PieceNaming naming) {
+    if (count < 1) {
+        throw Refusal(split_texts::kNoPieces);
+    }
+    if (size <= 0) {
+        throw Refusal(split_texts::emptySource(source));
+    }
+    if (const std::int64_t most = maxPiecesOf(naming); count > most) {
+        throw Refusal(split_texts::tooManyPiecesAsked(count, most),
+                      naming == PieceNaming::Own
+                          ? split_texts::numberedTakeMore(most, kMaxNumberedPieces)
+                          : std::string());
+    }
+    const std::int64_t pieceSize = size / count + (size % count != 0 ? 1 : 0);
+    // The smallest size that is enough for `count` pieces; any larger one
+    // gives no more. Too large already when the first count - 1 pieces hold
+    // the whole file: (count - 1) * pieceSize >= size, asked without the
+    // product, which a huge file would overflow.
+    if (size >= count && (count == 1 || pieceSize <= (size - 1) / (count - 1))) {
+        return pieceSize;
+    }
+    if (size < count) {
+        throw Refusal(split_texts::tooSmallForCount(source, size, count));
+    }
+    const std::int64_t fewer = piecesFor(size, pieceSize);
+    const std::int64_t more = piecesFor(size, pieceSize - 1);
+    throw Refusal(split_texts::noSizeForCount(size, count, pieceSize, fewer, more),
+                  split_texts::otherCounts(fewer, more <= maxPiecesOf(naming) ? more : 0));
 }
 
 void SplitEngine::check(const SplitRequest& request) {
@@ -155,8 +222,10 @@ void SplitEngine::check(const SplitRequest& request) {
         throw Refusal(split_texts::emptySource(request.sourcePath));
     }
     std::int64_t needed = piecesFor(request.expectedSize, request.pieceSize);
-    if (needed > kMaxPieces) {
-        throw Refusal(split_texts::tooManyPieces(needed, kMaxPieces));
+    if (const std::int64_t most = maxPiecesOf(request.naming); needed > most) {
+        throw Refusal(request.naming == PieceNaming::Own
+                          ? split_texts::tooManyPieces(needed, most)
+                          : split_texts::tooManyNumberedPieces(needed, most));
     }
     if (request.pieceCount != needed) {
         throw Refusal(split_texts::countMismatch(request.pieceCount, needed));
@@ -165,7 +234,8 @@ void SplitEngine::check(const SplitRequest& request) {
     // rather than fail on the first piece.
     const std::string stem =
         request.baseName.empty() ? namePart(request.sourcePath) : request.baseName;
-    const std::string longest = ownPieceName(stem, request.pieceCount, request.pieceCount);
+    const std::string longest =
+        pieceName(request.naming, stem, request.pieceCount, request.pieceCount);
     if (longest.size() > kMaxNameLength) {
         throw Refusal(split_texts::nameTooLong(longest, longest.size(), kMaxNameLength));
     }
@@ -214,7 +284,7 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     // output folder that is the source's own under another name).
     const auto sourceId = fileIdentity(sourcePath);
     for (std::int64_t i = 1; i <= count; ++i) {
-        const std::string path = folder + ownPieceName(stem, i, count);
+        const std::string path = folder + pieceName(request.naming, stem, i, count);
         if (sourceId && fileIdentity(path) == sourceId) {
             throw Refusal(split_texts::wouldOverwriteSource(request.sourcePath, path));
         }
@@ -222,7 +292,19 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
 
     for (std::int64_t i = 1; i <= count; ++i) {
         report(split_texts::kCreating, 0, i);
-        StagedFiles::checkName(folder + ownPieceName(stem, i, count));
+        StagedFiles::checkName(folder + pieceName(request.naming, stem, i, count));
+    }
+    // Numbered names carry no count: an older set's pieces past the new
+    // count, or a number spelt another way, would be read as this set's.
+    std::vector<std::string> olderPieces;
+    if (request.naming == PieceNaming::Numbered) {
+        olderPieces = olderNumberedPieces(folder, stem, count);
+        for (const std::string& path : olderPieces) {
+            if (sourceId && fileIdentity(path) == sourceId) {
+                throw Refusal(split_texts::sourceNamedAsPiece(request.sourcePath));
+            }
+            StagedFiles::checkName(path);
+        }
     }
     // The set's checksum list goes with it: replaced by the new one, or
     // removed with the older pieces. A list of other files stays.
@@ -252,7 +334,7 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
         // that fails leaves no checksum file.
         std::string checksums;
         for (std::int64_t i = 1; i <= count; ++i) {
-            checksums += sha256sumLine(hashes[i - 1], ownPieceName(stem, i, count));
+            checksums += sha256sumLine(hashes[i - 1], pieceName(request.naming, stem, i, count));
         }
         File list = staged.create(listPath);
         list.writeExact(checksums.data(), static_cast<std::int64_t>(checksums.size()));
@@ -260,6 +342,9 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
         list.close();
     } else if (companion == Companion::OfThisSet) {
         staged.retire(listPath);
+    }
+    for (const std::string& path : olderPieces) {
+        staged.retire(path);
     }
     staged.commit();
     for (std::string& kept : guard.finish()) {

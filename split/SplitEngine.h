@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fileio/OpenMode.h"
-#include "format/OwnPieceName.h"
+#include "split/PieceNaming.h"
 #include "state/Progress.h"
 
 namespace zelko {
@@ -23,6 +23,8 @@ struct SplitRequest {
     std::string outputDir;
     // Stem of the piece names; empty means the source's name.
     std::string baseName;
+    // STEM001-3 (the default) or STEM.001, STEM.002, ...
+    PieceNaming naming = PieceNaming::Own;
     OpenMode openMode = OpenMode::ReadOnly;
     // Also write STEM.sha256 beside the pieces, in sha256sum's format (one
     // line per piece, in order), hashed as the pieces are written.
@@ -32,21 +34,35 @@ struct SplitRequest {
     std::size_t threads = 0;
 };
 
-// Cuts a file into own-format pieces: pieces 1 .. T-1 of the piece size,
-// piece T with the rest, no header. The pieces are written under hidden
+// Cuts a file into pieces named as the request says (own names or
+// numbered): pieces 1 .. T-1 of the piece size, piece T with the rest, no
+// header. The pieces are written under hidden
 // names and take theirs only once all are complete, the last one last and
 // flushed to disk first. On any failure or cancel nothing with a piece's
 // name changes and the hidden files are removed before the error leaves.
 // STEM.sha256 goes with the set: replaced by the new list, or, without one,
 // removed with the older pieces when it lists pieces of STEM. One run at a
 // time writes a set's names in a folder (fileio/SetGuard.h), and a run
-// that was killed is finished or undone by the next.
+// that was killed is finished or undone by the next. Numbered names carry
+// no count, so an older numbered set's pieces past the new count (and any
+// other spelling of a number, STEM.0002) go with the older set too: left
+// there, they would be read as the new set's last pieces.
 class SplitEngine {
 public:
     static constexpr std::int64_t kMaxPieces = kMaxOwnPieces;
 
     // Pieces a file of `size` bytes gives at `pieceSize` bytes each.
     static std::int64_t piecesFor(std::int64_t size, std::int64_t pieceSize);
+
+    // The piece size that cuts `size` bytes into exactly `count` pieces, all
+    // of it but the last, which is smaller or the same: the smallest size
+    // whose count is `count`, ceil(size / count). Some counts no size gives
+    // (9 bytes: 3 bytes give 3 pieces and 2 bytes give 5, none gives 4);
+    // those, a count above the naming's maximum and a file smaller than
+    // `count` bytes are refused, saying why and what can be done (`source`
+    // names the file in the messages).
+    static std::int64_t pieceSizeForCount(const std::string& source, std::int64_t size,
+                                          std::int64_t count, PieceNaming naming);
 
     // Throws Refusal when the request cannot be carried out as given
     // (checked without touching any file).

@@ -37,6 +37,62 @@ inline std::string tooManyPieces(std::int64_t pieces, std::int64_t maximum) {
            " partes y el máximo es " + std::to_string(maximum) + ". Elija un tamaño de parte mayor";
 }
 
+// Numbered names have no count in them and take more pieces than own ones.
+inline std::string tooManyNumberedPieces(std::int64_t pieces, std::int64_t maximum) {
+    return "Con ese tamaño el fichero se dividiría en " + std::to_string(pieces) +
+           " partes y el máximo para partes numeradas (.001, .002...) es " +
+           std::to_string(maximum) + ". Elija un tamaño de parte mayor";
+}
+
+// A split into a number of pieces, as asked (zelko-cli dividir --partes N).
+inline constexpr const char* kNoPieces = "El número de partes debe ser al menos 1";
+
+inline std::string tooManyPiecesAsked(std::int64_t count, std::int64_t maximum) {
+    return "No se puede dividir en " + counted(count, "parte", "partes") + ": el máximo es " +
+           std::to_string(maximum);
+}
+
+// What to do when own names cannot take that many pieces.
+inline std::string numberedTakeMore(std::int64_t ownMaximum, std::int64_t numberedMaximum) {
+    return "Pida como mucho " + std::to_string(ownMaximum) +
+           " partes, o divídalo en partes numeradas (.001, .002...), que admiten hasta " +
+           std::to_string(numberedMaximum);
+}
+
+inline std::string tooSmallForCount(const std::string& source, std::int64_t size,
+                                    std::int64_t count) {
+    return "El fichero " + source + " tiene " + counted(size, "byte", "bytes") +
+           " y no se puede dividir en " + std::to_string(count) +
+           " partes de al menos 1 byte cada una. Pida como mucho " +
+           counted(size, "parte", "partes");
+}
+
+// No piece size gives exactly `count` pieces: `pieceSize` gives `fewer`, one
+// byte less gives `more`.
+inline std::string noSizeForCount(std::int64_t size, std::int64_t count, std::int64_t pieceSize,
+                                  std::int64_t fewer, std::int64_t more) {
+    return "Un fichero de " + counted(size, "byte", "bytes") +
+           " no se puede dividir en exactamente " + std::to_string(count) +
+           " partes del mismo tamaño (salvo la última, que puede ser menor): con partes de " +
+           counted(pieceSize, "byte", "bytes") + " salen " + std::to_string(fewer) +
+           " y con partes de " + counted(pieceSize - 1, "byte", "bytes") + ", " +
+           std::to_string(more);
+}
+
+// `more` is 0 when it is past what the naming takes.
+inline std::string otherCounts(std::int64_t fewer, std::int64_t more) {
+    return "Pida " + std::to_string(fewer) + (more > 0 ? " o " + std::to_string(more) : "") +
+           " partes, o indique el tamaño de las partes";
+}
+
+// A source that has the name of one of the numbered pieces of its own set,
+// which would be taken for one of them.
+inline std::string sourceNamedAsPiece(const std::string& source) {
+    return "El fichero de origen " + source +
+           " tiene el nombre de una de las partes numeradas de este juego: cámbielo de nombre "
+           "o elija otra carpeta para las partes";
+}
+
 inline std::string sizeChanged(const std::string& source, std::int64_t before, std::int64_t now) {
     return "El fichero " + source + " ha cambiado de tamaño desde que lo eligió (" +
            counted(before, "byte", "bytes") + " entonces, " + counted(now, "byte", "bytes") +

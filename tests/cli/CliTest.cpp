@@ -41,10 +41,80 @@ TEST(SizeArgumentTest, ReadsBytesAndPowersOf1024) {
     EXPECT_EQ(parseSizeArgument("2g"), std::int64_t{2} << 30);
     EXPECT_EQ(parseSizeArgument("4096"), 4096);
     for (const char* bad : {"", "0", "0K", "K", "12X", "1.5M", "-3", "10KB", "99999999999999999999",
-                            "9999999999999G"}) {
+                            "9999999999999G", "fat", "fat32x", "cdrom"}) {
         EXPECT_EQ(parseSizeArgument(bad), std::nullopt) << bad;
     }
 }
+
+TEST(SizeArgumentTest, NamedSizesAreWhatTheyFill) {
+    EXPECT_EQ(parseSizeArgument("fat32"), 4294967295);
+    EXPECT_EQ(parseSizeArgument("FAT32"), 4294967295);
+    EXPECT_EQ(parseSizeArgument("cd"), 700 * 1024 * 1024);
+    EXPECT_EQ(parseSizeArgument("dvd"), std::int64_t{4482} * 1024 * 1024);
+    EXPECT_EQ(parseSizeArgument("Correo"), 25000000);
+    // Each under what it is named after: a DVD+R's sectors, an 80-minute
+    // CD-R's, Gmail's 25 MB.
+    EXPECT_LT(*parseSizeArgument("dvd"), std::int64_t{2295104} * 2048);
+    EXPECT_LT(*parseSizeArgument("cd"), std::int64_t{360000} * 2048);
+    EXPECT_LE(*parseSizeArgument("correo"), 25 * 1000 * 1000);
+}
+
+// --numeradas and --partes: exactly the pieces asked for, under the names
+// asked for.
+struct CliSplitCase : test::Labelled {
+    std::int64_t size;
+    std::vector<std::string> options;
+    std::vector<std::string> names;  // besides "f"
+    std::vector<std::int64_t> sizes;
+};
+
+class CliSplits : public ::testing::TestWithParam<CliSplitCase> {};
+
+TEST_P(CliSplits, WriteThePiecesAsked) {
+    const CliSplitCase& c = GetParam();
+    TempDir dir;
+    const auto bytes = test::patternBytes(c.size);
+    test::writeBytes(dir.file("f"), bytes);
+    std::vector<std::string> args{"dividir", dir.file("f")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    CliOutcome outcome = runCli(args, dir);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    std::vector<std::string> names{"f"};
+    names.insert(names.end(), c.names.begin(), c.names.end());
+    EXPECT_EQ(dir.names(), names);
+    std::vector<char> joined;
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+        const auto piece = test::readBytes(dir.file(c.names[i]));
+        EXPECT_EQ(static_cast<std::int64_t>(piece.size()), c.sizes[i]) << c.names[i];
+        joined.insert(joined.end(), piece.begin(), piece.end());
+    }
+    EXPECT_EQ(joined, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Splits, CliSplits,
+    ::testing::Values(CliSplitCase{"Numbered",
+                                   2500,
+                                   {"--numeradas", "-t", "1000"},
+                                   {"f.001", "f.002", "f.003"},
+                                   {1000, 1000, 500}},
+                      CliSplitCase{"NumberedWithItsList",
+                                   2000,
+                                   {"-t", "1000", "--numeradas", "--suma"},
+                                   {"f.001", "f.002", "f.sha256"},
+                                   {1000, 1000}},
+                      CliSplitCase{"ByCountTheLastSmaller",
+                                   10,
+                                   {"--partes", "4"},
+                                   {"f001-4", "f002-4", "f003-4", "f004-4"},
+                                   {3, 3, 3, 1}},
+                      CliSplitCase{"ByCountNumbered",
+                                   12,
+                                   {"--partes", "4", "--numeradas"},
+                                   {"f.001", "f.002", "f.003", "f.004"},
+                                   {3, 3, 3, 3}},
+                      CliSplitCase{"ByCountOnePiece", 10, {"--partes", "1"}, {"f001-1"}, {10}}),
+    test::byLabel);
 
 TEST(CliTest, DividirWritesThePiecesAndSaysSo) {
     TempDir dir;
@@ -115,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "El tamaño de las partes no puede ser mayor que el fichero original"},
         FailureCase{"TooManyPieces", {"dividir", "@", "-t", "1"}, 1, "máximo es 999"},
+        // Taken as a size, which is larger than the file.
+        FailureCase{"ANamedSize",
+                    {"dividir", "@", "-t", "correo"},
+                    1,
+                    "El tamaño de las partes no puede ser mayor que el fichero original"},
+        FailureCase{"ACountNoSizeGives",
+                    {"dividir", "@", "--partes", "999"},
+                    1,
+                    "no se puede dividir en exactamente 999 partes del mismo tamaño (salvo la "
+                    "última, que puede ser menor): con partes de 2 bytes salen 500 y con partes "
+                    "de 1 byte, 1000\nzelko-cli: Pida 500 partes, o indique el tamaño de las "
+                    "partes\n"},
+        FailureCase{"MoreOwnPiecesThanTheMaximum",
+                    {"dividir", "@", "--partes", "1000"},
+                    1,
+                    "No se puede dividir en 1000 partes: el máximo es 999\nzelko-cli: Pida como "
+                    "mucho 999 partes, o divídalo en partes numeradas"},
+        FailureCase{"MorePiecesThanBytes",
+                    {"dividir", "@", "--partes", "1001", "--numeradas"},
+                    1,
+                    "tiene 1000 bytes y no se puede dividir en 1001 partes de al menos 1 byte "
+                    "cada una. Pida como mucho 1000 partes\n"},
+        FailureCase{
+            "NoCountOfAnEmptyFile", {"dividir", "@empty", "--partes", "2"}, 1, "está vacío"},
         FailureCase{"EmptyFile", {"dividir", "@empty", "-t", "1K"}, 1, "está vacío"},
         FailureCase{"ADeviceIsNoFile",
                     {"dividir", "/dev/zero", "-t", "1K"},
@@ -129,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "No se puede crear un fichero en la carpeta /no/existe/: No existe"},
         FailureCase{"BadSize", {"dividir", "@", "-t", "12X"}, 64, "tamaño de parte no válido"},
+        FailureCase{
+            "NoPieces", {"dividir", "@", "--partes", "0"}, 64, "número de partes no válido"},
         FailureCase{"NoCommand", {}, 64, "uso incorrecto"},
         FailureCase{"NoFile", {"dividir"}, 64, "falta el argumento FICHERO"},
         FailureCase{"UnknownOption", {"dividir", "@", "--rapido"}, 64, "uso incorrecto"}),
@@ -915,6 +1011,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"dividir", "@", "-t", "1K", "-t", "2K"},
                   "la opción -t,--tamano solo admite un valor",
                   " dividir"},
+        UsageCase{"CountAndSizeTogether",
+                  {"dividir", "@", "--partes", "3", "-t", "1K"},
+                  "las opciones --partes y -t,--tamano no se pueden usar juntas",
+                  " dividir"},
         UsageCase{"FlagWithAWord",
                   {"dividir", "@", "--suma=quizá"},
                   "valor no válido para la opción --suma",
@@ -972,6 +1072,11 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Dividir", {"dividir", "--help"}, "Uso: zelko-cli dividir [OPCIONES] FICHERO\n"},
         HelpCase{
             "SplitAlias", {"split", "-h"}, "\n  -t,--tamano TAMAÑO          Tamaño de cada parte"},
+        HelpCase{
+            "NamedSizes",
+            {"dividir", "--help"},
+            "\nTamaños con nombre para -t (también en mayúsculas)\n  fat32                       4 "
+            "GiB menos 1 byte (4294967295 bytes):"},
         HelpCase{"Juntar", {"juntar", "-h"}, "Uso: zelko-cli juntar [OPCIONES] PARTE\n"},
         HelpCase{"Info", {"info", "--help"}, "Uso: zelko-cli info [OPCIONES] PARTE\n"},
         HelpCase{"HelpBeforeTheCommand",
@@ -1076,7 +1181,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "argumentos no válidos"},
         WiderFailureCase{"ExcludesAnother",
                          {"orden", "a", "--izquierda", "--todo", "--texto", "x"},
-                         "argumentos no válidos"},
+                         "las opciones --todo y --texto no se pueden usar juntas"},
         WiderFailureCase{"NoneOfAGroup", {"orden", "a", "otra"}, "falta un dato obligatorio"},
         WiderFailureCase{"ARequiredCommand", {"orden", "a", "--derecha"}, "falta la orden otra"}),
     test::byLabel);

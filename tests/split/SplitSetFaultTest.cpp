@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -18,7 +19,7 @@
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/SetGuard.h"
-#include "format/OwnPieceName.h"
+#include "split/PieceNaming.h"
 #include "split/SplitEngine.h"
 #include "support/Cases.h"
 #include "support/FaultInjection.h"
@@ -34,12 +35,14 @@ using test::TempDir;
 constexpr std::int64_t kSize = 3000;
 constexpr std::int64_t kPieceSize = 1000;
 
-SplitRequest requestFor(const std::string& source, bool sums = false) {
+SplitRequest requestFor(const std::string& source, bool sums = false,
+                        PieceNaming naming = PieceNaming::Own, std::int64_t size = kSize) {
     SplitRequest request;
     request.sourcePath = source;
-    request.expectedSize = kSize;
+    request.expectedSize = size;
     request.pieceSize = kPieceSize;
-    request.pieceCount = 3;
+    request.pieceCount = size / kPieceSize;
+    request.naming = naming;
     request.writeChecksumFile = sums;
     // Operation k must be the same operation in every run.
     request.threads = 1;
@@ -59,7 +62,7 @@ bool isHidden(const std::string& name) {
 // `newer`, 0 neither (a mix, a piece missing, a hidden file left, unless
 // hidden files are not counted).
 int wholeSetIn(const TempDir& dir, const std::vector<char>& older, const std::vector<char>& newer,
-               bool hiddenCount = true) {
+               bool hiddenCount = true, PieceNaming naming = PieceNaming::Own) {
     for (const auto& name : dir.names()) {
         if (hiddenCount && isHidden(name)) {
             return 0;
@@ -68,8 +71,9 @@ int wholeSetIn(const TempDir& dir, const std::vector<char>& older, const std::ve
     for (int which : {1, 2}) {
         const auto& data = which == 1 ? older : newer;
         bool whole = true;
-        for (int i = 1; i <= 3; ++i) {
-            whole &= test::readBytes(dir.file(ownPieceName("f", i, 3))) == slice(data, i);
+        const auto count = static_cast<std::int64_t>(data.size()) / kPieceSize;
+        for (int i = 1; i <= count; ++i) {
+            whole &= test::readBytes(dir.file(pieceName(naming, "f", i, count))) == slice(data, i);
         }
         if (whole) {
             return which;
@@ -164,6 +168,9 @@ struct KillCase : test::Labelled {
     // The guard as `info` and the join panel take it before they read the
     // set: only when a record or a lock file is there.
     bool nextIsAReader = false;
+    // Numbered names, over an older set of 5 pieces, whose last two go with
+    // it.
+    bool numbered = false;
 };
 
 class SplitKilled : public ::testing::TestWithParam<KillCase> {};
@@ -175,10 +182,13 @@ class SplitKilled : public ::testing::TestWithParam<KillCase> {};
 TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
     const KillCase& c = GetParam();
     TempDir dir;
-    const auto older = test::patternBytes(kSize, 1);
+    const PieceNaming naming = c.numbered ? PieceNaming::Numbered : PieceNaming::Own;
+    const std::int64_t olderSize = c.numbered ? 5 * kPieceSize : kSize;
+    const auto older = test::patternBytes(olderSize, 1);
     const auto newer = test::patternBytes(kSize, 2);
+    auto split = [&] { return SplitEngine().run(requestFor(dir.file("f"), c.sums, naming)); };
     test::writeBytes(dir.file("f"), older);
-    SplitEngine().run(requestFor(dir.file("f"), c.sums));
+    SplitEngine().run(requestFor(dir.file("f"), c.sums, naming, olderSize));
     std::map<std::string, std::vector<char>> olderSet;
     for (const auto& name : dir.names()) {
         olderSet[name] = test::readBytes(dir.file(name));
@@ -197,7 +207,7 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
         if (child == 0) {
             FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
             try {
-                SplitEngine().run(requestFor(dir.file("f"), c.sums));
+                split();
             } catch (...) {
                 ::_exit(1);
             }
@@ -212,15 +222,16 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
         ASSERT_EQ(WEXITSTATUS(status), FaultInjection::kKilledExitCode) << "operation " << at;
         ++kills;
         std::string recovered;
+        int which = 2;
         if (c.nextIsASplit) {
             SplitEngine next;
-            next.run(requestFor(dir.file("f"), c.sums));
+            next.run(requestFor(dir.file("f"), c.sums, naming));
             recovered = next.notices().empty() ? "" : next.notices().front();
-            EXPECT_EQ(wholeSetIn(dir, older, newer), 2) << "operation " << at;
+            EXPECT_EQ(wholeSetIn(dir, older, newer, true, naming), 2) << "operation " << at;
         } else {
             recovered = c.nextIsAReader ? SetGuard::recoverInterrupted(dir.dir(), "f")
                                         : SetGuard(dir.dir(), "f").recovered();
-            const int which = wholeSetIn(dir, older, newer);
+            which = wholeSetIn(dir, older, newer, true, naming);
             EXPECT_NE(which, 0) << "operation " << at;
             completed += which == 2 ? 1 : 0;
             // The list of the set shown, which sha256sum accepts.
@@ -235,10 +246,15 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
                     << "operation " << at;
             }
         }
-        std::vector<std::string> expected{"f", "f001-3", "f002-3", "f003-3"};
-        if (c.sums) {
-            expected.insert(expected.begin() + 1, "f.sha256");
+        std::vector<std::string> expected{"f"};
+        const std::int64_t count = (which == 1 ? olderSize : kSize) / kPieceSize;
+        for (std::int64_t i = 1; i <= count; ++i) {
+            expected.push_back(pieceName(naming, "f", i, count));
         }
+        if (c.sums) {
+            expected.emplace_back("f.sha256");
+        }
+        std::sort(expected.begin(), expected.end());
         EXPECT_EQ(dir.names(), expected) << "operation " << at << ": " << recovered;
     }
     EXPECT_GE(kills, 20);
@@ -254,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(Kills, SplitKilled,
                                            KillCase{"NextASplitWithSums", true, true},
                                            KillCase{"NextAJoinsGuard", false, false},
                                            KillCase{"NextAJoinsGuardWithSums", true, false},
-                                           KillCase{"NextAReader", false, false, true}),
+                                           KillCase{"NextAReader", false, false, true},
+                                           KillCase{"NumberedNextASplit", true, true, false, true},
+                                           KillCase{"NumberedNextAJoinsGuard", true, false, false,
+                                                    true}),
                          test::byLabel);
 
 // The disk turns read-only at each operation of a split that replaces an
