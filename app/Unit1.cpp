@@ -390,6 +390,7 @@ void TForm1::Button1Click() {
     request.pieceCount = partes->value();
     request.openMode = state_.fileMode;
     request.writeChecksumFile = csuma->isChecked();
+    request.naming = cnumeradas->isChecked() ? PieceNaming::Numbered : PieceNaming::Own;
     // Refuse what cannot be done while the window is still as the user left it.
     SplitEngine::check(request);
 

@@ -354,8 +354,9 @@ void DesktopTest::tabFollowsThePanelsOrder_data() {
     const QStringList toolbar{"ToolButton1", "ToolButton2", "ToolButton3"};
     // Radio buttons take one stop: the checked one.
     QTest::newRow("split") << "split"
-                           << toolbar + QStringList{"RadioButton1", "cmbytes", "cmb",   "cguardar1",
-                                                    "partes",       "Button1", "csuma", "nombref"};
+                           << toolbar + QStringList{"RadioButton1", "cmbytes",   "cmb",
+                                                    "cnumeradas",   "cguardar1", "partes",
+                                                    "Button1",      "csuma",     "nombref"};
     QTest::newRow("join") << "join" << toolbar + QStringList{"nombref2",  "partes2",   "resmb",
                                                              "celiminar", "cguardar2", "Button3"};
     QTest::newRow("about") << "about" << QStringList{"Edit1", "Button2", "Memo1"};

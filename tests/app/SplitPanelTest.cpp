@@ -42,6 +42,7 @@ private slots:
     void sizesThatCannotDivideDisableTheButton();
     void partsOfAFewKilobytesCanBeSplit();
     void theChecksumBoxWritesAListSha256sumAccepts();
+    void numberedPiecesPastTheOwnLimitJoinBackCheckedFromThePanel();
     void aListOfOtherFilesIsLeftAloneAndNamedAfterTheSuccess();
     void aTextThatIsNotANumberIsReported();
     void megabytesWithAPointWhereTheLocaleSaysSo();
@@ -250,6 +251,47 @@ void SplitPanelTest::theChecksumBoxWritesAListSha256sumAccepts() {
                                        "nota.txt002-3", "nota.txt003-3"}));
     const std::string check = "cd '" + dir_->path() + "' && sha256sum --quiet -c nota.txt.sha256";
     QCOMPARE(std::system(check.c_str()), 0);
+}
+
+void SplitPanelTest::numberedPiecesPastTheOwnLimitJoinBackCheckedFromThePanel() {
+    // 1001 pieces: more than own names allow, and .1000 after .999.
+    const auto bytes = test::patternBytes(1000 * 1024 + 7);
+    test::writeBytes(dir_->file("disco.img"), bytes);
+    QVERIFY(!form_->cnumeradas->isChecked());
+    fixture_->chooseForSplit(dir_->file("disco.img"));
+    FormFixture::retype(form_->cmb, QStringLiteral("1"));
+    QCOMPARE(form_->partes->value(), 1001);
+    QTest::mouseClick(form_->cnumeradas, Qt::LeftButton);
+    QTest::mouseClick(form_->csuma, Qt::LeftButton);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.errors, QStringList());
+    QVERIFY(fixture_->dialogs.messages.value(0).contains(
+        QStringLiteral("partido correctamente en 1001 partes")));
+    const auto names = dir_->names();
+    QCOMPARE(names.size(), size_t{1003});
+    for (const char* name : {"disco.img.001", "disco.img.999", "disco.img.1000", "disco.img.1001",
+                             "disco.img.sha256"}) {
+        QVERIFY2(std::find(names.begin(), names.end(), name) != names.end(), name);
+    }
+    QCOMPARE(test::readBytes(dir_->file("disco.img.1001")),
+             std::vector<char>(bytes.end() - 7, bytes.end()));
+    const std::string check = "cd '" + dir_->path() + "' && sha256sum --quiet -c disco.img.sha256";
+    QCOMPARE(std::system(check.c_str()), 0);
+
+    // Back from a middle piece, in the join panel, checked against the list.
+    std::filesystem::rename(dir_->file("disco.img"), dir_->file("original.img"));
+    fixture_->dialogs.messages.clear();
+    fixture_->dialogs.openAnswers << QString::fromStdString(dir_->file("disco.img.500"));
+    QTest::mouseClick(form_->ToolButton2, Qt::LeftButton);
+    QCOMPARE(form_->partes2->value(), 1001);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.errors, QStringList());
+    QCOMPARE(
+        fixture_->dialogs.messages,
+        QStringList{QString::fromStdString(
+            "1001 ficheros juntados correctamente en " + dir_->file("disco.img") +
+            "\nComprobado con " + dir_->file("disco.img.sha256") + " (SHA-256 de cada parte)")});
+    QCOMPARE(test::readBytes(dir_->file("disco.img")), bytes);
 }
 
 void SplitPanelTest::aListOfOtherFilesIsLeftAloneAndNamedAfterTheSuccess() {
