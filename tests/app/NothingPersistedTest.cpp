@@ -46,6 +46,19 @@ void whenModal(const std::function<void(QDialog&)>& close) {
     timer->start();
 }
 
+// Picks a file in the real file dialog, as a double click would.
+void choose(QFileDialog& files, const QString& path) {
+    files.selectFile(path);
+    // QFileDialog's own accept and done, through the public base.
+    QDialog& dialog = files;
+    dialog.accept();
+    // On a loaded machine the dialog's model may not know the file yet, and
+    // its accept() then keeps it open: the choice is made anyway.
+    if (dialog.isVisible()) {
+        dialog.done(QDialog::Accepted);
+    }
+}
+
 void reject(QDialog& dialog) {
     dialog.reject();
 }
@@ -145,8 +158,7 @@ void NothingPersistedTest::everyDialogOpensAndCloses() {
     const QString chosen = QString::fromStdString(dir.file("datos.bin"));
     whenModal([&](QDialog& dialog) {
         auto& files = dynamic_cast<QFileDialog&>(dialog);
-        files.selectFile(chosen);
-        dialog.accept();  // QFileDialog::accept, through the public base
+        choose(files, chosen);
     });
     QTest::mouseClick(form1.ToolButton1, Qt::LeftButton);
     QCOMPARE(form1.nombref->text(), chosen);
@@ -237,10 +249,8 @@ void NothingPersistedTest::aSignalDuringASplitUndoesIt() {
     TForm1 form1(state, dialogs);
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
-    whenModal([&](QDialog& dialog) {
-        dynamic_cast<QFileDialog&>(dialog).selectFile(before.filePath());
-        dialog.accept();
-    });
+    whenModal(
+        [&](QDialog& dialog) { choose(dynamic_cast<QFileDialog&>(dialog), before.filePath()); });
     QTest::mouseClick(form1.ToolButton1, Qt::LeftButton);
     form1.cmb->setText(QStringLiteral("1024"));
 
