@@ -1,8 +1,10 @@
 #include "split/SplitEngine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
@@ -107,14 +109,27 @@ std::int64_t numberedPieceOf(const std::string& name, const std::string& stem) {
     return std::stoll(digits);
 }
 
-// A name of this set: STEM, three or more digits, "-", the count; or a
-// numbered name of STEM as a numbered split writes it.
-bool isPieceNameOf(const std::string& name, const std::string& stem) {
+// STEM, ".", three or more zeros: what the numbered reader takes for a
+// set's first piece when it is not smaller than STEM.001.
+bool isZeroNameOf(const std::string& name, const std::string& stem) {
+    if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 ||
+        name[stem.size()] != '.') {
+        return false;
+    }
+    return name.find_first_not_of('0', stem.size() + 1) == std::string::npos;
+}
+
+// A name of a set of this naming: STEM, three or more digits, "-", the
+// count; or a numbered name of STEM as a numbered split writes it. A list
+// of the other naming's pieces belongs to a set this split leaves alone.
+bool isPieceNameOf(const std::string& name, const std::string& stem, PieceNaming naming) {
     if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0) {
         return false;
     }
-    if (const std::int64_t number = numberedPieceOf(name, stem); number > 0) {
-        return number <= kMaxNumberedPieces && numberedPieceName(stem, number) == name;
+    if (naming == PieceNaming::Numbered) {
+        const std::int64_t number = numberedPieceOf(name, stem);
+        return number > 0 && number <= kMaxNumberedPieces &&
+               numberedPieceName(stem, number) == name;
     }
     const std::string rest = name.substr(stem.size());
     const std::size_t dash = rest.find('-');
@@ -132,7 +147,7 @@ bool isPieceNameOf(const std::string& name, const std::string& stem) {
 // What STEM.sha256 beside the pieces is.
 enum class Companion { None, OfThisSet, Other };
 
-Companion companionAt(const std::string& path, const std::string& stem) {
+Companion companionAt(const std::string& path, const std::string& stem, PieceNaming naming) {
     if (!inspectExistingName(path).exists) {
         return Companion::None;
     }
@@ -148,7 +163,7 @@ Companion companionAt(const std::string& path, const std::string& stem) {
         const ChecksumList list = parseChecksumText(
             text, ChecksumFormat{ChecksumSyntax::Coreutils, DigestKind::Sha256}, path);
         for (const auto& entry : list.entries) {
-            if (!isPieceNameOf(entry.name, stem)) {
+            if (!isPieceNameOf(entry.name, stem, naming)) {
                 return Companion::Other;
             }
         }
@@ -160,16 +175,48 @@ Companion companionAt(const std::string& path, const std::string& stem) {
     }
 }
 
-// The numbered names of STEM in the folder that are not the new set's
-// STEM.001 .. STEM.<count> as written.
+// The pieces of an older numbered set past the new count: STEM.<count+1>
+// on, as long as the older run from STEM.001 goes on without a gap. Every
+// other numbered name of STEM the join would read with the new pieces is
+// refused, named: a number outside that run, a number spelt another way
+// (STEM.0004), and a STEM.000 not smaller than the new first piece. What
+// no numbered reader takes (STEM.01, a small STEM.000 info file) stays.
 std::vector<std::string> olderNumberedPieces(const std::string& folder, const std::string& stem,
-                                             std::int64_t count) {
-    std::vector<std::string> older;
+                                             std::int64_t count, std::int64_t firstPieceSize) {
+    std::set<std::int64_t> present;
+    std::vector<std::pair<std::int64_t, std::string>> numbered;
     for (const std::string& name : namesIn(folder)) {
-        const std::int64_t number = numberedPieceOf(name, stem);
-        if (number > 0 && (number > count || numberedPieceName(stem, number) != name)) {
-            older.push_back(folder + name);
+        if (isZeroNameOf(name, stem)) {
+            const auto size = fileSize(folder + name);
+            if (!size || *size >= firstPieceSize) {
+                throw Refusal(split_texts::zeroPieceInTheWay(folder + name));
+            }
+            continue;
         }
+        const std::int64_t number = numberedPieceOf(name, stem);
+        if (number == 0) {
+            continue;
+        }
+        if (numberedPieceName(stem, number) != name) {
+            throw Refusal(split_texts::strayNumberedName(folder + name));
+        }
+        present.insert(number);
+        numbered.emplace_back(number, name);
+    }
+    std::int64_t run = 0;
+    while (present.count(run + 1) != 0) {
+        ++run;
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> older;
+    for (const auto& [number, name] : numbered) {
+        if (number <= count) {
+            continue;
+        }
+        if (number > run) {
+            throw Refusal(split_texts::strayNumberedName(folder + name));
+        }
+        older.push_back(folder + name);
     }
     return older;
 }
@@ -298,7 +345,8 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     // count, or a number spelt another way, would be read as this set's.
     std::vector<std::string> olderPieces;
     if (request.naming == PieceNaming::Numbered) {
-        olderPieces = olderNumberedPieces(folder, stem, count);
+        olderPieces = olderNumberedPieces(folder, stem, count,
+                                          std::min(request.pieceSize, request.expectedSize));
         for (const std::string& path : olderPieces) {
             if (sourceId && fileIdentity(path) == sourceId) {
                 throw Refusal(split_texts::sourceNamedAsPiece(request.sourcePath));
@@ -309,7 +357,7 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     // The set's checksum list goes with it: replaced by the new one, or
     // removed with the older pieces. A list of other files stays.
     const std::string listPath = folder + stem + kListExtension;
-    const Companion companion = companionAt(listPath, stem);
+    const Companion companion = companionAt(listPath, stem, request.naming);
     if (request.writeChecksumFile) {
         StagedFiles::checkName(listPath);
         if (companion == Companion::Other) {
@@ -347,6 +395,11 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
         staged.retire(path);
     }
     staged.commit();
+    if (!olderPieces.empty()) {
+        notices.push_back(
+            split_texts::olderPiecesRemoved(static_cast<std::int64_t>(olderPieces.size()),
+                                            olderPieces.front(), olderPieces.back()));
+    }
     for (std::string& kept : guard.finish()) {
         notices.push_back(std::move(kept));
     }

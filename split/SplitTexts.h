@@ -118,6 +118,31 @@ inline std::string foreignListInTheWay(const std::string& list, const std::strin
            ": no se reemplaza. Muévalo o bórrelo, o divida sin la lista de sumas";
 }
 
+// A numbered name of the stem that no older set explains: the join would
+// read it with the new pieces.
+inline std::string strayNumberedName(const std::string& path) {
+    return "El fichero " + path +
+           " tiene nombre de parte numerada de este juego pero no sigue a las partes de un "
+           "juego anterior: al juntarlas se leería con ellas. Muévalo o bórrelo antes de "
+           "dividir; no se ha escrito nada";
+}
+
+// STEM.000 at least as large as the new first piece: the numbered reader
+// takes it for the set's first piece.
+inline std::string zeroPieceInTheWay(const std::string& path) {
+    return "El fichero " + path +
+           " se leería como la primera parte (.000) de las partes numeradas nuevas al "
+           "juntarlas. Muévalo o bórrelo antes de dividir; no se ha escrito nada";
+}
+
+// The pieces of an older numbered set past the new count, removed with it.
+inline std::string olderPiecesRemoved(std::int64_t count, const std::string& first,
+                                      const std::string& last) {
+    return "Se han borrado " + counted(count, "parte", "partes") +
+           " de un juego numerado anterior que seguían a las nuevas: " + first +
+           (count > 1 ? " … " + last : std::string());
+}
+
 inline std::string foreignListKept(const std::string& list) {
     return "El fichero " + list +
            " no es una lista de sumas de estas partes y se ha dejado como estaba, pero al "

@@ -132,15 +132,14 @@ TEST(NumberedPeersTest, AnArchiveSplitNumberedOpensIn7Zip) {
 }
 
 // Numbered names carry no count: an older, longer set's pieces past the new
-// count go with the older set (and a number spelt with more digits), but
-// only once the new set is complete. A cancelled split leaves all of it.
+// count go with the older set, but only once the new set is complete, and
+// the split says so. A cancelled split leaves all of it.
 TEST(NumberedSplitTest, AnOlderLongerSetGoesWholeOnlyOnceTheNewOneIsComplete) {
     TempDir dir;
     const auto older = test::patternBytes(5000, 1);
     const auto newer = test::patternBytes(3000, 2);
     test::writeBytes(dir.file("f"), older);
     SplitEngine().run(numbered(dir.file("f"), 5000, 1000));
-    test::writeBytes(dir.file("f.0002"), test::patternBytes(10, 3));
     test::writeBytes(dir.file("f.000"), test::patternBytes(10, 4));
     test::writeBytes(dir.file("f.01"), test::patternBytes(10, 5));
     test::writeBytes(dir.file("f.1"), newer);
@@ -162,12 +161,80 @@ TEST(NumberedSplitTest, AnOlderLongerSetGoesWholeOnlyOnceTheNewOneIsComplete) {
     }
     EXPECT_EQ(dir.names().size(), before.size());
 
-    SplitEngine().run(request);
-    // What no numbered reader takes for piece 1 or more stays: .000, and
-    // names of fewer than three digits.
+    SplitEngine engine;
+    engine.run(request);
+    EXPECT_EQ(engine.notices(),
+              std::vector<std::string>{"Se han borrado 2 partes de un juego numerado anterior que "
+                                       "seguían a las nuevas: " +
+                                       dir.file("f.004") + " … " + dir.file("f.005")});
+    // What no numbered reader takes for piece 1 or more stays: a .000
+    // smaller than the first piece (an info file), and names of fewer than
+    // three digits.
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"f", "f.000", "f.001", "f.002", "f.003",
                                                      "f.01", "f.1", "f.sha256"}));
     EXPECT_EQ(inFolder(dir, "sha256sum --quiet -c f.sha256"), 0);
+}
+
+// A file with a numbered name that no older set explains would be joined
+// with the new pieces, or lost with an older set that is not there: the
+// split refuses, names it and writes nothing.
+TEST(NumberedSplitTest, NumberedNamesNoOlderSetExplainsAreRefusedAndKept) {
+    const struct {
+        const char* label;
+        std::vector<std::pair<const char*, std::int64_t>> others;  // name, size
+        const char* named;
+    } cases[] = {
+        {"a lone piece past the new count", {{"f.004", 5}}, "f.004"},
+        {"a piece past a gap", {{"f.001", 9}, {"f.002", 9}, {"f.003", 9}, {"f.005", 9}}, "f.005"},
+        {"a number spelt with more digits", {{"f.0002", 9}}, "f.0002"},
+        {"a .000 as large as a piece (GNU split -d)", {{"f.000", 1000}}, "f.000"},
+        {"a .0000 larger than a piece", {{"f.0000", 1500}}, "f.0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        test::writeBytes(dir.file("f"), test::patternBytes(3000));
+        for (const auto& [name, size] : c.others) {
+            test::writeBytes(dir.file(name), test::patternBytes(size, 7));
+        }
+        std::map<std::string, std::vector<char>> before;
+        for (const auto& name : dir.names()) {
+            before[name] = test::readBytes(dir.file(name));
+        }
+        try {
+            SplitEngine().run(numbered(dir.file("f"), 3000, 1000));
+            ADD_FAILURE() << "not refused";
+        } catch (const Refusal& refusal) {
+            EXPECT_NE(std::string(refusal.what()).find(dir.file(c.named)), std::string::npos)
+                << refusal.what();
+        }
+        EXPECT_EQ(dir.names().size(), before.size());
+        for (const auto& [name, bytes] : before) {
+            EXPECT_EQ(test::readBytes(dir.file(name)), bytes) << name;
+        }
+    }
+}
+
+// A checksum list goes only with the kind of set the split replaces: the
+// other kind's pieces stay, and so does their list.
+TEST(NumberedSplitTest, TheOtherNamingsListStaysWithItsPieces) {
+    for (const PieceNaming first : {PieceNaming::Own, PieceNaming::Numbered}) {
+        SCOPED_TRACE(first == PieceNaming::Own ? "own, then numbered" : "numbered, then own");
+        TempDir dir;
+        test::writeBytes(dir.file("f"), test::patternBytes(3000));
+        SplitRequest request = numbered(dir.file("f"), 3000, 1000);
+        request.naming = first;
+        request.writeChecksumFile = true;
+        SplitEngine().run(request);
+        const auto list = test::readBytes(dir.file("f.sha256"));
+        request.naming = first == PieceNaming::Own ? PieceNaming::Numbered : PieceNaming::Own;
+        request.writeChecksumFile = false;
+        SplitEngine engine;
+        engine.run(request);
+        EXPECT_EQ(test::readBytes(dir.file("f.sha256")), list);
+        EXPECT_EQ(engine.notices().size(), 1u);
+        EXPECT_EQ(inFolder(dir, "sha256sum --quiet -c f.sha256"), 0);
+    }
 }
 
 TEST(NumberedSplitTest, LimitsOfEachNaming) {
