@@ -47,16 +47,17 @@ void whenModal(const std::function<void(QDialog&)>& close) {
 }
 
 // Picks a file in the real file dialog, as a double click would.
+// The whole path is typed into the name field, as a person may: selecting
+// it in the list would depend on the dialog's model having read the folder
+// yet, which on a loaded machine it may not have.
 void choose(QFileDialog& files, const QString& path) {
-    files.selectFile(path);
-    // QFileDialog's own accept and done, through the public base.
+    auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(path);
+    // QFileDialog's own accept, through the public base.
     QDialog& dialog = files;
     dialog.accept();
-    // On a loaded machine the dialog's model may not know the file yet, and
-    // its accept() then keeps it open: the choice is made anyway.
-    if (dialog.isVisible()) {
-        dialog.done(QDialog::Accepted);
-    }
+    QVERIFY(!dialog.isVisible());
 }
 
 void reject(QDialog& dialog) {
@@ -249,9 +250,9 @@ void NothingPersistedTest::aSignalDuringASplitUndoesIt() {
     TForm1 form1(state, dialogs);
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
-    whenModal(
-        [&](QDialog& dialog) { choose(dynamic_cast<QFileDialog&>(dialog), before.filePath()); });
-    QTest::mouseClick(form1.ToolButton1, Qt::LeftButton);
+    // Handed over as a dropped file is: the file dialog is the first test's.
+    form1.openPaths({before.filePath()});
+    QVERIFY(form1.Panel1->isVisible());
     form1.cmb->setText(QStringLiteral("1024"));
 
     // Once the first piece is on its way, under its hidden name.
