@@ -11,6 +11,7 @@
 #include "ui/NumberText.h"
 #include "ui/PathText.h"
 #include "ui/SignalCloser.h"
+#include "ui/WindowPlacement.h"
 
 namespace zelko {
 namespace {
@@ -48,15 +49,10 @@ private:
         // Before it is on the screen the dialog has no frame yet: it gets
         // one like its anchor's.
         const QSize decoration = anchor_->frameGeometry().size() - anchor_->size();
-        QRect frame(QPoint(), size() + decoration);
-        frame.moveCenter(anchor_->frameGeometry().center());
         // Whole on the anchor's screen, even when the anchor is not.
-        const QRect available = screen->availableGeometry();
-        frame.moveRight(std::min(frame.right(), available.right()));
-        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
-        frame.moveLeft(std::max(frame.left(), available.left()));
-        frame.moveTop(std::max(frame.top(), available.top()));
-        move(frame.topLeft());
+        move(placement::centredOver(QRect(QPoint(), size() + decoration), anchor_->frameGeometry(),
+                                    screen->availableGeometry())
+                 .topLeft());
     }
 
     const QWidget* anchor_;

@@ -16,12 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "state/ProgramState.h"
+#include "support/FormFixture.h"
 #include "support/OwnSet.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TempFiles.h"
 #include "ui/ClassicFonts.h"
 #include "ui/PathText.h"
@@ -73,27 +74,16 @@ private slots:
     void readOutsTellTheirValues();
 
 private:
-    ProgramState* state_ = nullptr;
-    test::ScriptedDialogs* dialogs_ = nullptr;
-    TForm1* form1_ = nullptr;
-    TForm2* form2_ = nullptr;
+    std::unique_ptr<test::FormFixture> f_;
 };
 
 void FormLookTest::init() {
-    state_ = new ProgramState;
-    dialogs_ = new test::ScriptedDialogs;
-    form1_ = new TForm1(*state_, *dialogs_);
-    form2_ = new TForm2(*state_, *dialogs_);
-    form1_->setFolderChooser(form2_);
-    form1_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form1_));
+    f_ = std::make_unique<test::FormFixture>();
+    QVERIFY(QTest::qWaitForWindowExposed(&f_->form1));
 }
 
 void FormLookTest::cleanup() {
-    delete form2_;
-    delete form1_;
-    delete dialogs_;
-    delete state_;
+    f_.reset();
 }
 
 void FormLookTest::disabledCaptionsAreGreyed_data() {
@@ -112,9 +102,9 @@ void FormLookTest::disabledCaptionsAreGreyed() {
     QFETCH(QString, switched);
     QFETCH(int, item);
     QFETCH(QColor, caption);
-    auto* widget = form1_->findChild<QWidget*>(switched);
+    auto* widget = f_->form1.findChild<QWidget*>(switched);
     QVERIFY(widget);
-    QWidget* drawn = item >= 0 ? static_cast<QWidget*>(form1_->tipof->item(item)) : widget;
+    QWidget* drawn = item >= 0 ? static_cast<QWidget*>(f_->form1.tipof->item(item)) : widget;
     const bool designed = widget->isEnabled();
     widget->setEnabled(true);
     const int enabled = pixelsNear(picture(drawn), caption);
@@ -126,7 +116,7 @@ void FormLookTest::disabledCaptionsAreGreyed() {
 }
 
 void FormLookTest::uncheckedBoxShowsOnBlack() {
-    QCheckBox* box = form1_->cguardar1;
+    QCheckBox* box = f_->form1.cguardar1;
     box->setChecked(false);
     QStyleOptionButton option;
     option.initFrom(box);
@@ -139,10 +129,10 @@ void FormLookTest::uncheckedBoxShowsOnBlack() {
 }
 
 void FormLookTest::toolbarButtonShowsFocus() {
-    form1_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form1_));
-    QToolButton* button = form1_->ToolButton2;
-    form1_->ToolButton1->setFocus();
+    f_->form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f_->form1));
+    QToolButton* button = f_->form1.ToolButton2;
+    f_->form1.ToolButton1->setFocus();
     const QImage unfocused = picture(button);
     button->setFocus();
     QVERIFY(button->hasFocus());
@@ -150,8 +140,8 @@ void FormLookTest::toolbarButtonShowsFocus() {
 }
 
 void FormLookTest::kindCirclesLieInsideTheirGroup() {
-    form1_->Panel2->show();
-    RadioGroup* group = form1_->tipof;
+    f_->form1.Panel2->show();
+    RadioGroup* group = f_->form1.tipof;
     QTRY_VERIFY(group->item(0)->isVisible());
     const QRect contents = group->contentsRect();
     for (int i = 0; group->item(i); ++i) {
@@ -168,7 +158,7 @@ void FormLookTest::kindCirclesLieInsideTheirGroup() {
 }
 
 void FormLookTest::fourDigitCountFitsItsField() {
-    for (SpinEdit* spin : {form1_->partes, form1_->partes2}) {
+    for (SpinEdit* spin : {f_->form1.partes, f_->form1.partes2}) {
         spin->setValue(1124);
         auto* edit = spin->findChild<QLineEdit*>();
         QVERIFY(edit);
@@ -182,32 +172,32 @@ void FormLookTest::fourDigitCountFitsItsField() {
 }
 
 void FormLookTest::mainWindowOpensOnTheScreen() {
-    const QRect available = form1_->screen()->availableGeometry();
-    QTRY_VERIFY(available.contains(form1_->frameGeometry()));
-    if (available.contains(QRect(QPoint(89, 126), form1_->frameGeometry().size()))) {
-        QCOMPARE(form1_->frameGeometry().topLeft(), QPoint(89, 126));
+    const QRect available = f_->form1.screen()->availableGeometry();
+    QTRY_VERIFY(available.contains(f_->form1.frameGeometry()));
+    if (available.contains(QRect(QPoint(89, 126), f_->form1.frameGeometry().size()))) {
+        QCOMPARE(f_->form1.frameGeometry().topLeft(), QPoint(89, 126));
     }
-    QCOMPARE(form1_->size(), QSize(586, 338));
+    QCOMPARE(f_->form1.size(), QSize(586, 338));
 }
 
 void FormLookTest::folderChooserOpensCentredOverTheMainWindow() {
     test::TempDir dir;
     const std::string source = dir.file("datos.bin");
     test::writeBytes(source, test::patternBytes(3 * 1024 * 1024));
-    form1_->chooseSplitFile(displayText(source));
-    form1_->cguardar1->setChecked(false);
+    f_->form1.chooseSplitFile(displayText(source));
+    f_->form1.cguardar1->setChecked(false);
     QRect shown;
-    dialogs_->onModal = [&](QDialog& dialog) {
+    f_->dialogs.onModal = [&](QDialog& dialog) {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         shown = dialog.frameGeometry();
         dialog.reject();
     };
-    form1_->Button1->click();
-    QCOMPARE(dialogs_->modalCount, 1);
-    const QRect available = form1_->screen()->availableGeometry();
+    f_->form1.Button1->click();
+    QCOMPARE(f_->dialogs.modalCount, 1);
+    const QRect available = f_->form1.screen()->availableGeometry();
     QVERIFY(available.contains(shown));
-    const QPoint offset = shown.center() - form1_->frameGeometry().center();
+    const QPoint offset = shown.center() - f_->form1.frameGeometry().center();
     // Within the frame's few pixels, which are known only once it shows.
     QVERIFY2(offset.manhattanLength() <= 4,
              qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
@@ -217,30 +207,30 @@ void FormLookTest::readOutsTellTheirValues() {
     test::TempDir dir;
     const std::string source = dir.file("datos.bin");
     test::writeBytes(source, test::patternBytes(12345 * 1024 + 5));
-    form1_->chooseSplitFile(displayText(source));
+    f_->form1.chooseSplitFile(displayText(source));
     const auto said = [](QWidget* widget) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         return face->text(QAccessible::Name) + u'|' + face->text(QAccessible::Value) + u'|' +
                face->text(QAccessible::Description);
     };
     for (const auto& [widget, value] :
-         {std::pair<QWidget*, QString>{form1_->tamanyo, "kilobytes: 12345|"},
-          {form1_->tamanyo2, "megabytes: 12,06|"},
-          {form1_->partes, "|9|"},
-          {form1_->nombref, displayText(source)}}) {
+         {std::pair<QWidget*, QString>{f_->form1.tamanyo, "kilobytes: 12345|"},
+          {f_->form1.tamanyo2, "megabytes: 12,06|"},
+          {f_->form1.partes, "|9|"},
+          {f_->form1.nombref, displayText(source)}}) {
         QVERIFY2(said(widget).contains(value), qPrintable(said(widget)));
     }
     QCOMPARE(
-        QAccessible::queryAccessibleInterface(form1_->partes)->valueInterface()->currentValue(),
+        QAccessible::queryAccessibleInterface(f_->form1.partes)->valueInterface()->currentValue(),
         QVariant(qlonglong{9}));
 
     test::TempDir pieces;
     test::writeOwnSet(pieces, "juego.bin", test::patternBytes(5 * 1024 * 1024), 2 * 1024 * 1024);
-    form1_->Panel2->show();
-    form1_->chooseJoinPiece(displayText(pieces.file("juego.bin001-3")));
-    QVERIFY(said(form1_->partes2).contains(QStringLiteral("|3|")));
-    QVERIFY(said(form1_->resmb).contains(QStringLiteral("5")));
-    QVERIFY(said(form1_->nombref2).contains(QStringLiteral("juego.bin")));
+    f_->form1.Panel2->show();
+    f_->form1.chooseJoinPiece(displayText(pieces.file("juego.bin001-3")));
+    QVERIFY(said(f_->form1.partes2).contains(QStringLiteral("|3|")));
+    QVERIFY(said(f_->form1.resmb).contains(QStringLiteral("5")));
+    QVERIFY(said(f_->form1.nombref2).contains(QStringLiteral("juego.bin")));
 }
 
 int main(int argc, char** argv) {
