@@ -25,6 +25,7 @@
 #include "fileio/SetGuard.h"
 #include "format/CrcFile.h"
 #include "format/SetFormat.h"
+#include "format/SetNames.h"
 #include "join/JoinEngine.h"
 #include "join/JoinPlan.h"
 #include "join/JoinSelection.h"
@@ -318,6 +319,12 @@ void TForm1::refuseJoinSelection(const std::exception& refusal) {
     dialogs_.showMessage(this, qs(refusal.what()));
 }
 
+void TForm1::tellInterruptedRuns(const std::string& chosen, const std::string& stem) {
+    for (const std::string& run : SetGuard::describeInterrupted(chosen, stem, isNameOfSet)) {
+        dialogs_.showMessage(this, qs(run));
+    }
+}
+
 void TForm1::LeeZelko() {
     readJoinSet();
 }
@@ -329,14 +336,16 @@ void TForm1::LeeCabeceraHacha() {
 void TForm1::readJoinSet() {
     try {
         const std::string chosen = state_.nombreorig;
-        SetDescription set = JoinSelection::select(chosen, state_);
-        // A run killed in that folder left its record: finished or undone
-        // first, and the set read as it is now.
-        if (const std::string recovered = SetGuard::recoverInterrupted(set.folder, set.outputName);
-            !recovered.empty()) {
-            dialogs_.showMessage(this, qs(recovered));
+        SetDescription set;
+        // Choosing a piece only reads: what a killed run left there is
+        // told, and the join finishes or undoes it first.
+        try {
             set = JoinSelection::select(chosen, state_);
+        } catch (const std::exception&) {
+            tellInterruptedRuns(chosen, {});
+            throw;
         }
+        tellInterruptedRuns(chosen, splitStemOf(set));
         if (set.outputName.empty()) {
             // The pieces' names do not tell the original's (split's bare
             // "x" prefix): the user names it, as a plain file name.
@@ -449,6 +458,7 @@ void TForm1::joinShownSet(SetKind kind) {
     params.deletePieces = celiminar->isChecked();
     params.openMode = state_.fileMode;
     params.shown = JoinSelection::shown(state_, kind);
+    params.notice = [this](const std::string& notice) { dialogs_.showMessage(this, qs(notice)); };
     DialogAnswers answers(dialogs_, this);
     // Every piece is there and has its size before anything is written.
     std::optional<JoinPlan> plan = JoinPlan::make(params, answers);
@@ -486,8 +496,9 @@ void TForm1::runJoin(const JoinPlan& plan) {
         notice.end(EndNotice::Outcome::Done, qs(done));
     }
     showResult(done, directoryPart(result.output));
-    for (const std::string& notice : result.notices) {
-        dialogs_.showMessage(this, qs(notice));
+    // Those of the plan were shown as it was made.
+    for (std::size_t i = plan.notices().size(); i < result.notices.size(); ++i) {
+        dialogs_.showMessage(this, qs(result.notices[i]));
     }
     // The join succeeded; what "Eliminar" left behind is said after it.
     if (result.deletionCancelled) {

@@ -109,6 +109,9 @@ private:
     // hides the join panel. Asks for the output's name when the pieces'
     // names do not give it.
     void readJoinSet();
+    // Tells what killed runs left in the chosen piece's folder (nothing is
+    // changed there by choosing a piece).
+    void tellInterruptedRuns(const std::string& chosen, const std::string& stem);
     // Joins the set the join panel shows: the plan reads it again from the
     // chosen piece, asks what it must, then the folder and the output are
     // settled and the join runs.

@@ -13,8 +13,8 @@ namespace {
 // Set by the signal handler; the only state a handler may touch.
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void onInterrupt(int) {
-    interrupted = 1;
+extern "C" void onInterrupt(int signal) {
+    interrupted = signal;
 }
 
 }  // namespace
@@ -48,6 +48,12 @@ void TerminalProgress::catchInterrupts() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
+int TerminalProgress::cancelledExitCode() {
+    // As a shell reports a command that a signal ended: 130 for Ctrl-C,
+    // 143 for SIGTERM, 129 for a hang-up.
+    return 128 + (interrupted != 0 ? static_cast<int>(interrupted) : SIGINT);
+}
+
 void TerminalProgress::step(const ProgressStep& step) {
     if (delayMs_ > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
@@ -74,6 +80,13 @@ void TerminalProgress::draw(const ProgressStep& step) {
     const double speed = seconds > 0 ? static_cast<double>(step.bytesDone) / seconds / 1048576 : 0;
     const int percent =
         step.bytesTotal > 0 ? static_cast<int>(step.bytesDone * 100 / step.bytesTotal) : 0;
+    // Before the first piece (waiting for another run, opening the set) the
+    // step's own caption says what is going on.
+    if (step.piece == 0 && !step.caption.empty()) {
+        std::fprintf(stderr, "\r\033[K%s", step.caption.c_str());
+        std::fflush(stderr);
+        return;
+    }
     std::fprintf(stderr, "\r\033[KParte %lld de %lld  %3d %%  %.1f MB/s",
                  static_cast<long long>(step.piece), static_cast<long long>(step.pieces), percent,
                  speed);

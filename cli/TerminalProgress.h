@@ -21,6 +21,8 @@ public:
     // Makes Ctrl-C (SIGINT), SIGTERM and SIGHUP stop the command at its next step
     // instead of killing the process in the middle of a write.
     static void catchInterrupts();
+    // The exit code of a command that one of them stopped.
+    static int cancelledExitCode();
 
 private:
     void draw(const ProgressStep& step);

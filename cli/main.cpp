@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "format/CrcFile.h"
 #include "format/SetChecksums.h"
 #include "format/SetFormat.h"
+#include "format/SetNames.h"
 #include "join/JoinEngine.h"
 #include "join/JoinPlan.h"
 #include "join/JoinTexts.h"
@@ -34,7 +36,9 @@
 
 namespace {
 
-enum ExitCode { kDone = 0, kRefused = 1, kIoFailure = 2, kUsage = 64, kCancelled = 130 };
+// A cancel ends with the code of the signal that asked for it
+// (TerminalProgress::cancelledExitCode).
+enum ExitCode { kDone = 0, kRefused = 1, kIoFailure = 2, kUsage = 64 };
 
 // Shared by every command: draw progress unless -q or stderr is no terminal.
 struct CommonOptions {
@@ -138,6 +142,16 @@ zelko::SetDescription readSet(const std::string& piece) {
     return formatFor(chosen).describe(chosen);
 }
 
+// A wait for another run on the set: its line on the terminal, and a
+// signal ends it.
+std::function<void()> waitingIn(const std::string& folder, zelko::TerminalProgress& progress) {
+    return [folder, &progress] {
+        zelko::ProgressStep step;
+        step.caption = zelko::guard_texts::waiting(folder.empty() ? "./" : folder);
+        progress.step(step);
+    };
+}
+
 void printRefusal(const zelko::Refusal& refusal) {
     std::cerr << "zelko-cli: " << refusal.what() << "\n";
     if (!refusal.followUp().empty()) {
@@ -162,7 +176,16 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     params.skipChecksums = command.skipChecksums;
     // The flags answer every question: one not given refuses the join.
     FlagAnswers answers(command.acceptIncomplete, command.replaceOutput, command.acceptSizes);
-    std::optional<JoinPlan> plan = JoinPlan::make(params, answers);
+    std::optional<JoinPlan> plan;
+    {
+        // Finishing a killed run may wait for another one to let go.
+        zelko::TerminalProgress progress(common.drawProgress());
+        params.waiting = waitingIn(directoryPart(params.chosenPiece), progress);
+        params.notice = [](const std::string& notice) {
+            std::cerr << "zelko-cli: aviso: " << notice << "\n";
+        };
+        plan = JoinPlan::make(params, answers);
+    }
     plan->settleOutput(answers);
     JoinResult result;
     {
@@ -171,12 +194,13 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     }
     std::cerr << join_texts::done(result.pieces, result.output) << "\n"
               << join_texts::verification(result.verification) << "\n";
-    for (const std::string& notice : result.notices) {
-        std::cerr << "zelko-cli: aviso: " << notice << "\n";
+    // Those of the plan were told as it was made.
+    for (std::size_t i = plan->notices().size(); i < result.notices.size(); ++i) {
+        std::cerr << "zelko-cli: aviso: " << result.notices[i] << "\n";
     }
     if (result.deletionCancelled) {
         std::cerr << "zelko-cli: " << join_texts::kDeletionCancelled << "\n";
-        return kCancelled;
+        return zelko::TerminalProgress::cancelledExitCode();
     }
     // The output is complete, but --eliminar did not do all it was asked.
     for (const auto& piece : result.undeleted) {
@@ -270,20 +294,30 @@ std::string piecesLine(const zelko::SetDescription& set) {
 // The set doctor's table: the set as a whole, then each piece.
 int runInfo(const JoinCommand& command, const CommonOptions& common) {
     using namespace zelko;
-    SetDescription set = readSet(command.piece);
-    // A run killed in this folder left its record: finish or undo it first,
-    // then read the set as it is now. Without a record nothing is written.
-    if (!set.outputName.empty() && fileExists(set.folder + SetGuard::recordName(set.outputName))) {
-        std::string recovered;
-        {
-            const SetGuard guard(set.folder, set.outputName);
-            recovered = guard.recovered();
+    // info only reads: what a killed run left is told, and left for the
+    // next split or join to finish or undo.
+    const std::string chosen = absolutePath(command.piece);
+    auto tellRuns = [&](const std::string& stem) {
+        for (const std::string& run : SetGuard::describeInterrupted(chosen, stem, isNameOfSet)) {
+            std::cerr << "zelko-cli: aviso: " << run << "\n";
         }
-        if (!recovered.empty()) {
-            std::cerr << "zelko-cli: aviso: " << recovered << "\n";
-        }
-        set = readSet(command.piece);
+    };
+    SetDescription set;
+    std::optional<SetLock> lock;
+    try {
+        set = readSet(chosen);
+        // Read again while no split of the set can give its names to
+        // other files.
+        TerminalProgress progress(common.drawProgress());
+        lock.emplace(set.folder, splitStemOf(set), SetLock::Mode::Shared,
+                     waitingIn(set.folder, progress), true);
+        set = readSet(chosen);
+    } catch (...) {
+        // A set a killed run left hidden is not found: say why.
+        tellRuns({});
+        throw;
     }
+    tellRuns(splitStemOf(set));
     const bool complete = set.complete();
     std::cout << "Tipo: " << setKindName(set.kind) << "\n"
               << "Fichero original: "
@@ -504,7 +538,7 @@ int run(int argc, char** argv) {
         }
     } catch (const zelko::Cancelled& cancelled) {
         std::cerr << "zelko-cli: " << cancelled.what() << "\n";
-        return kCancelled;
+        return zelko::TerminalProgress::cancelledExitCode();
     } catch (const zelko::Refusal& refusal) {
         printRefusal(refusal);
         return kRefused;

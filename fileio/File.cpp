@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "fileio/IoError.h"
+#include "fileio/PathParts.h"
 
 namespace zelko {
 namespace {
@@ -84,6 +85,31 @@ File File::createExclusive(const std::string& path) {
     // Readable too: a join reads back what it wrote to check it, and a file
     // this open creates is open to its creator whatever its mode.
     return createWithFlags(path, O_RDWR | O_EXCL | O_NOFOLLOW);
+}
+
+File File::createExclusiveWith(const std::string& path, const std::string& firstBytes) {
+    const std::string folder = directoryPart(path);
+    int fd;
+    do {
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        File unnamed(fd, path);
+        unnamed.writeExact(firstBytes.data(), static_cast<std::int64_t>(firstBytes.size()));
+        // linkat never replaces a name; through /proc it needs no privilege.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return unnamed;
+        }
+        if (errno != ENOENT && errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP) {
+            throw IoError(IoError::Op::Create, errno, path);
+        }
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        throw IoError(IoError::Op::Create, errno, path);
+    }
+    File file = createExclusive(path);
+    file.writeExact(firstBytes.data(), static_cast<std::int64_t>(firstBytes.size()));
+    return file;
 }
 
 File File::createTemporaryIn(const std::string& folder, const std::string& shownAs) {

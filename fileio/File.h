@@ -22,6 +22,11 @@ public:
     // Creates a new file that must not exist yet, never through a link; open
     // for reading and writing.
     static File createExclusive(const std::string& path);
+    // Creates a new file that must not exist yet, as createExclusive, with
+    // its first bytes already in it when it takes its name: a run killed
+    // meanwhile leaves no file rather than an empty one (where the file
+    // system makes unnamed files; elsewhere the name comes first).
+    static File createExclusiveWith(const std::string& path, const std::string& firstBytes);
     // Creates a new hidden file with a name of its own in the folder (which
     // ends with its separator, or is empty for the working folder). Errors
     // never name the hidden file: a failed create names the folder, and
@@ -44,6 +49,7 @@ public:
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
     // The name errors quote.
+    void setShownAs(std::string shownAs) { shownAs_ = std::move(shownAs); }
     const std::string& shownPath() const { return shownAs_.empty() ? path_ : shownAs_; }
 
     std::int64_t size() const;

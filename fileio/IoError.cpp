@@ -38,6 +38,8 @@ const char* leadText(IoError::Op op) {
             return "No se puede reemplazar el fichero ";
         case IoError::Op::Copy:
             return "No se puede copiar el fichero ";
+        case IoError::Op::Lock:
+            return "No se puede usar el fichero de bloqueo ";
     }
     return "Error con el fichero ";
 }
@@ -88,7 +90,7 @@ int IoError::notRegularCode(unsigned mode) {
 }
 
 bool IoError::isOwnCode(int code) {
-    return code >= kShortRead && code <= kAppendOnlyFolder;
+    return code >= kShortRead && code <= kOtherOwner;
 }
 
 std::string IoError::reason(int code) {
@@ -107,6 +109,8 @@ std::string IoError::reason(int code) {
             return "No es un fichero regular, sino un socket";
         case kAppendOnlyFolder:
             return "La carpeta solo admite añadir ficheros, no reemplazarlos ni borrarlos";
+        case kOtherOwner:
+            return "Pertenece a otro usuario";
         case EPERM:
             return "Operación no permitida";
         case ENOENT:

@@ -28,7 +28,9 @@ public:
         // An older file with a name that new content must take.
         Replace,
         // From path() to otherPath() in one kernel step.
-        Copy
+        Copy,
+        // A set's lock file (fileio/SetLock.h).
+        Lock
     };
 
     static constexpr int kShortRead = 100;
@@ -39,6 +41,8 @@ public:
     static constexpr int kNotRegularSocket = 104;
     // A folder whose entries may be added but never removed or renamed.
     static constexpr int kAppendOnlyFolder = 105;
+    // A file of this program's own kind (a lock) that another user owns.
+    static constexpr int kOtherOwner = 106;
 
     IoError(Op op, int code, std::string path);
     IoError(Op op, int code, std::string path, std::string otherPath);
@@ -54,7 +58,7 @@ public:
     // regular file, as stat gives it.
     static int notRegularCode(unsigned mode);
 
-    // One of the layer's own codes (kShortRead ... kAppendOnlyFolder), which
+    // One of the layer's own codes (kShortRead ... kOtherOwner), which
     // the message describes without a number: none is the system's.
     static bool isOwnCode(int code);
 

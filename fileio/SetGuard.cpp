@@ -1,153 +1,32 @@
 #include "fileio/SetGuard.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <optional>
-#include <sstream>
-#include <thread>
+#include <set>
 
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
+#include "fileio/PathParts.h"
 
 namespace zelko {
 namespace {
-
-constexpr auto kPollInterval = std::chrono::milliseconds(100);
-// Far more than the record of a 999-piece split.
-constexpr std::int64_t kMaxRecordBytes = std::int64_t{16} << 20;
-
-// FNV-1a: the same on every machine and every build, so that runs of any
-// version agree on the names.
-std::string hashOf(const std::string& name) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const unsigned char c : name) {
-        hash = (hash ^ c) * 1099511628211ULL;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
-
-// Names may hold any byte but "/" and NUL; in hexadecimal they hold none of
-// the record's separators.
-std::string toHex(const std::string& text) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const unsigned char c : text) {
-        hex += kDigits[c >> 4];
-        hex += kDigits[c & 15];
-    }
-    return hex;
-}
-
-std::optional<std::string> fromHex(const std::string& hex) {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        return -1;
-    };
-    if (hex.size() % 2 != 0) {
-        return std::nullopt;
-    }
-    std::string text;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = digit(hex[i]);
-        const int low = digit(hex[i + 1]);
-        // A name never holds "/" or NUL: such a line was not ours.
-        if (high < 0 || low < 0 || (high == 0 && low == 0) || (high == 2 && low == 15)) {
-            return std::nullopt;
-        }
-        text += static_cast<char>(high * 16 + low);
-    }
-    if (text.empty() || text == "." || text == "..") {
-        return std::nullopt;
-    }
-    return text;
-}
 
 std::string displayFolder(const std::string& folder) {
     return folder.empty() ? std::string("./") : folder;
 }
 
-std::string baseName(const std::string& folder, const std::string& path) {
-    return path.substr(folder.size());
-}
-
-// The inode a name holds, or 0 when none (0 is no inode any file has).
-std::uint64_t inodeAt(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
-        return 0;
-    }
-    return static_cast<std::uint64_t>(st.st_ino);
-}
-
-bool nameTaken(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// An interrupted run's record, as read back.
-struct Record {
-    std::string name;
-    std::vector<std::string> announced;
-    struct Move {
-        std::string from;
-        std::string to;
-        std::uint64_t inode = 0;
+// The record is about the chosen name: the name is one of its files, or of
+// its set's.
+bool about(const RunRecord& record, const std::string& chosenName, const SetNames& names) {
+    auto named = [&](const auto& files) {
+        return std::any_of(files.begin(), files.end(),
+                           [&](const auto& file) { return file.final == chosenName; });
     };
-    // A new file's hidden name, its final name and its inode.
-    std::vector<Move> newFiles;
-    // An older file's name, its hidden name and the inode of the empty file
-    // that held that hidden name until the older file took it.
-    std::vector<Move> older;
-    bool swapping = false;
-    bool done = false;
-};
-
-Record parseRecord(const std::string& folder, const std::string& text) {
-    Record record;
-    std::istringstream lines(text);
-    std::string line;
-    bool planned = false;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string tag, first, second;
-        std::uint64_t inode = 0;
-        fields >> tag;
-        if (tag == "zelko-run") {
-            fields >> first >> second;
-            record.name = fromHex(second).value_or("");
-        } else if (tag == "t" && (fields >> first)) {
-            if (auto name = fromHex(first)) {
-                record.announced.push_back(folder + *name);
-            }
-        } else if ((tag == "n" || tag == "a") && (fields >> first >> second >> inode)) {
-            auto from = fromHex(first);
-            auto to = fromHex(second);
-            if (from && to) {
-                (tag == "n" ? record.newFiles : record.older)
-                    .push_back({folder + *from, folder + *to, inode});
-            }
-        } else if (tag == "s") {
-            planned = true;
-        } else if (tag == "d" && planned) {
-            record.done = true;
-        }
-    }
-    record.swapping = planned;
-    return record;
+    return named(record.newFiles) || named(record.older) ||
+           (names && names(record.setName, chosenName));
 }
 
 void removeIfThere(const std::string& path) {
@@ -156,206 +35,61 @@ void removeIfThere(const std::string& path) {
     }
 }
 
-// Every new file is still there and can take its name: the swap can end.
-bool canComplete(const Record& record) {
-    for (const auto& file : record.newFiles) {
-        if (inodeAt(file.to) == file.inode) {
-            continue;
-        }
-        if (inodeAt(file.from) != file.inode) {
-            return false;
-        }
-        if (!nameTaken(file.to)) {
-            continue;
-        }
-        // Taken: only by the older file, still waiting to be moved aside.
-        bool olderWaiting = false;
-        for (const auto& older : record.older) {
-            olderWaiting |= older.from == file.to && inodeAt(older.to) == older.inode;
-        }
-        if (!olderWaiting) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void complete(const Record& record) {
-    for (const auto& file : record.newFiles) {
-        if (inodeAt(file.from) == file.inode) {
-            renameFile(file.from, file.to);
-        }
-    }
-    for (const auto& older : record.older) {
-        // An older file that no new one replaces (a set's file that goes
-        // with it) and that was not moved aside yet, its hidden name still
-        // the run's own empty file: the swap removes it too.
-        const bool replaced = std::any_of(record.newFiles.begin(), record.newFiles.end(),
-                                          [&](const auto& file) { return file.to == older.from; });
-        if (!replaced && inodeAt(older.to) == older.inode) {
-            removeIfThere(older.from);
-        }
-        removeIfThere(older.to);
-    }
-}
-
-void rollBack(const Record& record) {
-    for (const auto& file : record.newFiles) {
-        if (inodeAt(file.to) == file.inode) {
-            removeIfThere(file.to);
-        }
-        if (inodeAt(file.from) == file.inode) {
-            removeIfThere(file.from);
-        }
-    }
-    for (const auto& older : record.older) {
-        if (!nameTaken(older.to)) {
-            continue;
-        }
-        if (inodeAt(older.to) == older.inode) {
-            removeIfThere(older.to);
-        } else if (!renameIfFree(older.to, older.from)) {
-            throw IoError(IoError::Op::Rename, EEXIST, older.from);
-        }
-    }
-}
-
-// Finishes or undoes what the record says; returns the sentence.
-std::string recover(const std::string& folder, const Record& record) {
-    const std::string where = displayFolder(folder);
-    std::string sentence;
-    if (record.done) {
-        for (const auto& older : record.older) {
-            removeIfThere(older.to);
-        }
-        sentence = guard_texts::olderCopiesRemoved(record.name, where);
-    } else if (record.swapping && canComplete(record)) {
-        complete(record);
-        sentence = guard_texts::completed(record.name, where);
-    } else if (record.swapping) {
-        rollBack(record);
-        sentence = guard_texts::restored(record.name, where);
-    }
-    // Whatever hidden file is left holds nothing of either set.
-    bool removedAny = false;
-    for (const auto& path : record.announced) {
-        if (nameTaken(path)) {
-            removeIfThere(path);
-            removedAny = true;
-        }
-    }
-    if (sentence.empty() && removedAny) {
-        sentence = guard_texts::temporariesRemoved(record.name, where);
-    }
-    return sentence;
+bool ofStem(const std::string& recordPath, const std::string& folder, const std::string& stem) {
+    const std::string prefix = std::string(RunRecord::kFilePrefix) + SetLock::hashOf(stem);
+    return !stem.empty() && recordPath.compare(folder.size(), prefix.size(), prefix) == 0;
 }
 
 }  // namespace
 
-std::string SetGuard::lockName(const std::string& name) {
-    return ".zelko-lock-" + hashOf(name);
-}
-
-std::string SetGuard::recordName(const std::string& name) {
-    return ".zelko-run-" + hashOf(name);
-}
-
-SetGuard::SetGuard(std::string folder, const std::string& name,
-                   const std::function<void()>& waiting)
-    : folder_(std::move(folder)),
-      name_(name),
-      lockPath_(folder_ + lockName(name)),
-      recordPath_(folder_ + recordName(name)) {
-    const std::string where = displayFolder(folder_);
-    for (;;) {
-        // Read-only is enough for flock: a lock file that another user
-        // created (in a shared folder) locks all the same.
-        int fd;
-        bool created = false;
-        do {
-            fd = ::open(lockPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0 && errno == ENOENT) {
-            created = true;
-            do {
-                fd =
-                    ::open(lockPath_.c_str(),
-                           O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-            } while (fd < 0 && errno == EINTR);
-            if (fd < 0 && errno == EEXIST) {
-                continue;
-            }
-        }
-        if (fd < 0) {
-            throw IoError(IoError::Op::CreateIn, errno, where);
-        }
-        struct stat st;
-        if (::fstat(fd, &st) != 0) {
-            const int error = errno;
-            // Nobody can hold a lock on it yet: a run waiting to lock it
-            // finds the name gone and looks again.
-            if (created) {
-                removeFile(lockPath_);
-            }
-            ::close(fd);
-            throw IoError(IoError::Op::CreateIn, error, where);
-        }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(fd);
-            throw IoError(IoError::Op::CreateIn, EEXIST, where);
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error == EINTR) {
-                continue;
-            }
-            if (error != EWOULDBLOCK) {
-                if (created) {
-                    removeFile(lockPath_);
-                }
-                throw IoError(IoError::Op::CreateIn, error, where);
-            }
-            if (waiting) {
-                waiting();
-            }
-            std::this_thread::sleep_for(kPollInterval);
-            continue;
-        }
-        // The owner before removes the file as it lets go: a lock on a file
-        // that no longer has the name locks nothing.
-        if (inodeAt(lockPath_) != static_cast<std::uint64_t>(st.st_ino)) {
-            ::close(fd);
-            continue;
-        }
-        lockFd_ = fd;
-        break;
+SetGuard::SetGuard(std::string folder, const std::string& name, SetNames names,
+                   const std::function<void()>& waiting, const SetLock* held)
+    : folder_(std::move(folder)), name_(name) {
+    if (held == nullptr) {
+        lock_.emplace(folder_, name, SetLock::Mode::Exclusive, waiting);
     }
-    try {
-        struct stat st;
-        if (::lstat(recordPath_.c_str(), &st) != 0) {
-            return;
+    struct stat st;
+    if (::stat(folder_.empty() ? "." : folder_.c_str(), &st) != 0) {
+        throw IoError(IoError::Op::CreateIn, errno, displayFolder(folder_));
+    }
+    header_.runId = RunRecord::newRunId();
+    header_.owner = ::geteuid();
+    header_.folderDevice = static_cast<std::uint64_t>(st.st_dev);
+    header_.folderInode = static_cast<std::uint64_t>(st.st_ino);
+    header_.setName = name;
+    recordPath_ = folder_ + RunRecord::fileName(name, header_.runId);
+    recoverRecords(names);
+}
+
+void SetGuard::recoverRecords(const SetNames& names) {
+    bool changed = false;
+    for (const std::string& path : recordFilesIn(folder_, name_)) {
+        if (path == recordPath_) {
+            continue;
         }
-        if (!S_ISREG(st.st_mode)) {
-            removeIfThere(recordPath_);
-            return;
+        const FoundRecord found = checkRecord(folder_, path, names);
+        if (found.empty) {
+            removeIfThere(path);
+            continue;
         }
-        File file = File::openExisting(recordPath_, OpenMode::ReadOnly);
-        const std::int64_t size = std::min(file.size(), kMaxRecordBytes);
-        std::string text(static_cast<std::size_t>(size), '\0');
-        file.readExact(text.data(), size);
-        file.close();
-        Record record = parseRecord(folder_, text);
-        if (record.name.empty()) {
-            record.name = name;
+        if (!found.record) {
+            recovered_.push_back(guard_texts::recordNotTrusted(path, found.problem));
+            continue;
         }
-        recovered_ = recover(folder_, record);
-        removeIfThere(recordPath_);
+        // Another set whose name has the same hash: not this guard's.
+        if (found.record->setName != name_) {
+            continue;
+        }
+        const std::optional<FileStamp> checked = stampAt(path);
+        Recovered done = applyRecord(folder_, *found.record);
+        changed = true;
+        recovered_.insert(recovered_.end(), done.sentences.begin(), done.sentences.end());
+        if (done.settled && checked && stampAt(path) == checked) {
+            removeIfThere(path);
+        }
+    }
+    if (changed) {
         syncDirectory(folder_);
-    } catch (...) {
-        removeFile(lockPath_);
-        ::close(lockFd_);
-        throw;
     }
 }
 
@@ -363,51 +97,85 @@ SetGuard::~SetGuard() {
     if (!finished_) {
         finish();
     }
-    // Removed while still held, so that a run waiting on this file looks
-    // again and takes a new one.
-    removeFile(lockPath_);
-    ::close(lockFd_);
+}
+
+std::string SetGuard::hiddenPath(std::int64_t number) const {
+    return folder_ + header_.hiddenName(number);
+}
+
+std::int64_t SetGuard::hiddenNumber(const std::string& path) const {
+    const std::string prefix = folder_ + ".zelko-" + header_.runId + "-";
+    if (path.compare(0, prefix.size(), prefix) != 0) {
+        throw IoError(IoError::Op::Rename, EINVAL, path);
+    }
+    return std::stoll(path.substr(prefix.size()));
 }
 
 void SetGuard::append(const std::string& text) {
     if (!record_.isOpen()) {
         try {
-            record_ = File::createExclusive(recordPath_);
+            record_ = File::createExclusiveWith(recordPath_, header_.headerLine() + text);
         } catch (const IoError& error) {
             throw IoError(IoError::Op::CreateIn, error.code(), displayFolder(folder_));
         }
-        const std::string header = "zelko-run 1 " + toHex(name_) + "\n";
-        record_.writeExact(header.data(), static_cast<std::int64_t>(header.size()));
+        return;
     }
     record_.writeExact(text.data(), static_cast<std::int64_t>(text.size()));
 }
 
-void SetGuard::announce(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    append("t " + toHex(baseName(folder_, path)) + "\n");
-    announced_.push_back(path);
-}
-
 File SetGuard::createTemporary(const std::string& shownAs) {
-    return File::createTemporaryIn(folder_, shownAs,
-                                   [this](const std::string& path) { announce(path); });
+    for (int attempt = 0;; ++attempt) {
+        std::int64_t number = 0;
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            number = ++nextNumber_;
+            path = hiddenPath(number);
+            append(RunRecord::temporaryLine(number));
+            announced_.push_back(path);
+        }
+        try {
+            File file = File::createExclusive(path);
+            file.setShownAs(shownAs);
+            struct stat st;
+            if (::fstat(file.fd(), &st) == 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                append(RunRecord::createdLine(number, static_cast<std::uint64_t>(st.st_dev),
+                                              static_cast<std::uint64_t>(st.st_ino)));
+            }
+            return file;
+        } catch (const IoError& error) {
+            // A name of this run's that something else took: never used.
+            if (error.code() != EEXIST || attempt >= 100) {
+                throw IoError(IoError::Op::CreateIn, error.code(), displayFolder(folder_));
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            announced_.erase(std::remove(announced_.begin(), announced_.end(), path),
+                             announced_.end());
+        }
+    }
 }
 
 void SetGuard::beginSwap(const std::vector<NewFile>& newFiles,
                          const std::vector<OlderFile>& older) {
     std::lock_guard<std::mutex> lock(mutex_);
+    auto stamp = [](const std::string& path) {
+        const std::optional<FileStamp> found = stampAt(path);
+        if (!found) {
+            throw IoError(IoError::Op::Replace, errno, path);
+        }
+        return *found;
+    };
     std::string plan;
     for (const auto& file : newFiles) {
-        plan += "n " + toHex(baseName(folder_, file.temporary)) + " " +
-                toHex(baseName(folder_, file.final)) + " " +
-                std::to_string(inodeAt(file.temporary)) + "\n";
+        plan += RunRecord::newFileLine(
+            {hiddenNumber(file.temporary), namePart(file.final), stamp(file.temporary)});
     }
     for (const auto& file : older) {
-        plan += "a " + toHex(baseName(folder_, file.final)) + " " +
-                toHex(baseName(folder_, file.aside)) + " " + std::to_string(inodeAt(file.aside)) +
-                "\n";
+        plan += RunRecord::olderFileLine(
+            {namePart(file.final), stamp(file.final), hiddenNumber(file.aside), stamp(file.aside)});
     }
-    plan += "s\n";
+    plan += RunRecord::kSwapLine;
     append(plan);
     record_.sync();
     syncDirectory(folder_);
@@ -420,7 +188,7 @@ void SetGuard::swapDone() {
     // Should this line not make it, the next run finds the new files in
     // place and completes the swap all the same.
     try {
-        append("d\n");
+        append(std::string(RunRecord::kDoneLine));
     } catch (const IoError&) {
     }
 }
@@ -456,15 +224,54 @@ std::vector<std::string> SetGuard::finish() {
     return kept;
 }
 
-std::string SetGuard::recoverInterrupted(const std::string& folder, const std::string& name) {
-    // The lock file alone is what a run killed before its record leaves.
-    struct stat st;
-    if (name.empty() || (::lstat((folder + recordName(name)).c_str(), &st) != 0 &&
-                         ::lstat((folder + lockName(name)).c_str(), &st) != 0)) {
-        return {};
+std::vector<std::string> SetGuard::describeInterrupted(const std::string& piecePath,
+                                                       const std::string& stem,
+                                                       const SetNames& names) {
+    const std::string folder = directoryPart(piecePath);
+    const std::string chosen = namePart(piecePath);
+    std::vector<std::string> sentences;
+    for (const std::string& path : recordFilesIn(folder, {})) {
+        const FoundRecord found = checkRecord(folder, path, names);
+        if (found.empty) {
+            continue;
+        }
+        if (found.record) {
+            if (about(*found.record, chosen, names) || ofStem(path, folder, stem)) {
+                sentences.push_back(nextStepText(folder, *found.record));
+            }
+        } else if (ofStem(path, folder, stem) ||
+                   (!found.setName.empty() && names && names(found.setName, chosen))) {
+            sentences.push_back(guard_texts::recordNotTrusted(path, found.problem));
+        }
     }
-    const SetGuard guard(folder, name);
-    return guard.recovered();
+    return sentences;
+}
+
+std::vector<std::string> SetGuard::recoverInterrupted(const std::string& piecePath,
+                                                      const SetNames& names,
+                                                      const std::function<void()>& waiting) {
+    const std::string folder = directoryPart(piecePath);
+    const std::string chosen = namePart(piecePath);
+    std::vector<std::string> sentences;
+    std::set<std::string> done;
+    for (const std::string& path : recordFilesIn(folder, {})) {
+        const FoundRecord found = checkRecord(folder, path, names);
+        if (!found.record) {
+            if (!found.setName.empty() && names && names(found.setName, chosen)) {
+                sentences.push_back(guard_texts::recordNotTrusted(path, found.problem));
+            }
+            continue;
+        }
+        const std::string& set = found.record->setName;
+        if (!about(*found.record, chosen, names) || !done.insert(set).second) {
+            continue;
+        }
+        // Checked again once the set is held: a run still at work has its
+        // record there, and ends it.
+        const SetGuard guard(folder, set, names, waiting);
+        sentences.insert(sentences.end(), guard.recovered().begin(), guard.recovered().end());
+    }
+    return sentences;
 }
 
 }  // namespace zelko

@@ -10,6 +10,7 @@
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
 #include "fileio/SetGuard.h"
+#include "format/SetNames.h"
 #include "join/JoinTexts.h"
 #include "join/WrittenPieceChecker.h"
 #include "state/Cancelled.h"
@@ -67,6 +68,9 @@ private:
     std::string output_;
     std::string folder_;
     ExistingName existing_;
+    // The pieces' folder: shared with other readers, alone when the output
+    // goes beside them under the set's name or the pieces are to go.
+    std::optional<SetLock> piecesLock_;
     std::optional<SetGuard> guard_;
     File temporary_;
     std::optional<TemporaryOutput> cleanup_;
@@ -86,17 +90,54 @@ void JoinRun::report(const std::string& caption, std::int64_t piece) {
     }
 }
 
-// 1. An existing file is replaced only if the user agreed.
+// 1. The set held against a split that would rewrite it, and checked to be
+//    the one the plan read; an existing file is replaced only if the user
+//    agreed.
 void JoinRun::guardOutput() {
     output_ = plan_.output();
     folder_ = directoryPart(output_);
+    const std::string& pieces = set_.folder;
+    const std::string stem = splitStemOf(set_);
+    auto waitIn = [&](const std::string& folder) {
+        return [this, folder] { report(guard_texts::waiting(folder.empty() ? "./" : folder), 0); };
+    };
+    // Both locks in one order, whichever folder a run joins from and into,
+    // so that two joins the other way round never wait for each other.
+    const auto piecesId = fileIdentity(pieces.empty() ? "." : pieces);
+    const auto outputId = fileIdentity(folder_.empty() ? "." : folder_);
+    const bool oneLock = piecesId && piecesId == outputId &&
+                         SetLock::fileName(stem) == SetLock::fileName(namePart(output_));
+    const bool piecesFirst = !piecesId || !outputId || piecesId->device < outputId->device ||
+                             (piecesId->device == outputId->device &&
+                              (piecesId->inode < outputId->inode ||
+                               (piecesId->inode == outputId->inode &&
+                                SetLock::fileName(stem) <= SetLock::fileName(namePart(output_)))));
+    const SetLock::Mode mode =
+        oneLock || plan_.deletePieces() ? SetLock::Mode::Exclusive : SetLock::Mode::Shared;
+    // Pieces in a folder this user may not add files to are read without
+    // the lock, unless the output goes there too.
+    auto lockPieces = [&] { piecesLock_.emplace(pieces, stem, mode, waitIn(pieces), !oneLock); };
     // One run at a time writes this name here, from this check to the
     // rename; the temporary is named in the guard's record, so that a run
     // that is killed leaves nothing the next one does not remove.
-    guard_.emplace(folder_, namePart(output_),
-                   [&] { report(guard_texts::waiting(folder_.empty() ? "./" : folder_), 0); });
-    if (!guard_->recovered().empty()) {
-        result_.notices.push_back(guard_->recovered());
+    auto guard = [&] {
+        guard_.emplace(folder_, namePart(output_), isNameOfSet, waitIn(folder_),
+                       oneLock ? &*piecesLock_ : nullptr);
+    };
+    if (oneLock || piecesFirst) {
+        lockPieces();
+        guard();
+    } else {
+        guard();
+        lockPieces();
+    }
+    result_.notices = plan_.notices();
+    result_.notices.insert(result_.notices.end(), guard_->recovered().begin(),
+                           guard_->recovered().end());
+    // A split of the set that ran between the plan's reading and the lock
+    // gave its names to other files.
+    if (!plan_.piecesUnchanged()) {
+        throw Refusal(join_texts::kSetChanged);
     }
     // What changed on disk since the plan settled the output is judged
     // again; a plan never settled replaces nothing.

@@ -5,6 +5,7 @@
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
+#include "fileio/SetGuard.h"
 #include "fileio/StagedFiles.h"
 #include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
@@ -13,6 +14,7 @@
 #include "format/NameSafety.h"
 #include "format/OwnSetReader.h"
 #include "format/SetFormat.h"
+#include "format/SetNames.h"
 #include "join/JoinTexts.h"
 #include "state/Refusal.h"
 
@@ -121,9 +123,20 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     plan.deletePieces_ = params.deletePieces;
     plan.openMode_ = params.openMode;
 
+    // 0. What a killed run left, finished or undone first.
+    plan.notices_ = SetGuard::recoverInterrupted(params.chosenPiece, isNameOfSet, params.waiting);
+    for (const std::string& notice : plan.notices_) {
+        if (params.notice) {
+            params.notice(notice);
+        }
+    }
+
     // 1. The set, read once.
     plan.set_ = readSet(params);
     const SetDescription& set = plan.set_;
+    for (const PieceState& piece : set.pieces) {
+        plan.stamps_.push_back(stampAt(piece.path));
+    }
 
     // 2. The output's name.
     std::string name = params.outputName;
@@ -298,6 +311,19 @@ std::vector<std::string> JoinPlan::setFiles() const {
         files.push_back(unusableFile_);
     }
     return files;
+}
+
+bool JoinPlan::piecesUnchanged() const {
+    for (std::size_t i = 0; i < set_.pieces.size() && i < stamps_.size(); ++i) {
+        const std::optional<FileStamp> now = stampAt(set_.pieces[i].path);
+        const std::optional<FileStamp>& then = stamps_[i];
+        if (now.has_value() != then.has_value() ||
+            (now && (now->device != then->device || now->inode != then->inode ||
+                     now->size != then->size || now->modifiedNs != then->modifiedNs))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace zelko

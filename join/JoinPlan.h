@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "fileio/Digest.h"
 #include "fileio/FileSystem.h"
 #include "fileio/OpenMode.h"
+#include "fileio/RunRecord.h"
 #include "format/SetChecksums.h"
 #include "format/SetDescription.h"
 #include "join/JoinQuestions.h"
@@ -38,6 +40,11 @@ struct JoinParams {
     OpenMode openMode = OpenMode::ReadOnly;
     // The window's selection; the terminal has none.
     std::optional<ShownSelection> shown;
+    // Called about every 100 ms while another run holds a set an
+    // interrupted run must be finished for (may throw to stop), and with
+    // each sentence of what was found and done for one.
+    std::function<void()> waiting;
+    std::function<void(const std::string&)> notice;
 };
 
 // How a join checks (or checked) the data it writes.
@@ -73,6 +80,9 @@ Verification verificationWith(const std::optional<SetChecksums>& sums, std::int6
 // JoinEngine::run.
 class JoinPlan {
 public:
+    // 0. Finishes or undoes an interrupted run that the chosen piece's
+    //    folder holds the record of (fileio/SetGuard.h), so that a set a
+    //    killed split left hidden is found, telling params.notice.
     // 1. Reads the set the chosen piece belongs to (the kind the window
     //    shows, else the one that recognises the name) and checks it is the
     //    set the window showed: a Hacha first piece replaced since is
@@ -107,6 +117,11 @@ public:
     bool deletePieces() const { return deletePieces_; }
     OpenMode openMode() const { return openMode_; }
     Verification verification() const;
+    // What was found and done for interrupted runs while the plan was made.
+    const std::vector<std::string>& notices() const { return notices_; }
+    // Every piece still is the file the plan read (the same inode, size and
+    // modification time): no split gave the set's names to other files.
+    bool piecesUnchanged() const;
     // Every file of the set: its pieces, its .crc or info file, the
     // checksum file used. The output may be none of them.
     std::vector<std::string> setFiles() const;
@@ -115,6 +130,8 @@ private:
     JoinPlan() = default;
 
     SetDescription set_;
+    std::vector<std::optional<FileStamp>> stamps_;
+    std::vector<std::string> notices_;
     std::optional<SetChecksums> sums_;
     Verification::Mode checksMode_ = Verification::Mode::NoFile;
     std::string unusableFile_;

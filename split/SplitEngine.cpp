@@ -13,6 +13,7 @@
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
 #include "fileio/SetGuard.h"
+#include "format/SetNames.h"
 #include "fileio/StagedFiles.h"
 #include "fileio/Workers.h"
 #include "format/ChecksumFile.h"
@@ -320,12 +321,9 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     // One run at a time writes this set's names here; a run that was killed
     // doing so is finished or undone first.
     notices_.clear();
-    SetGuard guard(folder, stem,
+    SetGuard guard(folder, stem, isNameOfSet,
                    [&] { report(guard_texts::waiting(folder.empty() ? "./" : folder), 0, 0); });
-    std::vector<std::string> notices;
-    if (!guard.recovered().empty()) {
-        notices.push_back(guard.recovered());
-    }
+    std::vector<std::string> notices = guard.recovered();
 
     // A piece name may lead back to the source (a link made by hand, or an
     // output folder that is the source's own under another name).

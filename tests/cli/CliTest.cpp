@@ -20,6 +20,7 @@
 #include "format/OwnPieceName.h"
 #include "support/Cases.h"
 #include "support/Cli.h"
+#include "support/OtherUser.h"
 #include "support/Crc.h"
 #include "support/HachaSet.h"
 #include "support/OwnSet.h"
@@ -34,6 +35,9 @@ using test::CliOutcome;
 using test::exitCodeOf;
 using test::runCli;
 using test::spawnCli;
+using test::canActAsAnotherUser;
+using test::giveToTheOtherUser;
+using test::runCliAsAnotherUser;
 
 TEST(SizeArgumentTest, ReadsBytesAndPowersOf1024) {
     EXPECT_EQ(parseSizeArgument("1410K"), 1410 * 1024);
@@ -568,7 +572,8 @@ std::vector<std::string> visibleNames(const TempDir& dir) {
 class CliSignals : public ::testing::TestWithParam<int> {};
 
 // Ctrl-C, a kill and a closed terminal stop a split the same way: the older
-// set with the same names stays as it was and nothing of the new one does.
+// set with the same names stays as it was and nothing of the new one does;
+// the exit code tells which signal it was.
 TEST_P(CliSignals, StopASplitAndKeepTheOlderSet) {
     TempDir dir;
     test::writeBytes(dir.file("f"), test::patternBytes(60 * 1000, 1));
@@ -579,7 +584,8 @@ TEST_P(CliSignals, StopASplitAndKeepTheOlderSet) {
     const int code = interruptCli(
         {"dividir", dir.file("f"), "-t", "1000"},
         [&] { return dir.names().size() > names.size() + 30; }, GetParam());
-    EXPECT_EQ(code, 130);
+    // As a shell reports a command that the signal ended.
+    EXPECT_EQ(code, 128 + GetParam());
     EXPECT_EQ(dir.names(), names);
     EXPECT_EQ(test::readBytes(dir.file("f030-60")), older);
 }
@@ -704,41 +710,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FifoCase{"HachaSecondPiece", {"h.bin.1"}, {"juntar", "@h.bin.0"}, false},
                       FifoCase{"InfoOfAChosenPiece", {"g002-3"}, {"info", "@g002-3"}}),
     [](const auto& info) { return std::string(info.param.label); });
-
-// An unprivileged user that owns nothing here (root acts as it).
-constexpr const char* kOtherUser = "65534";
-
-bool canActAsAnotherUser() {
-    return ::geteuid() == 0 && std::system("command -v setpriv >/dev/null") == 0;
-}
-
-// Runs zelko-cli as kOtherUser; its errors go to errPath (a place that
-// user may write).
-test::CliOutcome runCliAsAnotherUser(const std::vector<std::string>& args,
-                                     const std::string& errPath) {
-    std::string command = std::string("setpriv --reuid=") + kOtherUser + " --regid=" + kOtherUser +
-                          " --clear-groups '" + ZELKO_CLI_PATH + "'";
-    for (const auto& arg : args) {
-        command += " '" + arg + "'";
-    }
-    command += " 2>'" + errPath + "'";
-    const int status = std::system(command.c_str());
-    test::CliOutcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = test::readBytes(errPath);
-    outcome.err.assign(err.begin(), err.end());
-    ::unlink(errPath.c_str());
-    return outcome;
-}
-
-// A folder of kOtherUser's own.
-void giveToTheOtherUser(const TempDir& dir) {
-    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
-    ASSERT_EQ(std::system(("chown -R " + std::string(kOtherUser) + ":" + kOtherUser + " '" +
-                           dir.path() + "'")
-                              .c_str()),
-              0);
-}
 
 // A folder the user may not write, holding links with the pieces' names
 // to files the user owns elsewhere: the old code truncated those files and

@@ -19,10 +19,12 @@
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/SetGuard.h"
+#include "format/SetNames.h"
 #include "split/PieceNaming.h"
 #include "split/SplitEngine.h"
 #include "support/Cases.h"
 #include "support/FaultInjection.h"
+#include "support/FolderSnapshot.h"
 #include "support/Joins.h"
 #include "support/TempFiles.h"
 
@@ -56,6 +58,19 @@ std::vector<char> slice(const std::vector<char>& data, int piece) {
 
 bool isHidden(const std::string& name) {
     return name[0] == '.';
+}
+
+std::string joined(const std::vector<std::string>& sentences) {
+    std::string text;
+    for (const auto& sentence : sentences) {
+        text += (text.empty() ? "" : " / ") + sentence;
+    }
+    return text;
+}
+
+// What the next run in the folder finishes or undoes, as a join takes it.
+std::string guardOf(const TempDir& dir) {
+    return joined(SetGuard(dir.dir(), "f", isNameOfSet).recovered());
 }
 
 // Which whole set the folder shows: 1 the one of `older`, 2 the one of
@@ -165,8 +180,9 @@ struct KillCase : test::Labelled {
     // What runs next in the folder: a split of the new file again, or only
     // the guard, as a join takes it.
     bool nextIsASplit;
-    // The guard as `info` and the join panel take it before they read the
-    // set: only when a record or a lock file is there.
+    // Next `info` reads the folder (and must change nothing there), then a
+    // join into another folder from the first piece (which must finish or
+    // undo the killed run first, and join a whole set).
     bool nextIsAReader = false;
     // Numbered names, over an older set of 5 pieces, whose last two go with
     // it.
@@ -229,8 +245,20 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
             recovered = next.notices().empty() ? "" : next.notices().front();
             EXPECT_EQ(wholeSetIn(dir, older, newer, true, naming), 2) << "operation " << at;
         } else {
-            recovered = c.nextIsAReader ? SetGuard::recoverInterrupted(dir.dir(), "f")
-                                        : SetGuard(dir.dir(), "f").recovered();
+            if (c.nextIsAReader) {
+                const std::string first = dir.file(pieceName(naming, "f", 1, 3));
+                const test::FolderSnapshot before = test::snapshotOf(dir.path());
+                recovered = joined(SetGuard::describeInterrupted(first, "f", isNameOfSet));
+                const test::FolderSnapshot after = test::snapshotOf(dir.path());
+                EXPECT_TRUE(before == after)
+                    << "operation " << at << ":" << test::differences(before, after);
+                TempDir out;
+                test::join(first, test::JoinSetup().into(out.dir()).fromTerminal());
+                const auto output = test::readBytes(out.file("f"));
+                EXPECT_TRUE(output == older || output == newer) << "operation " << at;
+            } else {
+                recovered = guardOf(dir);
+            }
             which = wholeSetIn(dir, older, newer, true, naming);
             EXPECT_NE(which, 0) << "operation " << at;
             completed += which == 2 ? 1 : 0;
@@ -265,16 +293,17 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
     RecordProperty("kills", kills);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kills, SplitKilled,
-                         ::testing::Values(KillCase{"NextASplit", false, true},
-                                           KillCase{"NextASplitWithSums", true, true},
-                                           KillCase{"NextAJoinsGuard", false, false},
-                                           KillCase{"NextAJoinsGuardWithSums", true, false},
-                                           KillCase{"NextAReader", false, false, true},
-                                           KillCase{"NumberedNextASplit", true, true, false, true},
-                                           KillCase{"NumberedNextAJoinsGuard", true, false, false,
-                                                    true}),
-                         test::byLabel);
+INSTANTIATE_TEST_SUITE_P(
+    Kills, SplitKilled,
+    ::testing::Values(KillCase{"NextASplit", false, true},
+                      KillCase{"NextASplitWithSums", true, true},
+                      KillCase{"NextAJoinsGuard", false, false},
+                      KillCase{"NextAJoinsGuardWithSums", true, false},
+                      KillCase{"NextAReader", false, false, true},
+                      KillCase{"NumberedNextAReader", false, false, true, true},
+                      KillCase{"NumberedNextASplit", true, true, false, true},
+                      KillCase{"NumberedNextAJoinsGuard", true, false, false, true}),
+    test::byLabel);
 
 // The disk turns read-only at each operation of a split that replaces an
 // older set in turn: the split fails; where it could not put every name
@@ -321,7 +350,7 @@ TEST(SplitReadOnlyDisk, NamesWhatIsLeftAndTheNextRunMakesTheSetWhole) {
                       std::string::npos)
                 << "operation " << at << ": " << message;
         }
-        const std::string recovered = SetGuard::recoverInterrupted(dir.dir(), "f");
+        const std::string recovered = guardOf(dir);
         std::string names;
         for (const auto& name : dir.names()) {
             names += " " + name;
@@ -363,7 +392,7 @@ TEST(JoinKilledTest, TheNextRunFindsTheOutputWholeOrAbsentAndNoHiddenFile) {
         }
         ASSERT_EQ(WEXITSTATUS(status), FaultInjection::kKilledExitCode) << "operation " << at;
         ++kills;
-        const std::string recovered = SetGuard(dir.dir(), "f").recovered();
+        const std::string recovered = guardOf(dir);
         std::vector<std::string> names = dir.names();
         if (std::filesystem::exists(dir.file("f"))) {
             EXPECT_EQ(test::readBytes(dir.file("f")), data) << "operation " << at;

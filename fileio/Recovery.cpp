@@ -1,0 +1,370 @@
+#include "fileio/Recovery.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+
+#include "fileio/FileSystem.h"
+#include "fileio/GuardTexts.h"
+#include "fileio/IoError.h"
+#include "fileio/SetLock.h"
+
+namespace zelko {
+namespace {
+
+std::string displayFolder(const std::string& folder) {
+    return folder.empty() ? std::string("./") : folder;
+}
+
+// The name holds the file the run recorded: this user's, the same inode on
+// the same device, the same size and modification time. A file the run
+// moved since it recorded it has a change time no earlier; one it did not
+// move, the very same.
+bool holds(const std::string& path, const FileStamp& recorded, bool movedSince) {
+    const std::optional<FileStamp> now = stampAt(path);
+    return now && now->owner == ::geteuid() && now->device == recorded.device &&
+           now->inode == recorded.inode && now->size == recorded.size &&
+           now->modifiedNs == recorded.modifiedNs &&
+           (movedSince ? now->changedNs >= recorded.changedNs
+                       : now->changedNs == recorded.changedNs);
+}
+
+bool taken(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A hidden file of the run that holds nothing of either set: this user's
+// regular file, the one the record says it created when it says so.
+bool isOwnTemporary(const std::string& path, const RunRecord::Temporary& temporary) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        return false;
+    }
+    return !temporary.inode || (static_cast<std::uint64_t>(st.st_dev) == *temporary.device &&
+                                static_cast<std::uint64_t>(st.st_ino) == *temporary.inode);
+}
+
+void removeIfThere(const std::string& path) {
+    if (!removeFile(path) && errno != ENOENT) {
+        throw IoError(IoError::Op::Remove, errno, path);
+    }
+}
+
+class Applier {
+public:
+    Applier(const std::string& folder, const RunRecord& record)
+        : folder_(folder), record_(record) {}
+
+    std::string hidden(std::int64_t number) const { return folder_ + record_.hiddenName(number); }
+    std::string final(const std::string& name) const { return folder_ + name; }
+
+    bool newAtFinal(const RunRecord::NewFile& file) const {
+        return holds(final(file.final), file.stamp, true);
+    }
+    bool newAtHidden(const RunRecord::NewFile& file) const {
+        return holds(hidden(file.hidden), file.stamp, false);
+    }
+    bool olderAtFinal(const RunRecord::OlderFile& file) const {
+        return holds(final(file.final), file.stamp, false);
+    }
+    bool olderAside(const RunRecord::OlderFile& file) const {
+        return holds(hidden(file.aside), file.stamp, true);
+    }
+    bool placeholderThere(const RunRecord::OlderFile& file) const {
+        return holds(hidden(file.aside), file.placeholder, false);
+    }
+    const RunRecord::OlderFile* olderNamed(const std::string& name) const {
+        for (const auto& older : record_.older) {
+            if (older.final == name) {
+                return &older;
+            }
+        }
+        return nullptr;
+    }
+
+    // Every new file is where the run left it, and each name it is to take
+    // is free or held by the older file it replaces.
+    bool canComplete() const {
+        for (const auto& file : record_.newFiles) {
+            if (newAtFinal(file)) {
+                continue;
+            }
+            if (!newAtHidden(file)) {
+                return false;
+            }
+            const RunRecord::OlderFile* older = olderNamed(file.final);
+            if (taken(final(file.final)) && !(older && olderAtFinal(*older))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void complete() {
+        for (const auto& file : record_.newFiles) {
+            if (!newAtHidden(file)) {
+                continue;
+            }
+            const RunRecord::OlderFile* older = olderNamed(file.final);
+            if (older && olderAtFinal(*older)) {
+                removeIfThere(final(file.final));
+            }
+            if (!renameIfFree(hidden(file.hidden), final(file.final))) {
+                throw IoError(IoError::Op::Create, EEXIST, final(file.final));
+            }
+        }
+        for (const auto& older : record_.older) {
+            const bool replaced =
+                std::any_of(record_.newFiles.begin(), record_.newFiles.end(),
+                            [&](const auto& file) { return file.final == older.final; });
+            if (!replaced && olderAtFinal(older)) {
+                // A file of the older set that no new one replaces goes with it.
+                removeIfThere(final(older.final));
+            } else if (!replaced && !olderAside(older) && taken(final(older.final))) {
+                kept(final(older.final));
+            }
+            dropAside(older);
+        }
+    }
+
+    void rollBack() {
+        for (const auto& file : record_.newFiles) {
+            if (newAtFinal(file)) {
+                removeIfThere(final(file.final));
+            } else if (newAtHidden(file)) {
+                removeIfThere(hidden(file.hidden));
+            }
+        }
+        for (const auto& older : record_.older) {
+            if (olderAside(older)) {
+                if (!renameIfFree(hidden(older.aside), final(older.final))) {
+                    sentences_.push_back(
+                        guard_texts::olderStillAside(final(older.final), hidden(older.aside)));
+                    settled_ = false;
+                    keep_.insert(older.aside);
+                }
+            } else if (placeholderThere(older)) {
+                removeIfThere(hidden(older.aside));
+            } else if (!olderAtFinal(older) && taken(final(older.final))) {
+                kept(final(older.final));
+            }
+        }
+    }
+
+    void removeOlder() {
+        for (const auto& older : record_.older) {
+            dropAside(older);
+        }
+    }
+
+    // Whatever hidden file of the run is left holds nothing of either set.
+    bool removeTemporaries() {
+        bool removed = false;
+        for (const auto& temporary : record_.temporaries) {
+            const std::string path = hidden(temporary.number);
+            if (keep_.count(temporary.number) != 0 || !taken(path)) {
+                continue;
+            }
+            const bool holdsOlder =
+                std::any_of(record_.older.begin(), record_.older.end(),
+                            [&](const auto& older) { return holds(path, older.stamp, true); });
+            if (!holdsOlder && isOwnTemporary(path, temporary)) {
+                removeIfThere(path);
+                removed = true;
+            } else {
+                settled_ = false;
+            }
+        }
+        return removed;
+    }
+
+    void kept(const std::string& path) { sentences_.push_back(guard_texts::changedFileKept(path)); }
+
+    Recovered result() { return {std::move(sentences_), settled_}; }
+    std::vector<std::string>& sentences() { return sentences_; }
+
+private:
+    void dropAside(const RunRecord::OlderFile& older) {
+        if (olderAside(older) || placeholderThere(older)) {
+            removeIfThere(hidden(older.aside));
+        }
+    }
+
+    const std::string& folder_;
+    const RunRecord& record_;
+    std::vector<std::string> sentences_;
+    std::set<std::int64_t> keep_;
+    bool settled_ = true;
+};
+
+}  // namespace
+
+std::vector<std::string> recordFilesIn(const std::string& folder, const std::string& setName) {
+    const std::string prefix =
+        std::string(RunRecord::kFilePrefix) + (setName.empty() ? "" : SetLock::hashOf(setName));
+    std::vector<std::string> paths;
+    for (const std::string& name : namesIn(folder)) {
+        if (name.compare(0, prefix.size(), prefix) == 0) {
+            paths.push_back(folder + name);
+        }
+    }
+    return paths;
+}
+
+FoundRecord checkRecord(const std::string& folder, const std::string& path, const SetNames& names) {
+    FoundRecord found;
+    found.path = path;
+    auto refuse = [&](std::string why) {
+        found.problem = std::move(why);
+        return found;
+    };
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return refuse(errno == ELOOP ? "es un enlace" : IoError::reason(errno));
+    }
+    struct stat st;
+    std::string text;
+    bool readable = ::fstat(fd, &st) == 0;
+    if (readable && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+        st.st_size <= kMaxRunRecordBytes) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                readable = false;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (!readable) {
+        return refuse("no se puede leer");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return refuse("no es un fichero regular");
+    }
+    if (st.st_uid != ::geteuid()) {
+        return refuse("pertenece a otro usuario");
+    }
+    if (st.st_nlink != 1) {
+        return refuse("tiene otros nombres");
+    }
+    if (st.st_size > kMaxRunRecordBytes) {
+        return refuse("es demasiado grande");
+    }
+    if (st.st_size == 0) {
+        found.empty = true;
+        return refuse("está vacío");
+    }
+    std::string why;
+    std::optional<RunRecord> record = parseRunRecord(text, why);
+    if (!record) {
+        return refuse(why);
+    }
+    found.setName = record->setName;
+    struct stat here;
+    if (record->owner != ::geteuid()) {
+        return refuse("es de otro usuario");
+    }
+    if (::stat(folder.empty() ? "." : folder.c_str(), &here) != 0 ||
+        static_cast<std::uint64_t>(here.st_dev) != record->folderDevice ||
+        static_cast<std::uint64_t>(here.st_ino) != record->folderInode) {
+        return refuse("es de otra carpeta");
+    }
+    if (folder + RunRecord::fileName(record->setName, record->runId) != path) {
+        return refuse("su nombre no es el de su contenido");
+    }
+    std::set<std::int64_t> announced;
+    for (const auto& temporary : record->temporaries) {
+        announced.insert(temporary.number);
+    }
+    auto ofTheSet = [&](const std::string& name) { return names && names(record->setName, name); };
+    for (const auto& file : record->newFiles) {
+        if (!ofTheSet(file.final)) {
+            return refuse("nombra " + file.final + ", que no es un fichero de " + record->setName);
+        }
+        if (announced.count(file.hidden) == 0) {
+            return refuse("nombra un fichero oculto que no creó");
+        }
+    }
+    for (const auto& file : record->older) {
+        if (!ofTheSet(file.final)) {
+            return refuse("nombra " + file.final + ", que no es un fichero de " + record->setName);
+        }
+        if (announced.count(file.aside) == 0) {
+            return refuse("nombra un fichero oculto que no creó");
+        }
+    }
+    found.record = std::move(record);
+    return found;
+}
+
+NextStep nextStep(const std::string& folder, const RunRecord& record) {
+    if (record.done) {
+        return NextStep::RemoveOlder;
+    }
+    if (!record.swapping) {
+        return NextStep::RemoveTemporaries;
+    }
+    return Applier(folder, record).canComplete() ? NextStep::Complete : NextStep::RollBack;
+}
+
+std::string nextStepText(const std::string& folder, const RunRecord& record) {
+    const std::string where = displayFolder(folder);
+    switch (nextStep(folder, record)) {
+        case NextStep::Complete:
+            return guard_texts::willComplete(record.setName, where);
+        case NextStep::RollBack:
+            return guard_texts::willUndo(record.setName, where);
+        case NextStep::RemoveOlder:
+            return guard_texts::willRemoveOlder(record.setName, where);
+        case NextStep::RemoveTemporaries:
+            break;
+    }
+    return guard_texts::willRemoveTemporaries(record.setName, where);
+}
+
+Recovered applyRecord(const std::string& folder, const RunRecord& record) {
+    const std::string where = displayFolder(folder);
+    Applier applier(folder, record);
+    std::string sentence;
+    switch (nextStep(folder, record)) {
+        case NextStep::RemoveOlder:
+            applier.removeOlder();
+            sentence = guard_texts::olderCopiesRemoved(record.setName, where);
+            break;
+        case NextStep::Complete:
+            applier.complete();
+            sentence = guard_texts::completed(record.setName, where);
+            break;
+        case NextStep::RollBack:
+            applier.rollBack();
+            sentence = guard_texts::restored(record.setName, where);
+            break;
+        case NextStep::RemoveTemporaries:
+            break;
+    }
+    const bool removed = applier.removeTemporaries();
+    if (sentence.empty() && removed) {
+        sentence = guard_texts::temporariesRemoved(record.setName, where);
+    }
+    if (!sentence.empty()) {
+        applier.sentences().insert(applier.sentences().begin(), sentence);
+    }
+    return applier.result();
+}
+
+}  // namespace zelko

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "format/SetDescription.h"
+
+namespace zelko {
+
+// Whether `name` is one a split of a file called `stem` gives a file of its
+// set: an own piece (STEM001-3), a numbered one (STEM.001, STEM.1000) or a
+// companion (STEM.sha256, STEM.crc). The recovery of interrupted runs
+// touches no other name (fileio/Recovery.h).
+bool isNameOfSet(const std::string& stem, const std::string& name);
+
+// The name a split of this set would have been made under, which its
+// lock is named after: the stem of own and numbered pieces, else the
+// output's name (or the first piece's, when the set has none).
+std::string splitStemOf(const SetDescription& set);
+
+}  // namespace zelko
