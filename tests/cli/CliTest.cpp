@@ -131,6 +131,31 @@ TEST(CliTest, DividirWritesThePiecesAndSaysSo) {
               std::vector<char>(bytes.begin() + 2 * preset, bytes.end()));
 }
 
+// A numbered split over an older, longer set that has a Total Commander
+// .crc: the .crc goes with the older pieces, so the new set joins.
+TEST(CliTest, ANumberedSplitTakesTheOlderSetsCrcFileAlong) {
+    TempDir dir;
+    test::writeBytes(dir.file("v"), test::patternBytes(5000, 1));
+    ASSERT_EQ(runCli({"dividir", dir.file("v"), "--numeradas", "-t", "1000"}, dir).exitCode, 0);
+    const std::string crc = "filename=v\r\nsize=5000\r\n";
+    test::writeBytes(dir.file("v.crc"), std::vector<char>(crc.begin(), crc.end()));
+    const auto newer = test::patternBytes(3000, 2);
+    test::writeBytes(dir.file("v"), newer);
+    CliOutcome split = runCli({"dividir", dir.file("v"), "--numeradas", "-t", "1000"}, dir);
+    EXPECT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_NE(split.err.find("zelko-cli: aviso: Se ha borrado el fichero .crc de Total Commander "
+                             "de un juego numerado anterior, que al juntar las partes nuevas se "
+                             "habría tomado por el suyo: " +
+                             dir.file("v.crc") + "\n"),
+              std::string::npos)
+        << split.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"v", "v.001", "v.002", "v.003"}));
+    std::filesystem::remove(dir.file("v"));
+    CliOutcome join = runCli({"juntar", dir.file("v.002"), "--aceptar-incompleto"}, dir);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(test::readBytes(dir.file("v")), newer);
+}
+
 TEST(CliTest, SplitAliasAndOutputFolder) {
     TempDir dir;
     test::writeBytes(dir.file("a b.txt"), test::patternBytes(10));
