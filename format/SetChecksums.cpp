@@ -227,4 +227,21 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
     return std::nullopt;
 }
 
+std::optional<std::string> listedButAbsent(const SetDescription& set,
+                                           const std::optional<SetChecksums>& sums) {
+    if (!sums || !sums->namedAfterTheSet) {
+        return std::nullopt;
+    }
+    for (const std::string& other : sums->otherNames) {
+        if (!fileExists(set.folder + other)) {
+            return set.folder + other;
+        }
+    }
+    return std::nullopt;
+}
+
+bool listSettlesTheSet(const SetDescription& set, const std::optional<SetChecksums>& sums) {
+    return sums && sums->namedAfterTheSet && sums->listsEveryPiece() && !listedButAbsent(set, sums);
+}
+
 }  // namespace zelko

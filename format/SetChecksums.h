@@ -56,4 +56,16 @@ struct SetChecksums {
 // read.
 std::optional<SetChecksums> findSetChecksums(const SetDescription& set);
 
+// The first file that a list named after the set names and that is not
+// beside its pieces (a piece that may be missing), as a path; empty when
+// there is none, and for a shared list.
+std::optional<std::string> listedButAbsent(const SetDescription& set,
+                                           const std::optional<SetChecksums>& sums);
+
+// Whether the checksum list found for a set states where the set starts
+// and ends: it is named after the set, names every piece and names no file
+// that is not beside them. A join then asks nothing about either end, and
+// zelko-cli info gives the set's total.
+bool listSettlesTheSet(const SetDescription& set, const std::optional<SetChecksums>& sums);
+
 }  // namespace zelko
