@@ -210,19 +210,34 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     return result.undeleted.empty() ? kDone : kIoFailure;
 }
 
+// The checksum file beside a set, looked for once: the one a join checks
+// with, or the one found that cannot be used.
+struct FoundChecksums {
+    std::optional<zelko::SetChecksums> sums;
+    std::optional<zelko::BadChecksumFile> unusable;
+};
+
+FoundChecksums findChecksums(const zelko::SetDescription& set) {
+    FoundChecksums found;
+    try {
+        found.sums = zelko::findSetChecksums(set);
+    } catch (const zelko::BadChecksumFile& bad) {
+        found.unusable = bad;
+    }
+    return found;
+}
+
 // The checksum file found beside a set and, with --comprobar, each piece
 // checked against it. False when the file cannot be used or a check fails.
-bool printChecksums(const zelko::SetDescription& set, bool verify, bool complete,
-                    const CommonOptions& common) {
+bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& found, bool verify,
+                    bool complete, const CommonOptions& common) {
     using namespace zelko;
-    std::optional<SetChecksums> sums;
-    try {
-        sums = findSetChecksums(set);
-    } catch (const BadChecksumFile& bad) {
-        std::cout << "Fichero de comprobación: " << bad.path() << " (no se puede usar)\n";
-        std::cerr << "zelko-cli: " << bad.what() << "\n";
+    if (const auto& bad = found.unusable) {
+        std::cout << "Fichero de comprobación: " << bad->path() << " (no se puede usar)\n";
+        std::cerr << "zelko-cli: " << bad->what() << "\n";
         return false;
     }
+    const std::optional<SetChecksums>& sums = found.sums;
     const std::string ahead = join_texts::verification(
         verificationWith(sums, static_cast<std::int64_t>(set.pieces.size())), true);
     if (!sums) {
@@ -318,6 +333,12 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
         throw;
     }
     tellRuns(splitStemOf(set));
+    // Where the set ends is told as a join decides it: its own checksum
+    // list may state it.
+    const FoundChecksums found = findChecksums(set);
+    if (listSettlesTheSet(set, found.sums)) {
+        set.endKnown = true;
+    }
     const bool complete = set.complete();
     std::cout << "Tipo: " << setKindName(set.kind) << "\n"
               << "Fichero original: "
@@ -369,7 +390,7 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     for (const auto& stale : set.stale) {
         std::cout << "  de otra división: " << stale << " (no es parte de este juego)\n";
     }
-    const bool checksumsOk = printChecksums(set, command.verify, complete, common);
+    const bool checksumsOk = printChecksums(set, found, command.verify, complete, common);
     if (!complete || !set.strays.empty()) {
         std::cerr << "zelko-cli: " << join_texts::kRestore << "\n";
         return kRefused;

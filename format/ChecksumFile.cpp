@@ -205,71 +205,98 @@ std::optional<Tagged> splitTagged(std::string_view line) {
                   line.substr(hexStart)};
 }
 
-// Parses one coreutils line into name and hash, or says what is wrong.
-// Untagged lines are read as md5sum -c reads them: the hash, one blank, an
-// optional mode character (" " text, "*" binary), the name; so "HEX  name",
-// "HEX *name" and the one-space "HEX name" of md5 -r all give "name".
-ChecksumEntry parseCoreutilsLine(std::string_view line, std::int64_t number, DigestKind kind,
-                                 const Complaints& complain) {
-    const std::string_view whole = line;
+// The parts of a coreutils line as it is written, before they are judged:
+// the tag of a tagged line (empty for "HEX  name"), the name (in its
+// escaped form when `escaped`) and the hash. Untagged lines are read as
+// md5sum -c reads them: the hash, one blank, an optional mode character
+// (" " text, "*" binary), the name; so "HEX  name", "HEX *name" and the
+// one-space "HEX name" of md5 -r all give "name". None for a line of
+// neither shape.
+struct CoreutilsParts {
+    std::string_view tag;
+    std::string_view name;
+    std::string_view hex;
+    bool escaped = false;
+};
+
+std::optional<CoreutilsParts> splitCoreutilsLine(std::string_view line) {
     while (!line.empty() && isBlank(line.front())) {
         line.remove_prefix(1);
     }
-    const bool escaped = !line.empty() && line.front() == '\\';
-    if (escaped) {
+    CoreutilsParts parts;
+    parts.escaped = !line.empty() && line.front() == '\\';
+    if (parts.escaped) {
         line.remove_prefix(1);
     }
-    std::string_view name;
-    std::string_view hex;
     const std::size_t digits = hexRun(line);
     if (digits > 0 && digits + 1 < line.size() && isBlank(line[digits])) {
-        hex = line.substr(0, digits);
+        parts.hex = line.substr(0, digits);
         std::size_t start = digits + 1;
         if (line[start] == ' ' || line[start] == '*') {
             ++start;
         }
-        name = line.substr(start);
-    } else if (const auto tagged = splitTagged(line)) {
+        parts.name = line.substr(start);
+        return parts;
+    }
+    if (const auto tagged = splitTagged(line)) {
+        parts.tag = tagged->tag;
+        parts.name = tagged->name;
+        parts.hex = tagged->hex;
+        return parts;
+    }
+    return std::nullopt;
+}
+
+// Parses one coreutils line into name and hash, or says what is wrong.
+ChecksumEntry parseCoreutilsLine(std::string_view line, std::int64_t number, DigestKind kind,
+                                 const Complaints& complain) {
+    const auto parts = splitCoreutilsLine(line);
+    if (!parts) {
+        complain.unreadable(number, line);
+    }
+    if (!parts->tag.empty()) {
         const auto known = std::find_if(std::begin(kTags), std::end(kTags),
-                                        [&](const Tag& t) { return t.text == tagged->tag; });
+                                        [&](const Tag& t) { return t.text == parts->tag; });
         if (known == std::end(kTags)) {
-            if (!otherAlgorithmTag(tagged->tag)) {
-                complain.unreadable(number, whole);
+            if (!otherAlgorithmTag(parts->tag)) {
+                complain.unreadable(number, line);
             }
-            complain.wrongAlgorithm(number, tagged->tag);
+            complain.wrongAlgorithm(number, parts->tag);
         }
         if (known->kind != kind) {
             complain.wrongAlgorithm(number, Digest::displayName(known->kind));
         }
-        name = tagged->name;
-        hex = tagged->hex;
-    } else {
-        complain.unreadable(number, whole);
     }
-    if (name.empty() || hex.empty()) {
-        complain.unreadable(number, whole);
+    if (parts->name.empty() || parts->hex.empty()) {
+        complain.unreadable(number, line);
     }
-    if (hex.size() != Digest::hexLength(kind)) {
-        complain.wrongLength(number, hex.size());
+    if (parts->hex.size() != Digest::hexLength(kind)) {
+        complain.wrongLength(number, parts->hex.size());
     }
     ChecksumEntry entry;
-    if (escaped) {
-        auto plain = unescape(name);
+    if (parts->escaped) {
+        auto plain = unescape(parts->name);
         if (!plain) {
-            complain.unreadable(number, whole);
+            complain.unreadable(number, line);
         }
         entry.name = std::move(*plain);
     } else {
-        entry.name = std::string(name);
+        entry.name = std::string(parts->name);
     }
-    entry.hex = lowercase(hex);
+    entry.hex = lowercase(parts->hex);
     entry.line = number;
     return entry;
 }
 
-// Parses one SFV line: the CRC is the last field, the name all before it.
-ChecksumEntry parseSfvLine(std::string_view line, std::int64_t number, const Complaints& complain) {
-    const std::string_view whole = line;
+// The parts of an SFV line as it is written: the name (all before the last
+// field, without the blanks around it) and the last field. None for a line
+// of one field.
+struct SfvParts {
+    std::string_view name;
+    std::string_view hex;
+};
+
+std::optional<SfvParts> splitSfvLine(std::string_view line) {
     std::size_t end = line.size();
     while (end > 0 && isBlank(line[end - 1])) {
         --end;
@@ -279,7 +306,6 @@ ChecksumEntry parseSfvLine(std::string_view line, std::int64_t number, const Com
     while (split > 0 && !isBlank(line[split - 1])) {
         --split;
     }
-    const std::string_view hex = line.substr(split);
     std::size_t nameEnd = split;
     while (nameEnd > 0 && isBlank(line[nameEnd - 1])) {
         --nameEnd;
@@ -288,14 +314,64 @@ ChecksumEntry parseSfvLine(std::string_view line, std::int64_t number, const Com
     while (nameStart < nameEnd && isBlank(line[nameStart])) {
         ++nameStart;
     }
-    if (nameStart == nameEnd || hex.empty() || hexRun(hex) != hex.size()) {
-        complain.unreadable(number, whole);
+    if (nameStart == nameEnd || split == line.size()) {
+        return std::nullopt;
     }
-    if (hex.size() != Digest::hexLength(DigestKind::Crc32)) {
-        complain.wrongLength(number, hex.size());
+    return SfvParts{line.substr(nameStart, nameEnd - nameStart), line.substr(split)};
+}
+
+// Parses one SFV line: the CRC is the last field, the name all before it.
+ChecksumEntry parseSfvLine(std::string_view line, std::int64_t number, const Complaints& complain) {
+    const auto parts = splitSfvLine(line);
+    if (!parts || hexRun(parts->hex) != parts->hex.size()) {
+        complain.unreadable(number, line);
     }
-    return ChecksumEntry{std::string(line.substr(nameStart, nameEnd - nameStart)), lowercase(hex),
-                         number};
+    if (parts->hex.size() != Digest::hexLength(DigestKind::Crc32)) {
+        complain.wrongLength(number, parts->hex.size());
+    }
+    return ChecksumEntry{std::string(parts->name), lowercase(parts->hex), number};
+}
+
+// The lines of a checksum file's text that hold a sum, or should: not
+// blank, not a comment (";" in SFV; "#" in the coreutils lists, as those
+// published beside downloads often carry), each with its number and
+// without its line end.
+template <typename Take>
+void forEachSumLine(std::string_view text, ChecksumSyntax syntax, const Take& take) {
+    std::int64_t number = 0;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (std::all_of(line.begin(), line.end(), [](char c) { return isBlank(c) || c == '\f'; })) {
+            continue;
+        }
+        const char first = line.front();
+        if ((syntax == ChecksumSyntax::Sfv && first == ';') ||
+            (syntax == ChecksumSyntax::Coreutils && first == '#')) {
+            continue;
+        }
+        take(line, number);
+    }
+}
+
+// "./name" is the same file as "name" to the tools that check it.
+void dropDotSlash(std::string& name) {
+    if (name.size() > 2 && name.compare(0, 2, "./") == 0) {
+        name.erase(0, 2);
+    }
+}
+
+// Windows editors start UTF-8 text with a byte order mark.
+std::string_view withoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    return text;
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -415,10 +491,7 @@ ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
     if (static_cast<std::int64_t>(text.size()) > kMaxChecksumFileBytes) {
         complain.tooBig();
     }
-    // Windows editors start UTF-8 text with a byte order mark.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    }
+    text = withoutByteOrderMark(text);
     if (!looksLikeText(text)) {
         complain.notText();
     }
@@ -426,42 +499,44 @@ ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
     list.path = path;
     list.kind = format.kind;
     std::map<std::string, std::int64_t, std::less<>> lineOf;
-    std::int64_t number = 0;
-    while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (std::all_of(line.begin(), line.end(), [](char c) { return isBlank(c) || c == '\f'; })) {
-            continue;
-        }
-        // SFV has ";" comments; the lists published beside downloads often
-        // carry "#" ones.
-        const char first = line.front();
-        if ((format.syntax == ChecksumSyntax::Sfv && first == ';') ||
-            (format.syntax == ChecksumSyntax::Coreutils && first == '#')) {
-            continue;
-        }
+    forEachSumLine(text, format.syntax, [&](std::string_view line, std::int64_t number) {
         ChecksumEntry entry = format.syntax == ChecksumSyntax::Sfv
                                   ? parseSfvLine(line, number, complain)
                                   : parseCoreutilsLine(line, number, format.kind, complain);
-        // "./name" is the same file as "name" to the tools that check it.
-        if (entry.name.size() > 2 && entry.name.compare(0, 2, "./") == 0) {
-            entry.name.erase(0, 2);
-        }
+        dropDotSlash(entry.name);
         const auto [at, isNew] = lineOf.emplace(entry.name, number);
         if (!isNew) {
             complain.twice(entry.name, at->second, number);
         }
         list.entries.push_back(std::move(entry));
-    }
+    });
     if (list.entries.empty()) {
         complain.empty();
     }
     return list;
+}
+
+std::vector<std::string> checksumLineNames(std::string_view text, ChecksumSyntax syntax) {
+    auto nameOf = [syntax](std::string_view line) -> std::optional<std::string> {
+        if (syntax == ChecksumSyntax::Sfv) {
+            const auto parts = splitSfvLine(line);
+            return parts ? std::optional<std::string>(parts->name) : std::nullopt;
+        }
+        const auto parts = splitCoreutilsLine(line);
+        if (!parts || parts->name.empty()) {
+            return std::nullopt;
+        }
+        return parts->escaped ? unescape(parts->name) : std::optional<std::string>(parts->name);
+    };
+    std::vector<std::string> names;
+    forEachSumLine(withoutByteOrderMark(text), syntax,
+                   [&](std::string_view line, std::int64_t /*number*/) {
+                       if (auto name = nameOf(line)) {
+                           dropDotSlash(*name);
+                           names.push_back(std::move(*name));
+                       }
+                   });
+    return names;
 }
 
 ChecksumList readChecksumFile(const std::string& path, ChecksumFormat format) {

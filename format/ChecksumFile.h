@@ -102,6 +102,13 @@ BadChecksumFile uncomputableChecksumFile(const std::string& path, const char* al
 ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
                                const std::string& path);
 
+// The file names that the lines of a checksum file's text give, in order,
+// as parseChecksumText reads them, also where a line or the file cannot be
+// used: a hash of the wrong length or of another algorithm, a name listed
+// twice, bytes that are no text. A line of no shape of the syntax names no
+// file. Never throws.
+std::vector<std::string> checksumLineNames(std::string_view text, ChecksumSyntax syntax);
+
 // Reads and parses the file at path, at most kMaxChecksumFileBytes of it.
 // Throws BadChecksumFile for its content, IoError when it cannot be read.
 ChecksumList readChecksumFile(const std::string& path, ChecksumFormat format);

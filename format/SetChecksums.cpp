@@ -42,9 +42,11 @@ bool coversAnything(const SetChecksums& sums) {
     return !sums.wholeHex.empty() || sums.piecesListed() > 0;
 }
 
-// Whether a shared list that cannot be read mentions the set at all: only
-// then is it the set's problem.
-bool mentions(const std::string& path, const SetDescription& set) {
+// Whether a shared list that cannot be used is about the set: one of its
+// lines names one of the set's pieces or the original exactly. Only then
+// is it the set's problem; otherwise it is a list of other files. One that
+// cannot even be read may be about anything.
+bool mentions(const std::string& path, const SetDescription& set, ChecksumSyntax syntax) {
     std::string text;
     try {
         File file = File::openExisting(path, OpenMode::ReadOnly);
@@ -53,10 +55,12 @@ bool mentions(const std::string& path, const SetDescription& set) {
     } catch (const std::exception&) {
         return true;
     }
-    if (!set.outputName.empty() && text.find(set.outputName) != std::string::npos) {
-        return true;
-    }
-    return !set.pieces.empty() && text.find(namePart(set.pieces.front().path)) != std::string::npos;
+    const std::vector<std::string> names = checksumLineNames(text, syntax);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return (!set.outputName.empty() && name == set.outputName) ||
+               std::any_of(set.pieces.begin(), set.pieces.end(),
+                           [&](const PieceState& piece) { return namePart(piece.path) == name; });
+    });
 }
 
 bool equalNoCase(std::string_view a, std::string_view b) {
@@ -193,13 +197,14 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
         if (isPieceOf(set, path)) {
             continue;
         }
+        const ChecksumFormat format = *checksumFormatOf(path);
         try {
-            SetChecksums sums = match(set, readChecksumFile(path, *checksumFormatOf(path)));
+            SetChecksums sums = match(set, readChecksumFile(path, format));
             if (coversAnything(sums)) {
                 return sums;
             }
         } catch (const BadChecksumFile&) {
-            if (mentions(path, set)) {
+            if (mentions(path, set, format.syntax)) {
                 throw;
             }
         }
@@ -220,11 +225,28 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
                            name.compare(0, set.outputName.size(), set.outputName) == 0 &&
                            name[set.outputName.size()] == '.' &&
                            name.find('.', set.outputName.size() + 1) == std::string::npos;
-        if (named || (shared && mentions(path, set))) {
+        if (named || (shared && mentions(path, set, ChecksumSyntax::Coreutils))) {
             throw uncomputableChecksumFile(path, algorithm);
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> listedButAbsent(const SetDescription& set,
+                                           const std::optional<SetChecksums>& sums) {
+    if (!sums || !sums->namedAfterTheSet) {
+        return std::nullopt;
+    }
+    for (const std::string& other : sums->otherNames) {
+        if (!fileExists(set.folder + other)) {
+            return set.folder + other;
+        }
+    }
+    return std::nullopt;
+}
+
+bool listSettlesTheSet(const SetDescription& set, const std::optional<SetChecksums>& sums) {
+    return sums && sums->namedAfterTheSet && sums->listsEveryPiece() && !listedButAbsent(set, sums);
 }
 
 }  // namespace zelko

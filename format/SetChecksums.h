@@ -51,9 +51,22 @@ struct SetChecksums {
 // least one of its pieces or the original; a shared SUMS list is only used
 // when it does. When none is found, a list of a hash this program cannot
 // compute (NAME.sha3, NAME.b3, B3SUMS naming the set, ...) is refused rather
-// than passed over. Throws BadChecksumFile for one that cannot be used (the
-// SUMS lists only when they mention the set), IoError when it cannot be
-// read.
+// than passed over. Throws BadChecksumFile for one that cannot be used (a
+// shared list only when one of its lines names one of the set's pieces or
+// the original exactly: else it is a list of other files), IoError when it
+// cannot be read.
 std::optional<SetChecksums> findSetChecksums(const SetDescription& set);
+
+// The first file that a list named after the set names and that is not
+// beside its pieces (a piece that may be missing), as a path; empty when
+// there is none, and for a shared list.
+std::optional<std::string> listedButAbsent(const SetDescription& set,
+                                           const std::optional<SetChecksums>& sums);
+
+// Whether the checksum list found for a set states where the set starts
+// and ends: it is named after the set, names every piece and names no file
+// that is not beside them. A join then asks nothing about either end, and
+// zelko-cli info gives the set's total.
+bool listSettlesTheSet(const SetDescription& set, const std::optional<SetChecksums>& sums);
 
 }  // namespace zelko

@@ -198,16 +198,11 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
             plan.unusableFile_ = bad.path();
         }
     }
-    const std::optional<SetChecksums>& sums = plan.sums_;
-    if (sums && sums->namedAfterTheSet) {
-        for (const std::string& other : sums->otherNames) {
-            if (!fileExists(set.folder + other)) {
-                throw Refusal(join_texts::listedButMissing(sums->path, set.folder + other),
-                              join_texts::kRestore);
-            }
-        }
+    if (const auto absent = listedButAbsent(set, plan.sums_)) {
+        throw Refusal(join_texts::listedButMissing(plan.sums_->path, *absent),
+                      join_texts::kRestore);
     }
-    const bool listSettlesTheSet = sums && sums->namedAfterTheSet && sums->listsEveryPiece();
+    const bool settled = listSettlesTheSet(set, plan.sums_);
 
     // 5. What the names leave open, asked.
     if (set.sizesUnequal &&
@@ -215,7 +210,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
                             join_texts::kAskUnequalSizes})) {
         return std::nullopt;
     }
-    if (set.startUncertain && !listSettlesTheSet) {
+    if (set.startUncertain && !settled) {
         const PieceState& first = set.pieces.front();
         if (!questions.confirm({JoinQuestion::Kind::UncertainEnd,
                                 join_texts::uncertainStart(first.path),
@@ -223,7 +218,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
             return std::nullopt;
         }
     }
-    if (set.endUncertain() && !listSettlesTheSet) {
+    if (set.endUncertain() && !settled) {
         const PieceState& last = set.pieces.back();
         if (!questions.confirm({JoinQuestion::Kind::UncertainEnd,
                                 join_texts::uncertainEnd(last.number, last.path),

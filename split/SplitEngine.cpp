@@ -17,6 +17,7 @@
 #include "fileio/StagedFiles.h"
 #include "fileio/Workers.h"
 #include "format/ChecksumFile.h"
+#include "format/CrcFile.h"
 #include "split/PieceNaming.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
@@ -222,6 +223,32 @@ std::vector<std::string> olderNumberedPieces(const std::string& folder, const st
     return older;
 }
 
+// The Total Commander .crc files of STEM in the folder (STEM.crc or
+// STEM.CRC), which the numbered reader takes for the set's whatever
+// original they name, and whose size it takes for the set's: each goes
+// with the older set, which `notices` says (kept only if the split
+// succeeds). A file of that name that is no .crc file stays, named there.
+std::vector<std::string> olderCrcFiles(const std::string& folder, const std::string& stem,
+                                       const std::optional<FileIdentity>& sourceId,
+                                       std::vector<std::string>& notices) {
+    std::vector<std::string> older;
+    for (const std::string& name : namesIn(folder)) {
+        const std::string path = folder + name;
+        if ((name != stem + ".crc" && name != stem + ".CRC") ||
+            (sourceId && fileIdentity(path) == sourceId)) {
+            continue;
+        }
+        if (CrcFile::read(path)) {
+            StagedFiles::checkName(path);
+            older.push_back(path);
+            notices.push_back(split_texts::olderCrcRemoved(path));
+        } else {
+            notices.push_back(split_texts::otherCrcKept(path));
+        }
+    }
+    return older;
+}
+
 }  // namespace
 
 std::int64_t SplitEngine::piecesFor(std::int64_t size, std::int64_t pieceSize) {
@@ -340,8 +367,10 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
         StagedFiles::checkName(folder + pieceName(request.naming, stem, i, count));
     }
     // Numbered names carry no count: an older set's pieces past the new
-    // count, or a number spelt another way, would be read as this set's.
+    // count, or a number spelt another way, would be read as this set's,
+    // and an older set's .crc file would give them its size.
     std::vector<std::string> olderPieces;
+    std::vector<std::string> olderCrc;
     if (request.naming == PieceNaming::Numbered) {
         olderPieces = olderNumberedPieces(folder, stem, count,
                                           std::min(request.pieceSize, request.expectedSize));
@@ -351,6 +380,7 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
             }
             StagedFiles::checkName(path);
         }
+        olderCrc = olderCrcFiles(folder, stem, sourceId, notices);
     }
     // The set's checksum list goes with it: replaced by the new one, or
     // removed with the older pieces. A list of other files stays.
@@ -389,8 +419,10 @@ std::vector<std::string> SplitEngine::run(const SplitRequest& request,
     } else if (companion == Companion::OfThisSet) {
         staged.retire(listPath);
     }
-    for (const std::string& path : olderPieces) {
-        staged.retire(path);
+    for (const auto* older : {&olderPieces, &olderCrc}) {
+        for (const std::string& path : *older) {
+            staged.retire(path);
+        }
     }
     staged.commit();
     if (!olderPieces.empty()) {

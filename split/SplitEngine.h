@@ -46,7 +46,8 @@ struct SplitRequest {
 // that was killed is finished or undone by the next. Numbered names carry
 // no count, so an older numbered set's pieces past the new count (and any
 // other spelling of a number, STEM.0002) go with the older set too: left
-// there, they would be read as the new set's last pieces.
+// there, they would be read as the new set's last pieces. So does a Total
+// Commander STEM.crc, whose size the join would take for the new set's.
 class SplitEngine {
 public:
     static constexpr std::int64_t kMaxPieces = kMaxOwnPieces;
@@ -76,7 +77,8 @@ public:
 
     // What the last run that succeeded has to tell besides its result, one
     // Spanish sentence each: an interrupted run it finished or undid first,
-    // a STEM.sha256 of other files it left alone, a hidden file it could not
+    // a STEM.sha256 of other files it left alone, older pieces or a .crc
+    // file it removed, a STEM.crc it left, a hidden file it could not
     // remove. Shown as warnings after the success message.
     const std::vector<std::string>& notices() const { return notices_; }
 

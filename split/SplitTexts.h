@@ -143,6 +143,20 @@ inline std::string olderPiecesRemoved(std::int64_t count, const std::string& fir
            (count > 1 ? " … " + last : std::string());
 }
 
+// A Total Commander STEM.crc beside the new numbered pieces: the join would
+// take the size of the older set it describes for theirs.
+inline std::string olderCrcRemoved(const std::string& crc) {
+    return "Se ha borrado el fichero .crc de Total Commander de un juego numerado anterior, "
+           "que al juntar las partes nuevas se habría tomado por el suyo: " +
+           crc;
+}
+
+// A STEM.crc that is no Total Commander .crc file: no join reads it.
+inline std::string otherCrcKept(const std::string& crc) {
+    return "El fichero " + crc +
+           " no es un fichero .crc de Total Commander y se ha dejado como estaba";
+}
+
 inline std::string foreignListKept(const std::string& list) {
     return "El fichero " + list +
            " no es una lista de sumas de estas partes y se ha dejado como estaba, pero al "

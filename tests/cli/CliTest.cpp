@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -133,6 +134,31 @@ TEST(CliTest, DividirWritesThePiecesAndSaysSo) {
     const std::int64_t preset = 1410 * 1024;
     EXPECT_EQ(test::readBytes(dir.file("disco.iso003-3")),
               std::vector<char>(bytes.begin() + 2 * preset, bytes.end()));
+}
+
+// A numbered split over an older, longer set that has a Total Commander
+// .crc: the .crc goes with the older pieces, so the new set joins.
+TEST(CliTest, ANumberedSplitTakesTheOlderSetsCrcFileAlong) {
+    TempDir dir;
+    test::writeBytes(dir.file("v"), test::patternBytes(5000, 1));
+    ASSERT_EQ(runCli({"dividir", dir.file("v"), "--numeradas", "-t", "1000"}, dir).exitCode, 0);
+    const std::string crc = "filename=v\r\nsize=5000\r\n";
+    test::writeBytes(dir.file("v.crc"), std::vector<char>(crc.begin(), crc.end()));
+    const auto newer = test::patternBytes(3000, 2);
+    test::writeBytes(dir.file("v"), newer);
+    CliOutcome split = runCli({"dividir", dir.file("v"), "--numeradas", "-t", "1000"}, dir);
+    EXPECT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_NE(split.err.find("zelko-cli: aviso: Se ha borrado el fichero .crc de Total Commander "
+                             "de un juego numerado anterior, que al juntar las partes nuevas se "
+                             "habría tomado por el suyo: " +
+                             dir.file("v.crc") + "\n"),
+              std::string::npos)
+        << split.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"v", "v.001", "v.002", "v.003"}));
+    std::filesystem::remove(dir.file("v"));
+    CliOutcome join = runCli({"juntar", dir.file("v.002"), "--aceptar-incompleto"}, dir);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(test::readBytes(dir.file("v")), newer);
 }
 
 TEST(CliTest, SplitAliasAndOutputFolder) {
@@ -811,6 +837,58 @@ TEST(CliNamesTest, ANameThatLooksLikeAnOptionAfterTheSeparator) {
 
 namespace zelko {
 namespace {
+
+struct SetEndCase : test::Labelled {
+    std::vector<std::string> splitOptions;
+    // A line added to the set's list (naming a file that is not there).
+    const char* extraLine;
+    const char* info;
+    int exitCode;
+};
+
+class CliSetEnds : public ::testing::TestWithParam<SetEndCase> {};
+
+// info and juntar agree on where a numbered set of full pieces ends: its
+// own list that names every piece states it, and a list that names a file
+// that is not there states nothing.
+TEST_P(CliSetEnds, InfoSaysWhatJuntarDecides) {
+    const SetEndCase& c = GetParam();
+    TempDir dir;
+    test::writeBytes(dir.file("f"), test::patternBytes(3000));
+    std::vector<std::string> split{"dividir", dir.file("f"), "--numeradas", "-t", "1000"};
+    split.insert(split.end(), c.splitOptions.begin(), c.splitOptions.end());
+    ASSERT_EQ(runCli(split, dir).exitCode, 0);
+    std::filesystem::remove(dir.file("f"));
+    if (*c.extraLine != '\0') {
+        auto list = test::readBytes(dir.file("f.sha256"));
+        list.insert(list.end(), c.extraLine, c.extraLine + std::strlen(c.extraLine));
+        test::writeBytes(dir.file("f.sha256"), list);
+    }
+    CliOutcome info = runCli({"info", dir.file("f.002")}, dir);
+    EXPECT_EQ(info.exitCode, c.exitCode) << info.err;
+    EXPECT_NE(info.out.find(c.info), std::string::npos) << info.out;
+    CliOutcome join = runCli({"juntar", dir.file("f.002")}, dir);
+    EXPECT_EQ(join.exitCode, c.exitCode) << join.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CliSetEnds,
+    ::testing::Values(
+        SetEndCase{
+            "ItsListNamesEveryPiece", {"--suma"}, "", "\nPartes: 3\nTamaño total: 3000 bytes\n", 0},
+        SetEndCase{"NoList",
+                   {},
+                   "",
+                   "\nPartes: 3 (las encontradas: nada indica dónde acaba el juego)\nTamaño "
+                   "total: desconocido (nada indica dónde acaba el juego; las partes encontradas "
+                   "suman 3000 bytes)\n",
+                   1},
+        SetEndCase{"ItsListNamesAPieceThatIsNotThere",
+                   {"--suma"},
+                   "0000000000000000000000000000000000000000000000000000000000000000  f.004\n",
+                   "\nPartes: 3 (las encontradas: nada indica dónde acaba el juego)\n",
+                   1}),
+    test::byLabel);
 
 TEST(CliChecksumTest, InfoChecksEachPieceAndJuntarNeedsAUsableFile) {
     TempDir dir;

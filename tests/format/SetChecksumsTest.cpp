@@ -15,6 +15,7 @@
 #include "format/SetFormat.h"
 #include "join/SetVerifier.h"
 #include "support/Cases.h"
+#include "support/OwnSet.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -187,6 +188,70 @@ INSTANTIATE_TEST_SUITE_P(
         PreferenceCase{"ComputableBeforeUncomputable",
                        {"echo x > datos.bin.sha3", "md5sum datos.bin > MD5SUMS"},
                        "MD5SUMS"}),
+    test::byLabel);
+
+struct SharedListCase : test::Labelled {
+    // The lines of SHA256SUMS, one of them unusable; $S stands for the
+    // set's name.
+    std::vector<std::string> lines;
+    bool aboutTheSet;
+};
+
+class SharedListWithABadLine : public ::testing::TestWithParam<SharedListCase> {};
+
+// A shared list that cannot be used is the set's problem only when one of
+// its lines names one of the set's pieces or the original exactly; a list
+// of other files is passed over, whatever the set is called: "f" is in many
+// a hash and in many a name, "zz" in few.
+TEST_P(SharedListWithABadLine, IsTheSetsOnlyWhenALineNamesOneOfItsFiles) {
+    const SharedListCase& c = GetParam();
+    for (const std::string stem : {"f", "zz"}) {
+        SCOPED_TRACE(stem);
+        TempDir dir;
+        const auto pieces = test::writeOwnSet(dir, stem, test::patternBytes(2500), 1000);
+        std::string text;
+        for (std::string line : c.lines) {
+            for (auto at = line.find("$S"); at != std::string::npos; at = line.find("$S")) {
+                line.replace(at, 2, stem);
+            }
+            text += line + "\n";
+        }
+        test::writeBytes(dir.file("SHA256SUMS"), std::vector<char>(text.begin(), text.end()));
+        const SetDescription set = formatFor(pieces[1]).describe(pieces[1]);
+        if (!c.aboutTheSet) {
+            EXPECT_FALSE(findSetChecksums(set));
+            continue;
+        }
+        try {
+            findSetChecksums(set);
+            ADD_FAILURE() << "not refused";
+        } catch (const BadChecksumFile& bad) {
+            EXPECT_EQ(bad.path(), dir.file("SHA256SUMS"));
+        }
+    }
+}
+
+constexpr const char* kHashOfX = "73cb3858a687a8494ca3323053016282f3dad39d42cf62ca4e79dda2aac7d9ac";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SharedListWithABadLine,
+    ::testing::Values(
+        SharedListCase{"OtherFilesOnly", {std::string(kHashOfX) + "  otro", "abc  roto"}, false},
+        SharedListCase{"NamesHoldingTheSetsNames",
+                       {std::string(kHashOfX) + "  $S002-3.bak",
+                        std::string(kHashOfX) + "  copia-$S", "abc  $S.old"},
+                       false},
+        SharedListCase{
+            "ALineNamesAPiece", {std::string(kHashOfX) + "  $S002-3", "abc  roto"}, true},
+        SharedListCase{
+            "ALineNamesTheOriginal", {"abc  roto", std::string(kHashOfX) + " *$S"}, true},
+        SharedListCase{
+            "TheBadLineNamesAPiece", {std::string(kHashOfX) + "  otro", "abc  $S003-3"}, true},
+        SharedListCase{"ATaggedLineOfAnotherHashNamesAPiece",
+                       {std::string("SHA3-256 ($S001-3) = ") + kHashOfX, "abc  roto"},
+                       true},
+        SharedListCase{
+            "ADotSlashNameOfAPiece", {"abc  roto", std::string(kHashOfX) + "  ./$S001-3"}, true}),
     test::byLabel);
 
 // A list of a hash Zelko cannot compute stops the join as a checksum file

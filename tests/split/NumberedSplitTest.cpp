@@ -15,6 +15,7 @@
 #include "state/Cancelled.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
+#include "support/Crc.h"
 #include "support/Joins.h"
 #include "support/TempFiles.h"
 
@@ -173,6 +174,73 @@ TEST(NumberedSplitTest, AnOlderLongerSetGoesWholeOnlyOnceTheNewOneIsComplete) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"f", "f.000", "f.001", "f.002", "f.003",
                                                      "f.01", "f.1", "f.sha256"}));
     EXPECT_EQ(inFolder(dir, "sha256sum --quiet -c f.sha256"), 0);
+}
+
+// A Total Commander STEM.crc gives the numbered reader the size of the set
+// it describes, whatever original it names: an older set's goes with that
+// set once the new one is complete, and the split says so, so that the new
+// set joins. A file of that name that is no .crc file stays, named. A
+// cancelled split leaves either as it was.
+TEST(NumberedSplitTest, AnOlderSetsCrcFileGoesWithItsPieces) {
+    const auto older = test::patternBytes(5000, 1);
+    const auto newer = test::patternBytes(3000, 2);
+    const struct {
+        const char* label;
+        std::string crc;
+        bool removed;
+    } cases[] = {
+        {"the older set's", "filename=v\r\nsize=5000\r\ncrc32=" + test::crc32Hex(older) + "\r\n",
+         true},
+        {"one naming another original", "filename=v.mkv\nsize=5000\n", true},
+        {"no .crc file", "notas del viaje\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        test::writeBytes(dir.file("v"), older);
+        SplitEngine().run(numbered(dir.file("v"), 5000, 1000, false));
+        test::writeBytes(dir.file("v.crc"), std::vector<char>(c.crc.begin(), c.crc.end()));
+        test::writeBytes(dir.file("v"), newer);
+        const auto crcBefore = test::readBytes(dir.file("v.crc"));
+        EXPECT_THROW(SplitEngine().run(numbered(dir.file("v"), 3000, 1000),
+                                       [](const ProgressStep& step) {
+                                           if (step.piece == 3 && step.bytesDone > 0) {
+                                               throw Cancelled();
+                                           }
+                                       }),
+                     Cancelled);
+        EXPECT_EQ(test::readBytes(dir.file("v.crc")), crcBefore);
+
+        SplitEngine engine;
+        engine.run(numbered(dir.file("v"), 3000, 1000));
+        const std::string piecesRemoved =
+            "Se han borrado 2 partes de un juego numerado anterior que seguían a las nuevas: " +
+            dir.file("v.004") + " … " + dir.file("v.005");
+        if (c.removed) {
+            EXPECT_EQ(engine.notices(),
+                      (std::vector<std::string>{
+                          "Se ha borrado el fichero .crc de Total Commander de un juego numerado "
+                          "anterior, que al juntar las partes nuevas se habría tomado por el "
+                          "suyo: " +
+                              dir.file("v.crc"),
+                          piecesRemoved}));
+            EXPECT_FALSE(std::filesystem::exists(dir.file("v.crc")));
+        } else {
+            EXPECT_EQ(engine.notices(),
+                      (std::vector<std::string>{"El fichero " + dir.file("v.crc") +
+                                                    " no es un fichero .crc de Total Commander y "
+                                                    "se ha dejado como estaba",
+                                                piecesRemoved}));
+            EXPECT_EQ(test::readBytes(dir.file("v.crc")), crcBefore);
+        }
+        TempDir out;
+        test::ScriptedAnswers answers;
+        auto plan = test::planFor(dir.file("v.002"), test::JoinSetup{}.into(out.dir()), answers);
+        ASSERT_TRUE(plan);
+        JoinEngine().run(*plan);
+        EXPECT_TRUE(answers.asked.empty());
+        EXPECT_EQ(test::readBytes(out.file("v")), newer);
+    }
 }
 
 // A file with a numbered name that no older set explains would be joined
