@@ -5,6 +5,8 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
@@ -93,14 +95,16 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&qtSpanish);
     }
 
-    // What is left once the toolkit took its own options: files, after an
-    // optional "--" (for names that start with "-").
-    QStringList paths = QApplication::arguments().mid(1);
-    if (!paths.isEmpty() && paths.front() == QStringLiteral("--")) {
-        paths.removeFirst();
-    } else if (!paths.isEmpty() && paths.front().startsWith(QChar('-'))) {
+    // What is left once the toolkit took its own options out of argv: files,
+    // after an optional "--" (for names that start with "-"), as the bytes
+    // the system gave (QApplication::arguments() would decode a name that is
+    // no UTF-8 into one that names no file).
+    std::vector<std::string> paths(argv + 1, argv + argc);
+    if (!paths.empty() && paths.front() == "--") {
+        paths.erase(paths.begin());
+    } else if (!paths.empty() && paths.front().starts_with('-')) {
         std::fprintf(stderr, "zelko: opción desconocida: %s\nPruebe: zelko --help\n",
-                     qPrintable(paths.front()));
+                     paths.front().c_str());
         return kUsage;
     }
 
@@ -111,7 +115,7 @@ int main(int argc, char* argv[]) {
     zelko::TForm2 form2(state, dialogs);
     form1.setFolderChooser(&form2);
     form1.show();
-    if (!paths.isEmpty()) {
+    if (!paths.empty()) {
         // Once the window is up, so that its messages have an owner on screen.
         QTimer::singleShot(0, &form1, [&form1, paths] { form1.openPaths(paths); });
     }

@@ -259,12 +259,12 @@ void TForm1::BdClick() {
     chooseSplitFile(abrefD.fileName());
 }
 
-void TForm1::chooseSplitFile(const QString& path) {
+void TForm1::chooseSplitFile(const std::string& path) {
     // The split reads the source's name from the dialog, however it came.
     abrefD.setFileName(path);
-    nombref->setText(abrefD.fileName());
+    nombref->setText(qs(abrefD.fileName()));
     state_.fileMode = OpenMode::ReadOnly;
-    File file = File::openExisting(localPath(abrefD.fileName()), state_.fileMode);
+    File file = File::openExisting(abrefD.fileName(), state_.fileMode);
     state_.tamfichero = file.size();
     // The megabytes come from the whole kilobytes, not from the bytes.
     const std::int64_t kb = state_.tamfichero / kKilobyte;
@@ -287,8 +287,8 @@ void TForm1::BjClick() {
     }
 }
 
-void TForm1::chooseJoinPiece(const QString& path) {
-    const std::string chosen = localPath(path);
+void TForm1::chooseJoinPiece(const std::string& path) {
+    const std::string chosen = path;
     state_.nombreorig = chosen;
     joinPiece_ = chosen;
     const SetKind kind = JoinSelection::kindOf(chosen);
@@ -382,7 +382,7 @@ void TForm1::showFolderChooser() {
 
 void TForm1::Button1Click() {
     if (state_.tamfichero <= 0) {
-        dialogs_.showMessage(this, qs(split_texts::emptySource(localPath(nombref->text()))));
+        dialogs_.showMessage(this, qs(split_texts::emptySource(abrefD.fileName())));
         return;
     }
     const std::int64_t partKb = strToInt(cmb->text());
@@ -393,7 +393,7 @@ void TForm1::Button1Click() {
         return;
     }
     SplitRequest request;
-    request.sourcePath = localPath(nombref->text());
+    request.sourcePath = abrefD.fileName();
     request.expectedSize = state_.tamfichero;
     request.pieceSize = cbytes->value();
     request.pieceCount = partes->value();
@@ -409,7 +409,7 @@ void TForm1::Button1Click() {
     {
         BusyWindow busy(*this);
         Panel1->hide();
-        const std::string chosen = localPath(abrefD.fileName());
+        const std::string& chosen = abrefD.fileName();
         state_.dirsalida = directoryPart(chosen);
         state_.nombrebase = namePart(chosen);
         if (!cguardar1->isChecked()) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "format/SetDescription.h"
 #include "split/PartSizeCalculator.h"
@@ -53,12 +54,13 @@ public:
 
     // Opens what the desktop hands over (the command line, a file dropped on
     // the window): one existing file, shown in the join panel when the join
-    // side recognises it as a piece and in the split panel otherwise.
-    void openPaths(const QStringList& paths);
+    // side recognises it as a piece and in the split panel otherwise. Paths
+    // are the file system's bytes, whatever their encoding.
+    void openPaths(const std::vector<std::string>& paths);
     // The split and join selections after their dialogs, for a path chosen
     // in any way.
-    void chooseSplitFile(const QString& path);
-    void chooseJoinPiece(const QString& path);
+    void chooseSplitFile(const std::string& path);
+    void chooseJoinPiece(const std::string& path);
 
     // Join selection and engines.
     void LeeZelko();

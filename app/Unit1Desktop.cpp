@@ -2,10 +2,8 @@
 // (command line, drag and drop) and the keyboard.
 
 #include <QCheckBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -17,8 +15,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <filesystem>
 
 #include "app/Unit1.h"
+#include "fileio/FileSystem.h"
 #include "format/SetFormat.h"
 #include "ui/AccessibleValue.h"
 #include "ui/Dialogs.h"
@@ -32,19 +32,19 @@ namespace {
 
 // Whether the join side reads the file as a piece of a set, asking the
 // readers it would choose from. Anything else is a file to split.
-bool joinRecognises(const QString& path) {
-    const std::string local = localPath(path);
-    return formatFor(local).recognises(local);
+bool joinRecognises(const std::string& path) {
+    return formatFor(path).recognises(path);
 }
 
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
+// The path from the root, without "." or ".." steps, as a dialog gives it.
+std::string fullPath(const std::string& path) {
+    return std::filesystem::path(absolutePath(path)).lexically_normal().string();
 }
 
 }  // namespace
 
-void TForm1::openPaths(const QStringList& paths) {
-    if (paths.isEmpty()) {
+void TForm1::openPaths(const std::vector<std::string>& paths) {
+    if (paths.empty()) {
         return;
     }
     if (paths.size() > 1) {
@@ -55,20 +55,19 @@ void TForm1::openPaths(const QStringList& paths) {
                       .arg(paths.size()));
         return;
     }
-    const QFileInfo info(paths.front());
-    if (!info.exists()) {
-        dialogs_.showMessage(this,
-                             QStringLiteral("No existe el fichero \"%1\": no se ha abierto nada.")
-                                 .arg(shown(paths.front())));
-        return;
-    }
-    if (info.isDir()) {
+    if (directoryExists(paths.front())) {
         dialogs_.showMessage(
             this, QStringLiteral("\"%1\" es una carpeta, no un fichero: no se ha abierto nada.")
-                      .arg(shown(paths.front())));
+                      .arg(displayText(paths.front())));
         return;
     }
-    const QString path = info.absoluteFilePath();
+    if (!fileExists(paths.front())) {
+        dialogs_.showMessage(this,
+                             QStringLiteral("No existe el fichero \"%1\": no se ha abierto nada.")
+                                 .arg(displayText(paths.front())));
+        return;
+    }
+    const std::string path = fullPath(paths.front());
     guard_.run([this, &path] {
         // The about panel hides the toolbar; a file handed over brings the
         // window back to its commands first.
@@ -110,12 +109,16 @@ void TForm1::dropEvent(QDropEvent* event) {
             return;
         }
     }
-    QStringList paths;
-    for (const QUrl& url : urls) {
-        paths << url.toLocalFile();
-    }
     event->acceptProposedAction();
-    QTimer::singleShot(0, this, [this, paths] { openPaths(paths); });
+    QTimer::singleShot(0, this, [this, urls] {
+        guard_.run([this, &urls] {
+            std::vector<std::string> paths;
+            for (const QUrl& url : urls) {
+                paths.push_back(localPath(url));
+            }
+            openPaths(paths);
+        });
+    });
 }
 
 void TForm1::setUpKeyboard() {

@@ -14,7 +14,11 @@ namespace zelko {
 // application's desktop id (QGuiApplication::desktopFileName).
 class DesktopNotifier : public Notifier {
 public:
-    // The session bus, connected at the first notification.
+    // The session bus the desktop runs, connected at the first
+    // notification: the one DBUS_SESSION_BUS_ADDRESS names, else the socket
+    // $XDG_RUNTIME_DIR/bus if there is one. With neither nothing is told;
+    // a bus is never started for it (the toolkit's own session bus would
+    // have dbus-launch start one that outlives the program).
     DesktopNotifier() = default;
     explicit DesktopNotifier(const QDBusConnection& bus) : bus_(bus) {}
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "ui/Dialogs.h"
+#include "ui/PathText.h"
 
 namespace zelko {
 
@@ -13,7 +14,7 @@ bool OpenDialog::execute() {
     if (!dialogs_.openFile(owner_, toQtFilter(filter_), chosen) || chosen.isEmpty()) {
         return false;
     }
-    fileName_ = QFileInfo(chosen).absoluteFilePath();
+    fileName_ = existingPath(QFileInfo(chosen).absoluteFilePath());
     return true;
 }
 

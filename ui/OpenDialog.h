@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -15,12 +16,14 @@ public:
     OpenDialog(Dialogs& dialogs, QWidget* owner, QString filter)
         : dialogs_(dialogs), owner_(owner), filter_(std::move(filter)) {}
 
-    // True when the user picked a file; fileName() then holds its full path.
+    // True when the user picked a file; fileName() then holds its full path,
+    // as the file system spells it. Throws Refusal when the dialog's answer
+    // cannot tell which file it is (existingPath), the file name kept.
     bool execute();
 
     const QString& filter() const { return filter_; }
-    const QString& fileName() const { return fileName_; }
-    void setFileName(const QString& fileName) { fileName_ = fileName; }
+    const std::string& fileName() const { return fileName_; }
+    void setFileName(const std::string& fileName) { fileName_ = fileName; }
 
     // "Zelko|*.*|Hacha (*.0)|*.0" as a Qt filter: "Zelko (*);;Hacha (*.0)".
     // "*.*" means every file, as it does on Windows.
@@ -30,7 +33,7 @@ private:
     Dialogs& dialogs_;
     QWidget* owner_;
     QString filter_;
-    QString fileName_;
+    std::string fileName_;
 };
 
 }  // namespace zelko

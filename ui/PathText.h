@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class QUrl;
+
 namespace zelko {
 
 // The one boundary between the core's texts (std::string) and the windows'
@@ -15,7 +17,22 @@ inline std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// A path or a text that quotes one, as the windows show it.
+// The path of an existing file as the toolkit gives it (a file dialog's
+// answer). Bytes of a name that are no UTF-8 reach the toolkit as U+FFFD,
+// and encoding that back names no file: a name with U+FFFD is the entry of
+// its folder (read as bytes) that shows as it. Throws Refusal when several
+// entries show alike; with none the path is returned as given, to be told
+// missing.
+std::string existingPath(const QString& path);
+
+// The path a local file's URL names (a drop), with its bytes as the file
+// system spells them: percent-encoded bytes that are no UTF-8 are kept as
+// they are, and a URL made from a name already decoded lossily is looked
+// for as existingPath does.
+std::string localPath(const QUrl& url);
+
+// A path or a text that quotes one, as the windows show it. Bytes that are
+// no UTF-8 show as U+FFFD: for the eye only, never a path again.
 inline QString displayText(const std::string& text) {
     return QFile::decodeName(QByteArray::fromStdString(text));
 }

@@ -150,7 +150,7 @@ void DesktopTest::aFileHandedOverOpensThePanelItBelongsTo() {
     // Through a relative path, as a terminal hands it over.
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(q(dir_->path()));
-    f_->form1.openPaths({QFileInfo(q(path)).fileName()});
+    f_->form1.openPaths({std::filesystem::path(path).filename().string()});
     QDir::setCurrent(cwd);
 
     QCOMPARE(int(shownPanel()), panel);
@@ -180,7 +180,7 @@ void DesktopTest::aPieceHandedOverGetsTheDialogsRefusal() {
     QCOMPARE(f_->dialogs.messages.size(), 1);
     const QString throughTheDialog = f_->dialogs.messages.takeFirst();
 
-    f_->form1.openPaths({q(piece)});
+    f_->form1.openPaths({piece});
     QCOMPARE(f_->dialogs.messages, QStringList{throughTheDialog});
     QCOMPARE(int(shownPanel()), int(Panel::None));
     QCOMPARE(dir_->names(), std::vector<std::string>{"roto.0"});
@@ -204,9 +204,9 @@ void DesktopTest::whatCannotBeOpenedGetsAMessageAndNothingIsWritten() {
     zelko::test::writeBytes(dir_->file("b.bin"), zelko::test::patternBytes(10));
     QDir().mkdir(q(dir_->file("carpeta")));
     const auto before = dir_->names();
-    QStringList paths;
+    std::vector<std::string> paths;
     for (const QString& name : names) {
-        paths << q(dir_->dir()) + name;
+        paths.push_back(dir_->dir() + name.toStdString());
     }
     // An earlier choice stays as it was.
     f_->chooseForSplit(dir_->file("a.bin"));
@@ -225,7 +225,7 @@ void DesktopTest::whatCannotBeOpenedGetsAMessageAndNothingIsWritten() {
 void DesktopTest::aHandedOverFileLeavesTheAboutPanel() {
     zelko::test::writeBytes(dir_->file("a.bin"), zelko::test::patternBytes(10));
     QTest::mouseClick(f_->form1.ToolButton3, Qt::LeftButton);
-    f_->form1.openPaths({q(dir_->file("a.bin"))});
+    f_->form1.openPaths({dir_->file("a.bin")});
     QVERIFY(!f_->form1.pcredit->isVisible());
     QVERIFY(f_->form1.ToolBar1->isVisible());
     QCOMPARE(int(shownPanel()), int(Panel::Split));
@@ -368,11 +368,11 @@ void DesktopTest::tabFollowsThePanelsOrder() {
     const auto pieces =
         zelko::test::writeOwnSet(*dir_, "a.bin", zelko::test::patternBytes(3000), 1024);
     if (panel == QStringLiteral("split")) {
-        f_->form1.openPaths({q(pieces[0])});
+        f_->form1.openPaths({pieces[0]});
         f_->form1.Panel2->hide();
         f_->form1.Panel1->show();
     } else if (panel == QStringLiteral("join")) {
-        f_->form1.openPaths({q(pieces[0])});
+        f_->form1.openPaths({pieces[0]});
     } else {
         f_->form1.ToolButton3Click();
     }

@@ -184,7 +184,7 @@ void FormLookTest::folderChooserOpensCentredOverTheMainWindow() {
     test::TempDir dir;
     const std::string source = dir.file("datos.bin");
     test::writeBytes(source, test::patternBytes(3 * 1024 * 1024));
-    f_->form1.chooseSplitFile(displayText(source));
+    f_->form1.chooseSplitFile(source);
     f_->form1.cguardar1->setChecked(false);
     QRect shown;
     f_->dialogs.onModal = [&](QDialog& dialog) {
@@ -207,7 +207,7 @@ void FormLookTest::readOutsTellTheirValues() {
     test::TempDir dir;
     const std::string source = dir.file("datos.bin");
     test::writeBytes(source, test::patternBytes(12345 * 1024 + 5));
-    f_->form1.chooseSplitFile(displayText(source));
+    f_->form1.chooseSplitFile(source);
     const auto said = [](QWidget* widget) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         return face->text(QAccessible::Name) + u'|' + face->text(QAccessible::Value) + u'|' +
@@ -227,7 +227,7 @@ void FormLookTest::readOutsTellTheirValues() {
     test::TempDir pieces;
     test::writeOwnSet(pieces, "juego.bin", test::patternBytes(5 * 1024 * 1024), 2 * 1024 * 1024);
     f_->form1.Panel2->show();
-    f_->form1.chooseJoinPiece(displayText(pieces.file("juego.bin001-3")));
+    f_->form1.chooseJoinPiece(pieces.file("juego.bin001-3"));
     QVERIFY(said(f_->form1.partes2).contains(QStringLiteral("|3|")));
     QVERIFY(said(f_->form1.resmb).contains(QStringLiteral("5")));
     QVERIFY(said(f_->form1.nombref2).contains(QStringLiteral("juego.bin")));

@@ -251,7 +251,7 @@ void NothingPersistedTest::aSignalDuringASplitUndoesIt() {
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
     // Handed over as a dropped file is: the file dialog is the first test's.
-    form1.openPaths({before.filePath()});
+    form1.openPaths({source});
     QVERIFY(form1.Panel1->isVisible());
     form1.cmb->setText(QStringLiteral("1024"));
 

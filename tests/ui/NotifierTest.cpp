@@ -1,9 +1,16 @@
+#include <signal.h>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <cstring>
 
 #include "support/WindowTestMain.h"
 #include "ui/DesktopNotifier.h"
@@ -37,6 +44,42 @@ public slots:
     }
 };
 
+// The dbus-daemon processes started with this home folder (a bus that
+// dbus-launch starts passes its environment on).
+QList<qint64> daemonsOf(const QString& home) {
+    QList<qint64> found;
+    const QByteArray mark = "HOME=" + QFile::encodeName(home) + '\0';
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
+        QFile variables(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (!number || !comm.open(QIODevice::ReadOnly) ||
+            comm.readAll().trimmed() != "dbus-daemon" || !variables.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        if (('\0' + variables.readAll()).contains('\0' + mark)) {
+            found << pid;
+        }
+    }
+    return found;
+}
+
+// This executable run as `NotifierTest --notify`: one notification through
+// a notifier of its own, as the program sends it, then it waits for its
+// input to close.
+int notifyOnce(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zelko.Zelko"));
+    DesktopNotifier notifier;
+    notifier.notify(QStringLiteral("Fichero dividido"), QStringLiteral("aparte"));
+    std::puts("notified");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
 }  // namespace
 
 // The desktop notifier against a session bus of the test's own.
@@ -48,8 +91,12 @@ private slots:
     void cleanupTestCase();
     void notifyReachesTheService();
     void withoutServiceOrBusNothingWaits();
+    void onlyABusThatIsThereIsUsed_data();
+    void onlyABusThatIsThereIsUsed();
 
 private:
+    // The bus listens on the socket a desktop puts in its runtime folder.
+    QTemporaryDir runtime_;
     QProcess bus_;
     QString address_;
 };
@@ -59,8 +106,10 @@ void NotifierTest::initTestCase() {
     if (daemon.isEmpty()) {
         QSKIP("dbus-daemon is not installed");
     }
-    bus_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
+    bus_.start(daemon,
+               {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                QStringLiteral("--address=unix:path=") + runtime_.filePath(QStringLiteral("bus")),
+                QStringLiteral("--print-address=1")});
     QVERIFY(bus_.waitForStarted());
     QTRY_VERIFY(bus_.canReadLine());
     address_ = QString::fromUtf8(bus_.readLine()).trimmed();
@@ -113,6 +162,105 @@ void NotifierTest::withoutServiceOrBusNothingWaits() {
     QDBusConnection::disconnectFromBus(QStringLiteral("nobus"));
 }
 
-ZELKO_WINDOW_TEST_MAIN(NotifierTest)
+void NotifierTest::onlyABusThatIsThereIsUsed_data() {
+    // Whether DBUS_SESSION_BUS_ADDRESS names the test's bus; the runtime
+    // folder: the one with the bus's socket, an empty one, or none at all.
+    QTest::addColumn<bool>("address");
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("the address given") << true << "empty" << true;
+    QTest::newRow("the runtime folder's socket") << false << "socket" << true;
+    QTest::newRow("no address, no socket") << false << "empty" << false;
+    QTest::newRow("no address, no runtime folder") << false << "none" << false;
+}
+
+// The program started where the desktop runs no session bus (an X display
+// but no bus: libdbus would have dbus-launch start one) tells nothing and
+// starts nothing.
+void NotifierTest::onlyABusThatIsThereIsUsed() {
+    QFETCH(bool, address);
+    QFETCH(QString, runtime);
+    QFETCH(bool, told);
+    QDBusConnection service = QDBusConnection::connectToBus(address_, QStringLiteral("service"));
+    FakeNotifications notifications;
+    QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
+                                   QDBusConnection::ExportAllSlots));
+    QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    // A dbus-launch found first on the path says that a bus was asked for
+    // where none is installed; a real one leaves ~/.dbus and its daemon.
+    QTemporaryDir places;
+    QDir(places.path()).mkpath(QStringLiteral("home"));
+    QDir(places.path()).mkpath(QStringLiteral("bin"));
+    QDir(places.path()).mkpath(QStringLiteral("run"));
+    const QString home = places.filePath(QStringLiteral("home"));
+    const QString launched = places.filePath(QStringLiteral("launched"));
+    QFile launcher(places.filePath(QStringLiteral("bin/dbus-launch")));
+    QVERIFY(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(launched) + "'\nexit 1\n");
+    launcher.close();
+    for (QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+         const QString& file : {launcher.fileName(), places.filePath(QStringLiteral("run"))}) {
+        QFile::setPermissions(file, owner);
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (address) {
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    }
+    if (runtime == QStringLiteral("socket")) {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    } else if (runtime == QStringLiteral("empty")) {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           places.filePath(QStringLiteral("run")));
+    }
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":79"));
+    environment.insert(QStringLiteral("PATH"), places.filePath(QStringLiteral("bin")) + ':' +
+                                                   environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--notify")});
+    QVERIFY(program.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += program.readAllStandardOutput()).contains("notified"), 20000);
+    if (told) {
+        QTRY_COMPARE(notifications.calls.size(), 1);
+        QCOMPARE(notifications.calls.front()[3].toString(), QStringLiteral("Fichero dividido"));
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(notifications.calls.size(), 0);
+    }
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+
+    // A daemon started for it would outlive the program: stopped here, and
+    // the test fails.
+    const QList<qint64> daemons = daemonsOf(home);
+    for (qint64 pid : daemons) {
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    QCOMPARE(daemons, QList<qint64>());
+    QVERIFY2(!QFile::exists(launched), "dbus-launch was run");
+    QVERIFY2(!QFile::exists(home + QStringLiteral("/.dbus")), "~/.dbus was written");
+
+    service.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--notify") == 0) {
+        return notifyOnce(argc, argv);
+    }
+    QApplication application(argc, argv);
+    zelko::installClassicFontSubstitutes();
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    NotifierTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "NotifierTest.moc"
