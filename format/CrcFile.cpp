@@ -72,8 +72,12 @@ std::vector<std::string_view> characters(std::string_view utf8) {
 }  // namespace
 
 std::string plainFileName(std::string_view raw) {
+    return isValidUtf8(std::string(raw)) ? plainFileBytes(raw) : std::string();
+}
+
+std::string plainFileBytes(std::string_view raw) {
     std::string name(raw);
-    if (name.empty() || name == "." || name == ".." || !isValidUtf8(name)) {
+    if (name.empty() || name == "." || name == "..") {
         return {};
     }
     for (char c : name) {

@@ -45,5 +45,8 @@ struct CrcFile {
 // The name as it is when it is one plain file name here (UTF-8, no folder
 // separator, no control character, not "." or ".."); else empty.
 std::string plainFileName(std::string_view raw);
+// The same for a name read off the disk (a piece's own, less its number):
+// any bytes the file system takes, UTF-8 or not, as long as it is one name.
+std::string plainFileBytes(std::string_view raw);
 
 }  // namespace zelko

@@ -163,7 +163,11 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
         if (const auto why = unsafeNameReason(name, origin)) {
             throw Refusal(*why);
         }
-        if (plainFileName(name).empty()) {
+        // A name that only the pieces' own names give was a file's name on
+        // this disk: its bytes are kept, whatever their encoding.
+        const bool fromPieceNames =
+            origin == NameOrigin::Set && !set.crcFile && set.kind != SetKind::Hacha;
+        if ((fromPieceNames ? plainFileBytes(name) : plainFileName(name)).empty()) {
             throw Refusal(join_texts::kBadOutputName);
         }
         if (name.size() > kMaxNameLength) {

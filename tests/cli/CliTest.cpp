@@ -21,9 +21,9 @@
 #include "format/OwnPieceName.h"
 #include "support/Cases.h"
 #include "support/Cli.h"
-#include "support/OtherUser.h"
 #include "support/Crc.h"
 #include "support/HachaSet.h"
+#include "support/OtherUser.h"
 #include "support/OwnSet.h"
 #include "support/TempFiles.h"
 
@@ -32,13 +32,13 @@ namespace {
 
 using test::TempDir;
 
+using test::canActAsAnotherUser;
 using test::CliOutcome;
 using test::exitCodeOf;
-using test::runCli;
-using test::spawnCli;
-using test::canActAsAnotherUser;
 using test::giveToTheOtherUser;
+using test::runCli;
 using test::runCliAsAnotherUser;
+using test::spawnCli;
 
 TEST(SizeArgumentTest, ReadsBytesAndPowersOf1024) {
     EXPECT_EQ(parseSizeArgument("1410K"), 1410 * 1024);
@@ -818,6 +818,31 @@ TEST(CliAnotherUserTest, PiecesThatCannotBeDeletedAreNamedAndTheExitCodeIs2) {
     EXPECT_EQ(outcome.err, expected);
     EXPECT_EQ(test::readBytes(out.file("g")), data);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"g001-3", "g002-3", "g003-3"}));
+}
+
+// A name in another encoding than UTF-8 (as an old disk or archive leaves
+// it) is a file's name all the same: its own pieces, numbered or not, join
+// back to a file with those very bytes.
+TEST(CliNamesTest, ANameThatIsNoUtf8SplitsAndJoinsWithItsBytes) {
+    const std::string name = "caf\xe9 \xff.bin";
+    for (const bool numbered : {false, true}) {
+        TempDir dir;
+        const auto data = test::patternBytes(3000, 7);
+        test::writeBytes(dir.file(name), data);
+        std::vector<std::string> split{"dividir", dir.file(name), "-t", "1000"};
+        if (numbered) {
+            split.emplace_back("--numeradas");
+        }
+        const CliOutcome made = runCli(split, dir);
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        std::filesystem::remove(dir.file(name));
+        // Nothing in numbered names says where the set ends.
+        const CliOutcome join = runCli(
+            {"juntar", dir.file(name + (numbered ? ".002" : "002-3")), "--aceptar-incompleto"},
+            dir);
+        EXPECT_EQ(join.exitCode, 0) << join.err;
+        EXPECT_EQ(test::readBytes(dir.file(name)), data) << "numbered: " << numbered;
+    }
 }
 
 TEST(CliNamesTest, ANameThatLooksLikeAnOptionAfterTheSeparator) {
