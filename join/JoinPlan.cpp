@@ -1,5 +1,6 @@
 #include "join/JoinPlan.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "fileio/FileSystem.h"
@@ -124,16 +125,24 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     plan.openMode_ = params.openMode;
 
     // 0. What a killed run left, finished or undone first.
-    plan.notices_ = SetGuard::recoverInterrupted(params.chosenPiece, isNameOfSet, params.waiting);
-    for (const std::string& notice : plan.notices_) {
-        if (params.notice) {
-            params.notice(notice);
+    auto tell = [&](const std::vector<std::string>& sentences) {
+        for (const std::string& sentence : sentences) {
+            if (std::find(plan.notices_.begin(), plan.notices_.end(), sentence) !=
+                plan.notices_.end()) {
+                continue;
+            }
+            plan.notices_.push_back(sentence);
+            if (params.notice) {
+                params.notice(sentence);
+            }
         }
-    }
+    };
+    tell(SetGuard::recoverInterrupted(params.chosenPiece, isNameOfSet, params.waiting));
 
-    // 1. The set, read once.
+    // 1. The set, read once; a record of it that was not trusted is named.
     plan.set_ = readSet(params);
     const SetDescription& set = plan.set_;
+    tell(SetGuard::describeInterrupted(params.chosenPiece, splitStemOf(set), isNameOfSet));
     for (const PieceState& piece : set.pieces) {
         plan.stamps_.push_back(stampAt(piece.path));
     }

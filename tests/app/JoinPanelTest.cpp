@@ -8,9 +8,11 @@
 
 #include <unistd.h>
 
+#include "fileio/SetLock.h"
 #include "format/OwnPieceName.h"
 #include "split/SplitEngine.h"
 #include "support/Crc.h"
+#include "support/FolderSnapshot.h"
 #include "support/FormFixture.h"
 #include "support/HachaSet.h"
 #include "support/OwnSet.h"
@@ -36,6 +38,7 @@ private slots:
     void refusedSelectionsHideThePanel_data();
     void refusedSelectionsHideThePanel();
     void cancellingStillShowsTheState();
+    void choosingAPieceOnlyReads();
     void staleSizeAfterAMissingFirstPiece();
 
     void ownJoinAsAPersonDoesIt();
@@ -176,6 +179,23 @@ void JoinPanelTest::cancellingStillShowsTheState() {
     QCOMPARE(form_->nombref2->text(), QStringLiteral("previo.iso"));
     QCOMPARE(form_->partes2->value(), 4);
     QCOMPARE(form_->resmb->text(), QString());
+}
+
+// A record beside the pieces, in the form the program once trusted, naming
+// a file of the user's: choosing a piece tells of it and changes no file.
+void JoinPanelTest::choosingAPieceOnlyReads() {
+    const std::string chosen = ownSet("f", test::patternBytes(3000), 1000, 2);
+    test::writeBytes(dir_->file("important.txt"), {'m', 'i', 'o'});
+    const std::string record = dir_->file(".zelko-run-" + SetLock::hashOf("f"));
+    const std::string text = "zelko-run 1 66\nt 696d706f7274616e742e747874\n";
+    test::writeBytes(record, std::vector<char>(text.begin(), text.end()));
+    const test::FolderSnapshot before = test::snapshotOf(dir_->path());
+    chooseForJoin(chosen);
+    const test::FolderSnapshot after = test::snapshotOf(dir_->path());
+    QVERIFY2(before == after, test::differences(before, after).c_str());
+    QVERIFY(form_->Panel2->isVisible());
+    QCOMPARE(fixture_->dialogs.messages.size(), 1);
+    QVERIFY(fixture_->dialogs.messages[0].contains(QString::fromStdString(record)));
 }
 
 void JoinPanelTest::staleSizeAfterAMissingFirstPiece() {

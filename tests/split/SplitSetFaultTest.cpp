@@ -305,6 +305,54 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"NumberedNextAJoinsGuard", true, false, false, true}),
     test::byLabel);
 
+// A numbered split over an older set of 5 pieces, killed at each of its
+// operations; then the user puts a file of their own at f.005 (over the
+// older piece, or in the name it left free). The next run finishes or
+// undoes the split around it: the user's file stays as it is.
+TEST(SplitKilledTest, AFileTheUserPutsBackIsKept) {
+    TempDir dir;
+    const auto older = test::patternBytes(5 * kPieceSize, 1);
+    const auto newer = test::patternBytes(kSize, 2);
+    const std::vector<char> mine{'m', 'i', 'o'};
+    test::writeBytes(dir.file("f"), older);
+    SplitEngine().run(requestFor(dir.file("f"), false, PieceNaming::Numbered, 5 * kPieceSize));
+    std::map<std::string, std::vector<char>> olderSet;
+    for (const auto& name : dir.names()) {
+        olderSet[name] = test::readBytes(dir.file(name));
+    }
+    olderSet["f"] = newer;
+    int kills = 0;
+    for (long at = 1; at < 10000; ++at) {
+        for (const auto& name : dir.names()) {
+            std::filesystem::remove(dir.file(name));
+        }
+        for (const auto& [name, bytes] : olderSet) {
+            test::writeBytes(dir.file(name), bytes);
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
+            try {
+                SplitEngine().run(requestFor(dir.file("f"), false, PieceNaming::Numbered));
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            break;
+        }
+        ++kills;
+        test::writeBytes(dir.file("f.005"), mine);
+        const std::string recovered = guardOf(dir);
+        EXPECT_EQ(test::readBytes(dir.file("f.005")), mine)
+            << "operation " << at << ": " << recovered;
+    }
+    EXPECT_GE(kills, 20);
+}
+
 // The disk turns read-only at each operation of a split that replaces an
 // older set in turn: the split fails; where it could not put every name
 // back its message says what is where, and the next run in the folder

@@ -1,0 +1,428 @@
+// What a killed run's record and the set's lock can make zelko-cli do when
+// they were planted: by an archive unpacked among the user's files, by
+// another user of a shared folder, or copied from another folder. A record
+// that cannot be shown to be this user's, of this folder and of its run
+// changes no file; info never changes one; and a wait for another run can
+// be seen and stopped.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "fileio/RunRecord.h"
+#include "fileio/SetLock.h"
+#include "support/Cases.h"
+#include "support/Cli.h"
+#include "support/FolderSnapshot.h"
+#include "support/OtherUser.h"
+#include "support/TempFiles.h"
+
+namespace zelko {
+namespace {
+
+using test::CliOutcome;
+using test::runCli;
+using test::TempDir;
+
+constexpr std::int64_t kSize = 3000;
+
+std::string hex(const std::string& text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char c : text) {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
+std::uint64_t inodeOf(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The record a run in `folder` would have written for set `f`, removing
+// `final` (an older file that no new one replaces) once the swap is done:
+// right in every way but those a case changes.
+RunRecord recordRemoving(const std::string& folder, const std::string& final,
+                         const std::string& stampedFrom) {
+    RunRecord record;
+    record.runId = "plantedrun01";
+    record.owner = ::geteuid();
+    struct stat st;
+    ::stat(folder.c_str(), &st);
+    record.folderDevice = st.st_dev;
+    record.folderInode = st.st_ino;
+    record.setName = "f";
+    record.temporaries = {{1, std::nullopt, std::nullopt}};
+    record.older = {{final, stampAt(stampedFrom).value_or(FileStamp{}), 1, FileStamp{}}};
+    record.swapping = true;
+    return record;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    test::writeBytes(path, std::vector<char>(text.begin(), text.end()));
+}
+
+std::string todaysRecordName() {
+    return ".zelko-run-" + SetLock::hashOf("f");
+}
+
+// The folder: the file `f`, its own set of 3 pieces, and a file of the
+// user's beside them.
+struct Folder {
+    TempDir dir;
+    std::vector<char> data = test::patternBytes(kSize, 5);
+    Folder() {
+        test::writeBytes(dir.file("f"), data);
+        EXPECT_EQ(runCli({"dividir", dir.file("f"), "-t", "1000", "-q"}, dir).exitCode, 0);
+        writeText(dir.file("important.txt"), "mis notas");
+    }
+};
+
+struct PlantedCase : test::Labelled {
+    // Plants the record in the folder; returns the path the message must
+    // name (empty: none to name).
+    std::function<std::string(Folder&)> plant;
+};
+
+const PlantedCase kPlanted[] = {
+    // Records in the form the program wrote before records were checked.
+    {"OldFormTemporaryLine",
+     [](Folder& f) {
+         writeText(f.dir.file(todaysRecordName()),
+                   "zelko-run 1 66\nt " + hex("important.txt") + "\n");
+         return f.dir.file(todaysRecordName());
+     }},
+    {"OldFormRenameIn",
+     [](Folder& f) {
+         writeText(f.dir.file(todaysRecordName()),
+                   "zelko-run 1 66\nn " + hex("f001-3") + " " + hex("important.txt") + " " +
+                       std::to_string(inodeOf(f.dir.file("f001-3"))) + "\ns\n");
+         return f.dir.file(todaysRecordName());
+     }},
+    {"OldFormMovedAsideAndDone",
+     [](Folder& f) {
+         writeText(f.dir.file(todaysRecordName()), "zelko-run 1 66\na " + hex("important.txt") +
+                                                       " " + hex("f002-3") + " 0\ns\nd\n");
+         return f.dir.file(todaysRecordName());
+     }},
+    // Well-formed records that fail one check each.
+    {"NamesAFileOutsideTheSet",
+     [](Folder& f) {
+         const RunRecord r =
+             recordRemoving(f.dir.path(), "important.txt", f.dir.file("important.txt"));
+         const std::string path = f.dir.file(RunRecord::fileName("f", r.runId));
+         writeText(path, r.text());
+         return path;
+     }},
+    {"IsALink",
+     [](Folder& f) {
+         static TempDir elsewhere;
+         const RunRecord r = recordRemoving(f.dir.path(), "f001-3", f.dir.file("f001-3"));
+         const std::string path = f.dir.file(RunRecord::fileName("f", r.runId));
+         writeText(elsewhere.file("record"), r.text());
+         std::filesystem::create_symlink(elsewhere.file("record"), path);
+         return path;
+     }},
+    {"HasASecondName",
+     [](Folder& f) {
+         const RunRecord r = recordRemoving(f.dir.path(), "f001-3", f.dir.file("f001-3"));
+         const std::string path = f.dir.file(RunRecord::fileName("f", r.runId));
+         writeText(path, r.text());
+         std::filesystem::create_hard_link(path, f.dir.file("copia"));
+         return path;
+     }},
+    {"OfAnotherRunsName",
+     [](Folder& f) {
+         const RunRecord r = recordRemoving(f.dir.path(), "f001-3", f.dir.file("f001-3"));
+         const std::string path = f.dir.file(RunRecord::fileName("f", "otherrun0001"));
+         writeText(path, r.text());
+         return path;
+     }},
+    // A record of a run killed in another folder, brought here with its
+    // set by tar: it names the same pieces, of that other folder.
+    {"UnpackedFromATar",
+     [](Folder& f) {
+         TempDir staging;
+         test::writeBytes(staging.file("f"), f.data);
+         EXPECT_EQ(runCli({"dividir", staging.file("f"), "-t", "1000", "-q"}, staging).exitCode, 0);
+         const RunRecord r = recordRemoving(staging.path(), "f001-3", staging.file("f001-3"));
+         writeText(staging.file(RunRecord::fileName("f", r.runId)), r.text());
+         writeText(staging.file(todaysRecordName()),
+                   "zelko-run 1 66\nt " + hex("important.txt") + "\n");
+         const std::string tar = staging.path() + ".tar";
+         EXPECT_EQ(std::system(("tar -C '" + staging.path() + "' -cf '" + tar + "' . && tar -C '" +
+                                f.dir.path() + "' -xf '" + tar + "'")
+                                   .c_str()),
+                   0);
+         std::filesystem::remove(tar);
+         return f.dir.file(RunRecord::fileName("f", r.runId));
+     }},
+};
+
+struct Command : test::Labelled {
+    std::vector<std::string> args;
+    // The command rewrites the set's pieces (with the same bytes).
+    bool rewritesPieces;
+};
+
+class PlantedRecords : public ::testing::TestWithParam<std::tuple<PlantedCase, Command>> {};
+
+// The record is named, every file of the folder stays byte for byte and
+// inode for inode (a split's own pieces aside, which it writes again), and
+// the command still does its work.
+TEST_P(PlantedRecords, ChangeNoFileAndAreNamed) {
+    const auto& [planted, command] = GetParam();
+    Folder f;
+    const std::string named = planted.plant(f);
+    TempDir out;
+    std::vector<std::string> args;
+    for (const std::string& arg : command.args) {
+        args.push_back(arg == "@out"   ? out.path()
+                       : arg[0] == '@' ? f.dir.file(arg.substr(1))
+                                       : arg);
+    }
+    test::FolderSnapshot before = test::snapshotOf(f.dir.path());
+    const CliOutcome outcome = runCli(args, f.dir);
+    test::FolderSnapshot after = test::snapshotOf(f.dir.path());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    if (command.rewritesPieces) {
+        for (const std::string piece : {"f001-3", "f002-3", "f003-3"}) {
+            EXPECT_EQ(after[piece].bytes, before[piece].bytes);
+            after[piece].inode = before[piece].inode;
+        }
+    }
+    EXPECT_TRUE(before == after) << test::differences(before, after) << "\n" << outcome.err;
+    EXPECT_NE(outcome.err.find(named), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("no se ha tocado ningún fichero"), std::string::npos) << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, PlantedRecords,
+    ::testing::Combine(
+        ::testing::ValuesIn(kPlanted),
+        ::testing::Values(Command{"Info", {"info", "@f002-3"}, false},
+                          Command{"Join", {"juntar", "@f002-3", "-d", "@out"}, false},
+                          Command{"Split", {"dividir", "@f", "-t", "1000", "-q"}, true})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).label) + std::get<1>(info.param).label;
+    });
+
+// Another set's lock, held by a run of that set: a record of this one that
+// names it (as the old form could) never takes it away.
+TEST(PlantedRecordsTest, AnotherSetsLockStaysWhileItIsHeld) {
+    Folder f;
+    const SetLock held(f.dir.dir(), "g", SetLock::Mode::Exclusive);
+    writeText(f.dir.file(todaysRecordName()),
+              "zelko-run 1 66\nt " + hex(SetLock::fileName("g")) + "\n");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"info", f.dir.file("f001-3")}, {"dividir", f.dir.file("f"), "-t", "1000", "-q"}}) {
+        runCli(args, f.dir);
+        EXPECT_TRUE(std::filesystem::exists(held.path())) << args[0];
+    }
+}
+
+// In a shared folder with the sticky bit (as /tmp), one user's record never
+// makes another user's run, nor root's, touch a file.
+TEST(PlantedRecordsTest, AnotherUsersRecordInASharedFolderChangesNothing) {
+    if (!test::canActAsAnotherUser()) {
+        GTEST_SKIP() << "acting as another user needs root and setpriv";
+    }
+    Folder f;
+    std::filesystem::remove(f.dir.file("f"));
+    std::filesystem::permissions(f.dir.path(), std::filesystem::perms(01777));
+    // The victim's set and notes; the record is the other user's.
+    ASSERT_EQ(std::system(("chown " + std::string(test::kOtherUser) + " '" + f.dir.path() +
+                           "'/f00* '" + f.dir.path() + "/important.txt'")
+                              .c_str()),
+              0);
+    RunRecord r = recordRemoving(f.dir.path(), "f001-3", f.dir.file("f001-3"));
+    r.owner = std::stoul(test::kOtherUser);
+    const std::string path = f.dir.file(RunRecord::fileName("f", r.runId));
+    writeText(path, r.text());
+    writeText(f.dir.file(todaysRecordName()), "zelko-run 1 66\nt " + hex("important.txt") + "\n");
+    for (const std::string& record : {path, f.dir.file(todaysRecordName())}) {
+        ASSERT_EQ(::chown(record.c_str(), 65533, 65533), 0);
+    }
+    const test::FolderSnapshot before = test::snapshotOf(f.dir.path());
+    const test::CliOutcome asVictim =
+        test::runCliAsAnotherUser({"info", f.dir.file("f002-3")}, "/tmp/zelko-victim.err");
+    EXPECT_EQ(asVictim.exitCode, 0) << asVictim.err;
+    EXPECT_NE(asVictim.err.find(path), std::string::npos) << asVictim.err;
+    TempDir out;
+    EXPECT_EQ(runCli({"info", f.dir.file("f002-3")}, out).exitCode, 0);
+    EXPECT_EQ(runCli({"juntar", f.dir.file("f002-3"), "-d", out.path()}, out).exitCode, 0);
+    const test::FolderSnapshot after = test::snapshotOf(f.dir.path());
+    EXPECT_TRUE(before == after) << test::differences(before, after);
+}
+
+// What can be in the way of the set's lock: the command stops at once,
+// names the file and changes nothing.
+struct InTheWay : test::Labelled {
+    std::function<void(const std::string& path)> make;
+};
+
+class LockInTheWay : public ::testing::TestWithParam<std::tuple<InTheWay, Command>> {};
+
+TEST_P(LockInTheWay, IsRefusedNamedAndNothingChanges) {
+    const auto& [way, command] = GetParam();
+    Folder f;
+    const std::string lock = f.dir.file(SetLock::fileName("f"));
+    way.make(lock);
+    TempDir out;
+    std::vector<std::string> args;
+    for (const std::string& arg : command.args) {
+        args.push_back(arg == "@out"   ? out.path()
+                       : arg[0] == '@' ? f.dir.file(arg.substr(1))
+                                       : arg);
+    }
+    const test::FolderSnapshot before = test::snapshotOf(f.dir.path());
+    const CliOutcome outcome = runCli(args, f.dir);
+    EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
+    EXPECT_NE(outcome.err.find("No se puede usar el fichero de bloqueo " + lock), std::string::npos)
+        << outcome.err;
+    const test::FolderSnapshot after = test::snapshotOf(f.dir.path());
+    EXPECT_TRUE(before == after) << test::differences(before, after);
+    EXPECT_TRUE(out.names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, LockInTheWay,
+    ::testing::Combine(
+        ::testing::Values(
+            InTheWay{"Link",
+                     [](const std::string& path) {
+                         std::filesystem::create_symlink("important.txt", path);
+                     }},
+            InTheWay{"Fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }},
+            InTheWay{"Folder",
+                     [](const std::string& path) { std::filesystem::create_directory(path); }}),
+        ::testing::Values(Command{"Info", {"info", "@f002-3"}, false},
+                          Command{"Join", {"juntar", "@f002-3", "-d", "@out"}, false},
+                          Command{"Split", {"dividir", "@f", "-t", "1000", "-q"}, true})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).label) + std::get<1>(info.param).label;
+    });
+
+TEST(LockInTheWayTest, AnotherUsersLockIsRefusedNamed) {
+    if (!test::canActAsAnotherUser()) {
+        GTEST_SKIP() << "acting as another user needs root and setpriv";
+    }
+    Folder f;
+    const std::string lock = f.dir.file(SetLock::fileName("f"));
+    writeText(lock, "");
+    ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+    const CliOutcome outcome = runCli({"dividir", f.dir.file("f"), "-t", "1000"}, f.dir);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.err.find(lock + ": Pertenece a otro usuario"), std::string::npos)
+        << outcome.err;
+}
+
+// Started while another run holds the set: the command waits, and a signal
+// ends the wait with the signal's exit code and nothing changed.
+class LockWaits : public ::testing::TestWithParam<std::tuple<int, Command>> {};
+
+TEST_P(LockWaits, EndOnASignalWithNothingChanged) {
+    const auto& [signal, command] = GetParam();
+    Folder f;
+    TempDir out;
+    std::vector<std::string> args;
+    for (const std::string& arg : command.args) {
+        args.push_back(arg == "@out"   ? out.path()
+                       : arg[0] == '@' ? f.dir.file(arg.substr(1))
+                                       : arg);
+    }
+    const test::FolderSnapshot before = test::snapshotOf(f.dir.path());
+    int code = -1;
+    {
+        const SetLock held(f.dir.dir(), "f", SetLock::Mode::Exclusive);
+        const pid_t pid = test::spawnCli(args, {}, "/dev/null", "/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the command did not wait";
+        ::kill(pid, signal);
+        code = test::exitCodeOf(pid);
+    }
+    EXPECT_EQ(code, 128 + signal);
+    test::FolderSnapshot after = test::snapshotOf(f.dir.path());
+    after.erase(SetLock::fileName("f"));
+    EXPECT_TRUE(before == after) << test::differences(before, after);
+    EXPECT_TRUE(out.names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, LockWaits,
+    ::testing::Combine(::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                       ::testing::Values(Command{"Info", {"info", "@f002-3"}, false},
+                                         Command{
+                                             "Join", {"juntar", "@f002-3", "-d", "@out"}, false},
+                                         Command{"Split", {"dividir", "@f", "-t", "1000"}, true})),
+    [](const auto& info) {
+        const int s = std::get<0>(info.param);
+        return std::string(s == SIGINT    ? "Interrupt"
+                           : s == SIGTERM ? "Terminate"
+                                          : "HangUp") +
+               std::get<1>(info.param).label;
+    });
+
+// On a terminal the progress line says what the command waits for.
+TEST(LockWaitsTest, TheTerminalSaysWhatItWaitsFor) {
+    Folder f;
+    const std::string log = f.dir.path() + ".typescript";
+    pid_t pid = -1;
+    {
+        const SetLock held(f.dir.dir(), "f", SetLock::Mode::Exclusive);
+        const std::string command = std::string("script -qfec \"'") + ZELKO_CLI_PATH +
+                                    "' dividir '" + f.dir.file("f") + "' -t 1000\" '" + log + "'";
+        pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto bytes = test::readBytes(log);
+    std::filesystem::remove(log);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("Esperando a que termine otra operación en la carpeta " + f.dir.dir()),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Parte 0 de"), std::string::npos) << text;
+}
+
+// A join reads its pieces while holding them: a split of the same set
+// started meanwhile (here, of a new file of the same size) waits until the
+// join is done, so the output is the set it began with, never a mix.
+TEST(LockWaitsTest, AJoinIntoAnotherFolderHoldsThePiecesAgainstASplit) {
+    TempDir dir;
+    TempDir other;
+    const auto older = test::patternBytes(5000, 1);
+    const auto newer = test::patternBytes(5000, 2);
+    test::writeBytes(dir.file("f"), older);
+    ASSERT_EQ(runCli({"dividir", dir.file("f"), "-t", "1000", "-q"}, dir).exitCode, 0);
+    test::writeBytes(dir.file("f"), newer);
+    const pid_t join = test::spawnCli({"juntar", dir.file("f002-5"), "-d", other.path()},
+                                      {"ZELKO_CLI_TEST_DELAY_MS=60"}, "/dev/null", "/dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const CliOutcome split = runCli({"dividir", dir.file("f"), "-t", "1000", "-q"}, dir);
+    EXPECT_EQ(test::exitCodeOf(join), 0);
+    EXPECT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_EQ(test::readBytes(other.file("f")), older);
+    EXPECT_EQ(test::readBytes(dir.file("f005-5")),
+              std::vector<char>(newer.begin() + 4000, newer.end()));
+}
+
+}  // namespace
+}  // namespace zelko
