@@ -42,7 +42,7 @@ bool ofStem(const std::string& recordPath, const std::string& folder, const std:
 
 }  // namespace
 
-SetGuard::SetGuard(std::string folder, const std::string& name, SetNames names,
+SetGuard::SetGuard(std::string folder, const std::string& name, const SetNames& names,
                    const std::function<void()>& waiting, const SetLock* held)
     : folder_(std::move(folder)), name_(name) {
     if (held == nullptr) {

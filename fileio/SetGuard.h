@@ -39,7 +39,7 @@ public:
     // set's files from others. With `held`, that lock (exclusive, on the
     // same set and folder) is used instead of a new one. Throws IoError
     // when the folder takes no new file or the lock file is in the way.
-    SetGuard(std::string folder, const std::string& name, SetNames names,
+    SetGuard(std::string folder, const std::string& name, const SetNames& names,
              const std::function<void()>& waiting = {}, const SetLock* held = nullptr);
     ~SetGuard();
     SetGuard(const SetGuard&) = delete;

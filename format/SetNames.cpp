@@ -28,7 +28,7 @@ bool isNameOfSet(const std::string& stem, const std::string& name) {
 
 std::string splitStemOf(const SetDescription& set) {
     if (!set.pieces.empty()) {
-        const std::string first = namePart(set.pieces.front().path);
+        std::string first = namePart(set.pieces.front().path);
         if (set.kind == SetKind::Own) {
             if (const auto parts = OwnSetReader::parseName(first)) {
                 return parts->stem;

@@ -117,6 +117,21 @@ void checkWhole(const SetDescription& set) {
     }
 }
 
+// Each sentence about interrupted runs that was not said yet, added to the
+// plan's notices and told as it comes.
+void tellOnce(std::vector<std::string>& notices, const JoinParams& params,
+              const std::vector<std::string>& sentences) {
+    for (const std::string& sentence : sentences) {
+        if (std::find(notices.begin(), notices.end(), sentence) != notices.end()) {
+            continue;
+        }
+        notices.push_back(sentence);
+        if (params.notice) {
+            params.notice(sentence);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& questions) {
@@ -125,24 +140,14 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     plan.openMode_ = params.openMode;
 
     // 0. What a killed run left, finished or undone first.
-    auto tell = [&](const std::vector<std::string>& sentences) {
-        for (const std::string& sentence : sentences) {
-            if (std::find(plan.notices_.begin(), plan.notices_.end(), sentence) !=
-                plan.notices_.end()) {
-                continue;
-            }
-            plan.notices_.push_back(sentence);
-            if (params.notice) {
-                params.notice(sentence);
-            }
-        }
-    };
-    tell(SetGuard::recoverInterrupted(params.chosenPiece, isNameOfSet, params.waiting));
+    tellOnce(plan.notices_, params,
+             SetGuard::recoverInterrupted(params.chosenPiece, isNameOfSet, params.waiting));
 
     // 1. The set, read once; a record of it that was not trusted is named.
     plan.set_ = readSet(params);
     const SetDescription& set = plan.set_;
-    tell(SetGuard::describeInterrupted(params.chosenPiece, splitStemOf(set), isNameOfSet));
+    tellOnce(plan.notices_, params,
+             SetGuard::describeInterrupted(params.chosenPiece, splitStemOf(set), isNameOfSet));
     for (const PieceState& piece : set.pieces) {
         plan.stamps_.push_back(stampAt(piece.path));
     }
