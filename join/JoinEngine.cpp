@@ -103,14 +103,23 @@ void JoinRun::guardOutput() {
     };
     // Both locks in one order, whichever folder a run joins from and into,
     // so that two joins the other way round never wait for each other.
-    const auto piecesId = fileIdentity(pieces.empty() ? "." : pieces);
-    const auto outputId = fileIdentity(folder_.empty() ? "." : folder_);
-    const bool oneLock = piecesId && piecesId == outputId &&
-                         SetLock::fileName(stem) == SetLock::fileName(namePart(output_));
-    const bool piecesFirst = !piecesId || !outputId || piecesId->device < outputId->device ||
-                             (piecesId->device == outputId->device &&
-                              (piecesId->inode < outputId->inode ||
-                               (piecesId->inode == outputId->inode &&
+    // A folder that cannot be told apart from the other could be the same
+    // one: two locks on one file would wait for each other for ever.
+    auto identity = [](const std::string& folder) {
+        const auto id = fileIdentity(folder.empty() ? "." : folder);
+        if (!id) {
+            throw IoError(IoError::Op::Open, errno, folder.empty() ? "./" : folder);
+        }
+        return *id;
+    };
+    const FileIdentity piecesId = identity(pieces);
+    const FileIdentity outputId = identity(folder_);
+    const bool oneLock =
+        piecesId == outputId && SetLock::fileName(stem) == SetLock::fileName(namePart(output_));
+    const bool piecesFirst = piecesId.device < outputId.device ||
+                             (piecesId.device == outputId.device &&
+                              (piecesId.inode < outputId.inode ||
+                               (piecesId.inode == outputId.inode &&
                                 SetLock::fileName(stem) <= SetLock::fileName(namePart(output_)))));
     const SetLock::Mode mode =
         oneLock || plan_.deletePieces() ? SetLock::Mode::Exclusive : SetLock::Mode::Shared;

@@ -59,7 +59,11 @@ void FaultWindowTest::splitWithAFaultAtEveryOperation() {
             QCOMPARE(fixture.dialogs.errors, QStringList());
             QCOMPARE(dir.names().size(), size_t{4});
         } else if (!fixture.dialogs.errors.isEmpty()) {
-            QVERIFY(fixture.dialogs.messages.isEmpty());
+            // No success beside the error; what an earlier run left (a
+            // temporary the fault kept from being removed) may be told.
+            for (const QString& message : fixture.dialogs.messages) {
+                QVERIFY2(!message.contains(QStringLiteral("correctamente")), qPrintable(message));
+            }
             QCOMPARE(dir.names(), std::vector<std::string>{"f.txt"});
         }
         for (int i = 1; i <= 3; ++i) {
@@ -97,7 +101,11 @@ void FaultWindowTest::joinWithAFaultAtEveryOperation() {
         QVERIFY(fixture.form1.isEnabled());
         QCOMPARE(test::openDescriptorsUnder(dir.path()), 0);
         if (!fixture.dialogs.errors.isEmpty()) {
-            QVERIFY(fixture.dialogs.messages.isEmpty());
+            // No success beside the error; what an earlier run left (a
+            // temporary the fault kept from being removed) may be told.
+            for (const QString& message : fixture.dialogs.messages) {
+                QVERIFY2(!message.contains(QStringLiteral("correctamente")), qPrintable(message));
+            }
             auto names = dir.names();
             names.erase(std::remove(names.begin(), names.end(), "g.bin"), names.end());
             QCOMPARE(names, pieces);
