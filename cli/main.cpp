@@ -333,6 +333,9 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
         throw;
     }
     tellRuns(splitStemOf(set));
+    for (const std::string& note : set.notes) {
+        std::cerr << "zelko-cli: aviso: " << note << "\n";
+    }
     // Where the set ends is told as a join decides it: its own checksum
     // list may state it.
     const FoundChecksums found = findChecksums(set);

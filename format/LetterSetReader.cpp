@@ -1,5 +1,7 @@
 #include "format/LetterSetReader.h"
 
+#include "format/LetterCase.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -105,6 +107,31 @@ std::vector<std::string> unexplainedBy(const Reading& reading,
     return left;
 }
 
+// A file that is a name of the reading in another letter case (XAB beside
+// xaa and xac, as a FAT disk may leave it) is of the family too: split's
+// letters are its numbers, so it is named rather than passed over.
+void refuseCaseVariants(const Reading& reading, const std::string& chosenPath) {
+    const SplitScheme& scheme = reading.scheme;
+    const std::string prefix = foldCase(scheme.prefix);
+    const std::string additional = foldCase(scheme.additional);
+    for (const std::string& name : namesIn(directoryPart(chosenPath))) {
+        const std::string folded = foldCase(name);
+        if (folded.size() <= prefix.size() + additional.size() ||
+            folded.compare(0, prefix.size(), prefix) != 0 ||
+            folded.compare(folded.size() - additional.size(), additional.size(), additional) != 0) {
+            continue;
+        }
+        const std::string suffix =
+            folded.substr(prefix.size(), folded.size() - prefix.size() - additional.size());
+        const auto number = scheme.numberOf(scheme.prefix + suffix + scheme.additional);
+        const auto found = number ? reading.found.find(*number) : reading.found.end();
+        if (number && (found == reading.found.end() || found->second != name)) {
+            throw Refusal(set_texts::caseVariant(directoryPart(chosenPath) + name),
+                          set_texts::kMoveUnexplained);
+        }
+    }
+}
+
 const Reading* bestOf(const std::vector<Reading>& readings,
                       const std::function<bool(const Reading&)>& fits) {
     const Reading* best = nullptr;
@@ -130,6 +157,7 @@ std::optional<Reading> bestReading(const std::string& chosenPath) {
     if (!any) {
         return std::nullopt;
     }
+    refuseCaseVariants(*any, chosenPath);
     const std::vector<std::string> left = unexplainedBy(*any, readings);
     if (left.empty()) {
         return *any;

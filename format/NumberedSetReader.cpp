@@ -9,6 +9,7 @@
 #include "fileio/PathParts.h"
 #include "format/ContentEnd.h"
 #include "format/CrcFile.h"
+#include "format/LetterCase.h"
 #include "format/PieceSizes.h"
 #include "format/SetTexts.h"
 #include "state/Refusal.h"
@@ -49,10 +50,11 @@ std::optional<NumberedName> parseNumbered(const std::string& fileName) {
 // else BASE.crc (STEM without its last extension) when it names STEM.
 std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& folder,
                                                            const std::string& stem) {
-    for (const char* suffix : {".crc", ".CRC"}) {
-        const std::string path = folder + stem + suffix;
-        if (auto crc = CrcFile::read(path)) {
-            return std::make_pair(path, *crc);
+    // In any letter case, as the pieces' own names are.
+    const CaseFamily family(namesIn(folder));
+    for (const std::string& name : family.spellings(stem + ".crc")) {
+        if (auto crc = CrcFile::read(folder + name)) {
+            return std::make_pair(folder + name, *crc);
         }
     }
     const std::string extension = extensionPart(stem);
@@ -60,10 +62,9 @@ std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& fo
         return std::nullopt;
     }
     const std::string base = stem.substr(0, stem.size() - extension.size());
-    for (const char* suffix : {".crc", ".CRC"}) {
-        const std::string path = folder + base + suffix;
-        if (auto crc = CrcFile::read(path); crc && crc->describes(stem)) {
-            return std::make_pair(path, *crc);
+    for (const std::string& name : family.spellings(base + ".crc")) {
+        if (auto crc = CrcFile::read(folder + name); crc && crc->describes(stem)) {
+            return std::make_pair(folder + name, *crc);
         }
     }
     return std::nullopt;
@@ -74,8 +75,9 @@ std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& fo
 // digits with a letter among them (split -x: "NAME.00a" is a piece), or
 // NAME.NN in two digits (split -d widening from "NAME.89" to "NAME.9000").
 bool hasSplitSibling(const std::string& folder, const NumberedName& chosen) {
-    const std::string start = chosen.name + ".";
-    for (const std::string& fileName : namesIn(folder)) {
+    const std::string start = foldCase(chosen.name + ".");
+    for (const std::string& name : namesIn(folder)) {
+        const std::string fileName = foldCase(name);
         if (fileName.compare(0, start.size(), start) != 0) {
             continue;
         }
@@ -110,21 +112,41 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     set.folder = directoryPart(chosenPath);
     set.outputName = chosen->name;
 
-    // Every piece of the set in the folder, by number. Where two names give
-    // the same number (.001 and .0001), the chosen piece's width wins.
+    // Every piece of the set in the folder, by number, its name in any
+    // letter case (as FAT and exFAT media leave it). Where two names give
+    // the same number in other widths (.001 and .0001), the chosen piece's
+    // width wins; in the same width, nothing tells which is the piece.
+    const std::string stem = foldCase(chosen->name);
     std::map<std::int64_t, std::pair<std::string, size_t>> found;
     for (const std::string& fileName : namesIn(set.folder)) {
         const auto piece = parseNumbered(fileName);
-        if (!piece || piece->name != chosen->name) {
+        if (!piece || foldCase(piece->name) != stem) {
             continue;
         }
         auto [at, inserted] = found.try_emplace(piece->number, fileName, piece->digits);
+        if (!inserted && piece->digits == at->second.second) {
+            throw Refusal(set_texts::twoSpellings(piece->number, set.folder + at->second.first,
+                                                  set.folder + fileName),
+                          set_texts::kMoveUnexplained);
+        }
         if (!inserted && piece->digits == chosen->digits) {
             at->second = {fileName, piece->digits};
         }
     }
     // The chosen piece is there even if the folder could not be listed.
     found.try_emplace(chosen->number, namePart(chosenPath), chosen->digits);
+    // The set reads the same from any piece: named as its first piece is.
+    const std::string firstStem = parseNumbered(found.begin()->second.first)->name;
+    set.outputName = firstStem;
+    std::string spelt;
+    for (const auto& [number, entry] : found) {
+        if (parseNumbered(entry.first)->name != firstStem) {
+            spelt += (spelt.empty() ? "" : ", ") + entry.first;
+        }
+    }
+    if (!spelt.empty()) {
+        set.notes.push_back(set_texts::mixedCase(found.begin()->second.first + ", " + spelt));
+    }
 
     std::int64_t first = 1;
     if (auto zero = found.find(0); zero != found.end()) {
@@ -148,7 +170,7 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
         if (digits.size() < chosen->digits) {
             digits.insert(0, chosen->digits - digits.size(), '0');
         }
-        return set.folder + chosen->name + "." + digits;
+        return set.folder + firstStem + "." + digits;
     };
     // A stray number far past the others leaves a gap that is only counted.
     auto pieceOf = [&](std::int64_t number) { return pathOf(first + number - 1); };

@@ -1,5 +1,7 @@
 #include "format/OwnSetReader.h"
 
+#include "format/LetterCase.h"
+
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
@@ -70,8 +72,36 @@ SetDescription OwnSetReader::describeSet(const std::string& folder, const std::s
     set.kind = SetKind::Own;
     set.folder = folder;
     set.outputName = stem;
-    listPieces(set, count,
-               [&](std::int64_t number) { return folder + ownPieceName(stem, number, count); });
+    // Each piece in any letter case, as FAT and exFAT media leave names;
+    // two spellings of one piece name cannot be told apart.
+    const CaseFamily family(namesIn(folder));
+    std::vector<std::string> spelt;
+    listPieces(set, count, [&](std::int64_t number) {
+        const std::string name = ownPieceName(stem, number, count);
+        const std::vector<std::string>& names = family.spellings(name);
+        if (names.size() > 1) {
+            throw Refusal(set_texts::twoSpellings(number, folder + names[0], folder + names[1]),
+                          set_texts::kMoveUnexplained);
+        }
+        return folder + (names.empty() ? name : names.front());
+    });
+    for (const PieceState& piece : set.pieces) {
+        const std::string name = namePart(piece.path);
+        if (piece.present && name != ownPieceName(stem, piece.number, count)) {
+            spelt.push_back(name);
+        }
+    }
+    if (!spelt.empty()) {
+        // Read the same from any piece: named as its first piece is.
+        if (const auto first = parseName(namePart(set.pieces.front().path))) {
+            set.outputName = first->stem;
+        }
+        std::string names;
+        for (const PieceState& piece : set.pieces) {
+            names += (names.empty() ? "" : ", ") + namePart(piece.path);
+        }
+        set.notes.push_back(set_texts::mixedCase(names));
+    }
     settlePieceSizes(set);
     return set;
 }
@@ -91,7 +121,8 @@ SetDescription OwnSetReader::describe(const std::string& chosenPath) const {
     // (Listed for the set doctor; they are never joined nor deleted.)
     for (const std::string& name : namesIn(set.folder)) {
         const auto other = parseName(name);
-        if (other && other->stem == parts->stem && other->count != parts->count) {
+        if (other && foldCase(other->stem) == foldCase(parts->stem) &&
+            other->count != parts->count) {
             set.stale.push_back(set.folder + name);
         }
     }

@@ -90,6 +90,9 @@ struct SetDescription {
     // Pieces of an earlier split of the same file into another count (own
     // sets); shown, never joined nor deleted.
     std::vector<std::string> stale;
+    // What the reader tells of the set as it found it, for the join and
+    // zelko-cli info to say (names in mixed letter case read as one set).
+    std::vector<std::string> notes;
 
     // Every piece listed is there with its size and none is left unlisted.
     bool complete() const;

@@ -23,6 +23,26 @@ inline std::string unexplainedName(const std::string& path) {
     return "Hay un fichero con nombre de parte que no sigue la numeración del conjunto (fichero: " +
            path + "): no se puede saber qué partes forman el conjunto";
 }
+// Names of one set in mixed letter case, as FAT and exFAT disks leave them.
+inline std::string mixedCase(const std::string& names) {
+    return "Los nombres de las partes solo se distinguen por mayúsculas y minúsculas (" + names +
+           "): se juntan como un solo juego, como los vería un disco FAT o exFAT";
+}
+
+inline std::string twoSpellings(std::int64_t number, const std::string& one,
+                                const std::string& other) {
+    return "Hay dos ficheros para la parte número " + std::to_string(number) + " (" + one + " y " +
+           other +
+           "), cuyos nombres solo se distinguen por mayúsculas y minúsculas: no se puede saber "
+           "cuál es la parte";
+}
+
+inline std::string caseVariant(const std::string& path) {
+    return "Hay un fichero cuyo nombre solo se distingue de los de las partes por mayúsculas y "
+           "minúsculas (fichero: " +
+           path + "): no se puede saber qué partes forman el conjunto";
+}
+
 inline constexpr const char* kMoveUnexplained =
     "Si ese fichero no es una parte, apártelo de la carpeta y vuelva a elegir la parte";
 

@@ -148,6 +148,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     const SetDescription& set = plan.set_;
     tellOnce(plan.notices_, params,
              SetGuard::describeInterrupted(params.chosenPiece, splitStemOf(set), isNameOfSet));
+    tellOnce(plan.notices_, params, set.notes);
     for (const PieceState& piece : set.pieces) {
         plan.stamps_.push_back(stampAt(piece.path));
     }
