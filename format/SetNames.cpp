@@ -1,5 +1,6 @@
 #include "format/SetNames.h"
 
+#include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
 #include "format/OwnSetReader.h"
 
@@ -24,6 +25,15 @@ bool isNameOfSet(const std::string& stem, const std::string& name) {
     }
     const auto parts = OwnSetReader::parseName(name);
     return parts && parts->stem == stem;
+}
+
+std::optional<std::string> partialDownloadOf(const std::string& path) {
+    for (const char* suffix : {".crdownload", ".part", ".partial", ".!ut", ".!qB"}) {
+        if (fileExists(path + suffix)) {
+            return path + suffix;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string splitStemOf(const SetDescription& set) {

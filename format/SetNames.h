@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "format/SetDescription.h"
@@ -16,5 +17,10 @@ bool isNameOfSet(const std::string& stem, const std::string& name);
 // lock is named after: the stem of own and numbered pieces, else the
 // output's name (or the first piece's, when the set has none).
 std::string splitStemOf(const SetDescription& set);
+
+// The partial file that a browser or a download client keeps beside a
+// file it is still downloading (NAME.crdownload, NAME.part, NAME.partial,
+// NAME.!ut, NAME.!qB), if there is one.
+std::optional<std::string> partialDownloadOf(const std::string& path);
 
 }  // namespace zelko

@@ -67,6 +67,37 @@ inline std::string wrongSize(std::int64_t number, const std::string& path) {
            ") no tiene el tamaño esperado";
 }
 
+// A piece whose download has not ended: a browser's or a client's partial
+// file is beside it.
+inline std::string stillDownloading(std::int64_t number, const std::string& path,
+                                    const std::string& partial) {
+    return "La parte número " + std::to_string(number) + " (fichero: " + path +
+           ") todavía se está descargando (" + partial + " está junto a ella)";
+}
+inline constexpr const char* kWaitForDownload =
+    "Espere a que termine la descarga y vuelva a juntar las partes";
+
+// Shorter than its place, with nothing to say it is on its way.
+inline std::string incompletePiece(std::int64_t number, const std::string& path, std::int64_t size,
+                                   std::int64_t expected) {
+    return "La parte número " + std::to_string(number) + " (fichero: " + path +
+           ") está incompleta: tiene " + std::to_string(size) + " bytes y debería tener " +
+           std::to_string(expected);
+}
+inline constexpr const char* kCopyAgain =
+    "Vuelva a copiar o a descargar esa parte entera para poder unir las partes";
+
+// Full pieces past a short one, all older than the set: an earlier, longer
+// split's that the newer one did not replace.
+inline std::string olderPiecePastTheEnd(const std::string& path, std::int64_t lastNumber) {
+    return "La parte (fichero: " + path +
+           ") parece de una división anterior: es más antigua que las demás, y el juego acaba "
+           "en la parte número " +
+           std::to_string(lastNumber) + ", más corta";
+}
+inline constexpr const char* kMoveOlderPieces =
+    "Aparte de la carpeta las partes de la división anterior y vuelva a juntar";
+
 inline std::string uncertainEnd(std::int64_t number, const std::string& path) {
     return "La última parte encontrada (número " + std::to_string(number) + ", fichero: " + path +
            ") tiene el tamaño completo: puede que falten partes detrás de ella";

@@ -59,6 +59,11 @@ private:
     void report(const std::string& caption, std::int64_t piece);
     Refusal damaged(std::size_t i) const {
         const PieceState& piece = set_.pieces[i];
+        // A last piece still downloading fails its hash too: not damaged.
+        if (const auto partial = partialDownloadOf(piece.path)) {
+            return Refusal(join_texts::stillDownloading(piece.number, piece.path, *partial),
+                           join_texts::kWaitForDownload);
+        }
         return Refusal(join_texts::damagedPiece(piece.number, piece.path), join_texts::kRestore);
     }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
+#include "fileio/RunRecord.h"
 #include "fileio/SetGuard.h"
 #include "fileio/StagedFiles.h"
 #include "format/ChecksumFile.h"
@@ -90,6 +92,35 @@ SetDescription readSet(const JoinParams& params) {
     return set;
 }
 
+// A short piece followed only by full ones that are all older than it and
+// every piece before it: the end of the set, with an earlier split's
+// pieces left past it. The first of those, or empty.
+std::optional<std::string> olderPastTheEnd(const SetDescription& set, const PieceState& shortOne) {
+    const auto at = static_cast<std::size_t>(shortOne.number - 1);
+    if (!shortOne.present || shortOne.size >= shortOne.expectedMin || at + 1 >= set.pieces.size() ||
+        set.unlisted > 0) {
+        return std::nullopt;
+    }
+    std::int64_t oldestOfTheSet = INT64_MAX;
+    std::int64_t newestPastIt = INT64_MIN;
+    for (std::size_t i = 0; i < set.pieces.size(); ++i) {
+        const PieceState& piece = set.pieces[i];
+        const auto stamp = stampAt(piece.path);
+        if (!stamp || (i > at && (!piece.present || piece.size != shortOne.expectedMin))) {
+            return std::nullopt;
+        }
+        if (i <= at) {
+            oldestOfTheSet = std::min(oldestOfTheSet, stamp->modifiedNs);
+        } else {
+            newestPastIt = std::max(newestPastIt, stamp->modifiedNs);
+        }
+    }
+    if (newestPastIt < oldestOfTheSet) {
+        return set.pieces[at + 1].path;
+    }
+    return std::nullopt;
+}
+
 // Refusal for the first piece that is missing or of the wrong size, in
 // order, and for pieces past a stated end.
 void checkWhole(const SetDescription& set) {
@@ -97,9 +128,26 @@ void checkWhole(const SetDescription& set) {
         throw Refusal(set.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
     }
     if (const PieceState* piece = set.firstProblem()) {
+        // A piece on its way is no damaged one, and one cut short is
+        // incomplete: only what is wrong otherwise is to be restored.
+        if (const auto partial = partialDownloadOf(piece->path);
+            partial && (!piece->present || piece->size < piece->expectedMin)) {
+            throw Refusal(join_texts::stillDownloading(piece->number, piece->path, *partial),
+                          join_texts::kWaitForDownload);
+        }
         if (!piece->present) {
             throw Refusal(join_texts::missingPiece(piece->number, piece->path),
                           join_texts::kRestore);
+        }
+        if (const auto older = olderPastTheEnd(set, *piece)) {
+            throw Refusal(join_texts::olderPiecePastTheEnd(*older, piece->number),
+                          join_texts::kMoveOlderPieces);
+        }
+        if (piece->expectationKnown && piece->expectedMin == piece->expectedMax &&
+            piece->size < piece->expectedMin) {
+            throw Refusal(join_texts::incompletePiece(piece->number, piece->path, piece->size,
+                                                      piece->expectedMin),
+                          join_texts::kCopyAgain);
         }
         throw Refusal(join_texts::wrongSize(piece->number, piece->path), join_texts::kRestore);
     }
