@@ -170,9 +170,20 @@ const PlantedCase kPlanted[] = {
 };
 
 struct Command : test::Labelled {
+    // "@NAME" stands for the file NAME of the folder, "@out" for another.
     std::vector<std::string> args;
     // The command rewrites the set's pieces (with the same bytes).
     bool rewritesPieces;
+
+    std::vector<std::string> in(const TempDir& dir, const TempDir& out) const {
+        std::vector<std::string> real;
+        for (const std::string& arg : args) {
+            real.push_back(arg == "@out"   ? out.path()
+                           : arg[0] == '@' ? dir.file(arg.substr(1))
+                                           : arg);
+        }
+        return real;
+    }
 };
 
 class PlantedRecords : public ::testing::TestWithParam<std::tuple<PlantedCase, Command>> {};
@@ -185,12 +196,7 @@ TEST_P(PlantedRecords, ChangeNoFileAndAreNamed) {
     Folder f;
     const std::string named = planted.plant(f);
     TempDir out;
-    std::vector<std::string> args;
-    for (const std::string& arg : command.args) {
-        args.push_back(arg == "@out"   ? out.path()
-                       : arg[0] == '@' ? f.dir.file(arg.substr(1))
-                                       : arg);
-    }
+    const std::vector<std::string> args = command.in(f.dir, out);
     test::FolderSnapshot before = test::snapshotOf(f.dir.path());
     const CliOutcome outcome = runCli(args, f.dir);
     test::FolderSnapshot after = test::snapshotOf(f.dir.path());
@@ -279,12 +285,7 @@ TEST_P(LockInTheWay, IsRefusedNamedAndNothingChanges) {
     const std::string lock = f.dir.file(SetLock::fileName("f"));
     way.make(lock);
     TempDir out;
-    std::vector<std::string> args;
-    for (const std::string& arg : command.args) {
-        args.push_back(arg == "@out"   ? out.path()
-                       : arg[0] == '@' ? f.dir.file(arg.substr(1))
-                                       : arg);
-    }
+    const std::vector<std::string> args = command.in(f.dir, out);
     const test::FolderSnapshot before = test::snapshotOf(f.dir.path());
     const CliOutcome outcome = runCli(args, f.dir);
     EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
@@ -335,12 +336,7 @@ TEST_P(LockWaits, EndOnASignalWithNothingChanged) {
     const auto& [signal, command] = GetParam();
     Folder f;
     TempDir out;
-    std::vector<std::string> args;
-    for (const std::string& arg : command.args) {
-        args.push_back(arg == "@out"   ? out.path()
-                       : arg[0] == '@' ? f.dir.file(arg.substr(1))
-                                       : arg);
-    }
+    const std::vector<std::string> args = command.in(f.dir, out);
     const test::FolderSnapshot before = test::snapshotOf(f.dir.path());
     int code = -1;
     {

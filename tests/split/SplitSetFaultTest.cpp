@@ -97,6 +97,45 @@ int wholeSetIn(const TempDir& dir, const std::vector<char>& older, const std::ve
     return 0;
 }
 
+// Runs `split` in a forked child that ends at its operation 1, 2, ... in
+// turn (as SIGKILL would end it), each time in the folder as `contents`
+// has it (name: bytes), and calls `next(at)` after each kill. Stops at the
+// first run that ends on its own; returns how many were killed.
+template <typename Split, typename Next>
+int killedAtEachOperation(const TempDir& dir,
+                          const std::map<std::string, std::vector<char>>& contents, Split split,
+                          Next next) {
+    int kills = 0;
+    for (long at = 1; at < 10000; ++at) {
+        for (const auto& name : dir.names()) {
+            std::filesystem::remove(dir.file(name));
+        }
+        for (const auto& [name, bytes] : contents) {
+            test::writeBytes(dir.file(name), bytes);
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
+            try {
+                split();
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == 0) {
+            break;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), FaultInjection::kKilledExitCode) << "operation " << at;
+        ++kills;
+        next(at);
+    }
+    return kills;
+}
+
 // A second split of the same name into the folder, started while the
 // first is giving its pieces their names, waits until the first is done,
 // saying so, and then replaces its set whole.
@@ -210,33 +249,8 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
         olderSet[name] = test::readBytes(dir.file(name));
     }
     olderSet["f"] = newer;
-    int kills = 0;
     int completed = 0;
-    for (long at = 1; at < 10000; ++at) {
-        for (const auto& name : dir.names()) {
-            std::filesystem::remove(dir.file(name));
-        }
-        for (const auto& [name, bytes] : olderSet) {
-            test::writeBytes(dir.file(name), bytes);
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
-            try {
-                split();
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 0) {
-            break;
-        }
-        ASSERT_EQ(WEXITSTATUS(status), FaultInjection::kKilledExitCode) << "operation " << at;
-        ++kills;
+    const int kills = killedAtEachOperation(dir, olderSet, split, [&](long at) {
         std::string recovered;
         int which = 2;
         if (c.nextIsASplit) {
@@ -284,7 +298,7 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
         }
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(dir.names(), expected) << "operation " << at << ": " << recovered;
-    }
+    });
     EXPECT_GE(kills, 20);
     if (!c.nextIsASplit) {
         // Killed after the swap began: the next run completed it.
@@ -321,35 +335,15 @@ TEST(SplitKilledTest, AFileTheUserPutsBackIsKept) {
         olderSet[name] = test::readBytes(dir.file(name));
     }
     olderSet["f"] = newer;
-    int kills = 0;
-    for (long at = 1; at < 10000; ++at) {
-        for (const auto& name : dir.names()) {
-            std::filesystem::remove(dir.file(name));
-        }
-        for (const auto& [name, bytes] : olderSet) {
-            test::writeBytes(dir.file(name), bytes);
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
-            try {
-                SplitEngine().run(requestFor(dir.file("f"), false, PieceNaming::Numbered));
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            break;
-        }
-        ++kills;
-        test::writeBytes(dir.file("f.005"), mine);
-        const std::string recovered = guardOf(dir);
-        EXPECT_EQ(test::readBytes(dir.file("f.005")), mine)
-            << "operation " << at << ": " << recovered;
-    }
+    const int kills = killedAtEachOperation(
+        dir, olderSet,
+        [&] { SplitEngine().run(requestFor(dir.file("f"), false, PieceNaming::Numbered)); },
+        [&](long at) {
+            test::writeBytes(dir.file("f.005"), mine);
+            const std::string recovered = guardOf(dir);
+            EXPECT_EQ(test::readBytes(dir.file("f.005")), mine)
+                << "operation " << at << ": " << recovered;
+        });
     EXPECT_GE(kills, 20);
 }
 
