@@ -310,7 +310,8 @@ TEST_P(WrongSets, AreRefusedNamingTheFileAndWriteNothing) {
 }
 
 const char* const kMissing = "No existe la parte número";
-const char* const kWrongSize = "no tiene el tamaño esperado";
+// A piece shorter than its place is told as incomplete, not damaged.
+const char* const kIncomplete = "está incompleta";
 const char* const kUnexplained = "no sigue la numeración del conjunto";
 const char* const kRar = "es un volumen de un fichero RAR: ábralo con un programa de ficheros";
 const char* const kZip = "es una parte de un fichero ZIP dividido";
@@ -368,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "split -n 5 orig cinco. && : > cinco.ab",
                  1003,
                  {{"cinco.ae", "cinco.ab"}},
-                 kWrongSize},
+                 kIncomplete},
         WrongSet{{"ZipSplitByZip"},
                  "zip -q -0 -s 64k arch.zip orig",
                  200000,

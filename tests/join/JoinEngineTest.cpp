@@ -166,7 +166,11 @@ TEST_P(JoinRefusals, NameThePieceAndLeaveTheDiskAsItWas) {
         const std::string text = refusal.what();
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
         EXPECT_NE(text.find("(fichero: " + pieces[c.piece - 1] + ")"), std::string::npos) << text;
-        EXPECT_EQ(refusal.followUp(), "Por favor, restaure el fichero para poder unir las partes");
+        // Only a piece that is not simply cut short is to be restored.
+        EXPECT_EQ(refusal.followUp(),
+                  std::string(c.message).find("incompleta") != std::string::npos
+                      ? "Vuelva a copiar o a descargar esa parte entera para poder unir las partes"
+                      : "Por favor, restaure el fichero para poder unir las partes");
     } catch (const IoError& error) {
         EXPECT_TRUE(c.ioError) << error.what();
         EXPECT_EQ(error.path(), pieces[c.piece - 1]);
@@ -183,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                "No existe la parte número 3"},
         // Pieces 2 .. 4 agree: the short first piece is the damaged one.
         BadSet{"OwnShortFirst", SetKind::Own, [](const auto& p) { truncateTo(p[0], 60); }, 1,
-               "La parte número 1"},
+               "está incompleta: tiene 60 bytes y debería tener 100"},
         BadSet{"OwnShortMiddle", SetKind::Own, [](const auto& p) { truncateTo(p[1], 99); }, 2,
-               "La parte número 2"},
+               "está incompleta: tiene 99 bytes y debería tener 100"},
         BadSet{"OwnLongLast", SetKind::Own, [](const auto& p) { truncateTo(p[4], 101); }, 5,
                "no tiene el tamaño esperado"},
         BadSet{"OwnEmptyLast", SetKind::Own, [](const auto& p) { truncateTo(p[4], 0); }, 5,
@@ -195,9 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                "No existe la parte número 4"},
         BadSet{"HachaShortFirst", SetKind::Hacha,
                [](const auto& p) { truncateTo(p[0], std::filesystem::file_size(p[0]) - 1); }, 1,
-               "La parte número 1"},
+               "está incompleta"},
         BadSet{"HachaShortMiddle", SetKind::Hacha, [](const auto& p) { truncateTo(p[2], 50); }, 3,
-               "no tiene el tamaño esperado"},
+               "está incompleta: tiene 50 bytes y debería tener 100"},
         BadSet{"HachaLongLast", SetKind::Hacha, [](const auto& p) { truncateTo(p[4], 71); }, 5,
                "no tiene el tamaño esperado"}),
     test::byLabel);
