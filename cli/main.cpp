@@ -215,12 +215,16 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
 struct FoundChecksums {
     std::optional<zelko::SetChecksums> sums;
     std::optional<zelko::BadChecksumFile> unusable;
+    // Checksum lists beside the set that name none of its files.
+    std::vector<std::string> otherLists;
 };
 
 FoundChecksums findChecksums(const zelko::SetDescription& set) {
     FoundChecksums found;
     try {
-        found.sums = zelko::findSetChecksums(set);
+        zelko::ChecksumSearch search = zelko::searchSetChecksums(set);
+        found.sums = std::move(search.sums);
+        found.otherLists = std::move(search.otherLists);
     } catch (const zelko::BadChecksumFile& bad) {
         found.unusable = bad;
     }
@@ -239,7 +243,8 @@ bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& foun
     }
     const std::optional<SetChecksums>& sums = found.sums;
     const std::string ahead = join_texts::verification(
-        verificationWith(sums, static_cast<std::int64_t>(set.pieces.size())), true);
+        verificationWith(sums, static_cast<std::int64_t>(set.pieces.size()), found.otherLists),
+        true);
     if (!sums) {
         std::cout << "Fichero de comprobación: ninguno\n" << ahead << "\n";
         return true;

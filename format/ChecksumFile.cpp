@@ -4,6 +4,13 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <stdexcept>
+
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include "fileio/File.h"
 #include "fileio/PathParts.h"
@@ -76,6 +83,10 @@ public:
     }
     [[noreturn]] void empty() const {
         fail("El fichero de comprobación " + path_ + " no contiene ninguna suma de comprobación");
+    }
+    [[noreturn]] void noColumn() const {
+        fail("La cabecera del fichero de comprobación " + path_ +
+             " no tiene una columna de sumas " + Digest::displayName(kind_));
     }
     [[noreturn]] void tooBig() const {
         fail("El fichero de comprobación " + path_ + " ocupa más de 1 MiB: Zelko lee como mucho " +
@@ -352,7 +363,7 @@ void forEachSumLine(std::string_view text, ChecksumSyntax syntax, const Take& ta
         }
         const char first = line.front();
         if ((syntax == ChecksumSyntax::Sfv && first == ';') ||
-            (syntax == ChecksumSyntax::Coreutils && first == '#')) {
+            (syntax != ChecksumSyntax::Sfv && first == '#')) {
             continue;
         }
         take(line, number);
@@ -366,12 +377,175 @@ void dropDotSlash(std::string& name) {
     }
 }
 
-// Windows editors start UTF-8 text with a byte order mark.
-std::string_view withoutByteOrderMark(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
+// The text of a list as UTF-8: without the byte order mark Windows editors
+// start UTF-8 with, or decoded from UTF-16 after its byte order mark (as
+// Windows tools write lists). None for UTF-16 that cannot be decoded (a
+// lone surrogate, an odd byte at the end). With `whole` false the bytes are
+// a file's beginning: a character they cut at the end is left out.
+std::optional<std::string> utf8Text(std::string_view bytes, bool whole) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        return std::string(bytes.substr(3));
     }
+    const std::string_view mark = bytes.substr(0, 2);
+    const char* encoding = mark == "\xFF\xFE"   ? "UTF-16LE"
+                           : mark == "\xFE\xFF" ? "UTF-16BE"
+                                                : nullptr;
+    if (encoding == nullptr) {
+        return std::string(bytes);
+    }
+    bytes.remove_prefix(2);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open(encoding, &status),
+                                                                       ucnv_close);
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+    std::u16string units(bytes.size() / 2 + 1, u'\0');
+    UChar* target = units.data();
+    const char* source = bytes.data();
+    ucnv_toUnicode(converter.get(), &target, units.data() + units.size(), &source,
+                   bytes.data() + bytes.size(), nullptr, static_cast<UBool>(whole), &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    std::string text;
+    icu::UnicodeString(units.data(), static_cast<std::int32_t>(target - units.data()))
+        .toUTF8String(text);
     return text;
+}
+
+// A hash that hashdeep lists in a column of its own.
+struct HashdeepColumn {
+    std::string_view name;
+    DigestKind kind;
+};
+// Strongest first, as a list's columns are chosen.
+constexpr HashdeepColumn kHashdeepColumns[] = {
+    {"sha256", DigestKind::Sha256},
+    {"sha1", DigestKind::Sha1},
+    {"md5", DigestKind::Md5},
+};
+// The hashes hashdeep writes that this program does not compute.
+constexpr std::string_view kOtherHashdeepColumns[][2] = {{"tiger", "Tiger"},
+                                                         {"whirlpool", "Whirlpool"}};
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// hashdeep's header: "%%%% HASHDEEP-1.0", then its columns.
+constexpr std::string_view kHashdeepVersion = "%%%% HASHDEEP-";
+constexpr std::string_view kHashdeepHeader = "%%%% ";
+
+// The columns of hashdeep's columns line ("%%%% size,md5,filename"); empty
+// for any other line, and when the name is not the last column.
+std::vector<std::string_view> hashdeepColumns(std::string_view line) {
+    std::vector<std::string_view> columns;
+    if (!startsWith(line, kHashdeepHeader) || startsWith(line, kHashdeepVersion)) {
+        return columns;
+    }
+    line.remove_prefix(kHashdeepHeader.size());
+    while (true) {
+        const std::size_t comma = line.find(',');
+        columns.push_back(line.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(comma + 1);
+    }
+    if (columns.size() < 2 || columns.back() != "filename") {
+        columns.clear();
+    }
+    return columns;
+}
+
+// A hashdeep line split into its columns, the name (the last) holding any
+// commas left; none for a line of fewer.
+std::optional<std::vector<std::string_view>> hashdeepFields(std::string_view line,
+                                                            std::size_t columns) {
+    std::vector<std::string_view> fields;
+    while (fields.size() + 1 < columns) {
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos) {
+            return std::nullopt;
+        }
+        fields.push_back(line.substr(0, comma));
+        line.remove_prefix(comma + 1);
+    }
+    fields.push_back(line);
+    return fields;
+}
+
+// Walks a hashdeep list's lines: `take(fields, columns, column, line,
+// number)` for each line of a file, with the columns of the header before
+// it (none: no fields), `column` the index of `kind`'s hashes among them
+// (npos when the header has no such column). A header may come again, as
+// in lists written one after the other into a file.
+template <typename Take>
+void forEachHashdeepLine(std::string_view text, DigestKind kind, const Take& take) {
+    std::vector<std::string_view> columns;
+    std::size_t column = std::string_view::npos;
+    bool version = false;
+    forEachSumLine(text, ChecksumSyntax::Hashdeep, [&](std::string_view line, std::int64_t number) {
+        if (startsWith(line, kHashdeepVersion)) {
+            version = true;
+            return;
+        }
+        if (version) {
+            std::vector<std::string_view> named = hashdeepColumns(line);
+            if (!named.empty()) {
+                columns = std::move(named);
+                column = std::string_view::npos;
+                for (std::size_t i = 0; i < columns.size(); ++i) {
+                    const auto known =
+                        std::find_if(std::begin(kHashdeepColumns), std::end(kHashdeepColumns),
+                                     [&](const HashdeepColumn& c) { return c.name == columns[i]; });
+                    if (known != std::end(kHashdeepColumns) && known->kind == kind) {
+                        column = i;
+                    }
+                }
+                return;
+            }
+        }
+        std::optional<std::vector<std::string_view>> fields;
+        if (!columns.empty()) {
+            fields = hashdeepFields(line, columns.size());
+        }
+        take(fields, columns, column, line, number);
+    });
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Parses a hashdeep list's lines into `list`.
+void parseHashdeep(std::string_view text, DigestKind kind, const Complaints& complain,
+                   ChecksumList& list) {
+    forEachHashdeepLine(
+        text, kind,
+        [&](const std::optional<std::vector<std::string_view>>& fields,
+            const std::vector<std::string_view>& columns, std::size_t column, std::string_view line,
+            std::int64_t number) {
+            if (!fields || fields->back().empty()) {
+                complain.unreadable(number, line);
+            }
+            if (column == std::string_view::npos) {
+                complain.noColumn();
+            }
+            for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+                const std::string_view field = (*fields)[i];
+                if (columns[i] == "size" ? !allDigits(field) : hexRun(field) != field.size()) {
+                    complain.unreadable(number, line);
+                }
+            }
+            const std::string_view hex = (*fields)[column];
+            if (hex.size() != Digest::hexLength(kind)) {
+                complain.wrongLength(number, hex.size());
+            }
+            list.entries.push_back(
+                ChecksumEntry{std::string(fields->back()), lowercase(hex), number});
+        });
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -491,25 +665,30 @@ ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
     if (static_cast<std::int64_t>(text.size()) > kMaxChecksumFileBytes) {
         complain.tooBig();
     }
-    text = withoutByteOrderMark(text);
-    if (!looksLikeText(text)) {
+    const std::optional<std::string> decoded = utf8Text(text, true);
+    if (!decoded || !looksLikeText(*decoded)) {
         complain.notText();
     }
     ChecksumList list;
     list.path = path;
     list.kind = format.kind;
+    if (format.syntax == ChecksumSyntax::Hashdeep) {
+        parseHashdeep(*decoded, format.kind, complain, list);
+    } else {
+        forEachSumLine(*decoded, format.syntax, [&](std::string_view line, std::int64_t number) {
+            list.entries.push_back(format.syntax == ChecksumSyntax::Sfv
+                                       ? parseSfvLine(line, number, complain)
+                                       : parseCoreutilsLine(line, number, format.kind, complain));
+        });
+    }
     std::map<std::string, std::int64_t, std::less<>> lineOf;
-    forEachSumLine(text, format.syntax, [&](std::string_view line, std::int64_t number) {
-        ChecksumEntry entry = format.syntax == ChecksumSyntax::Sfv
-                                  ? parseSfvLine(line, number, complain)
-                                  : parseCoreutilsLine(line, number, format.kind, complain);
+    for (ChecksumEntry& entry : list.entries) {
         dropDotSlash(entry.name);
-        const auto [at, isNew] = lineOf.emplace(entry.name, number);
+        const auto [at, isNew] = lineOf.emplace(entry.name, entry.line);
         if (!isNew) {
-            complain.twice(entry.name, at->second, number);
+            complain.twice(entry.name, at->second, entry.line);
         }
-        list.entries.push_back(std::move(entry));
-    });
+    }
     if (list.entries.empty()) {
         complain.empty();
     }
@@ -529,14 +708,219 @@ std::vector<std::string> checksumLineNames(std::string_view text, ChecksumSyntax
         return parts->escaped ? unescape(parts->name) : std::optional<std::string>(parts->name);
     };
     std::vector<std::string> names;
-    forEachSumLine(withoutByteOrderMark(text), syntax,
-                   [&](std::string_view line, std::int64_t /*number*/) {
-                       if (auto name = nameOf(line)) {
-                           dropDotSlash(*name);
-                           names.push_back(std::move(*name));
-                       }
-                   });
+    const std::string decoded = utf8Text(text, true).value_or(std::string());
+    auto add = [&](std::optional<std::string> name) {
+        if (name && !name->empty()) {
+            dropDotSlash(*name);
+            names.push_back(std::move(*name));
+        }
+    };
+    if (syntax == ChecksumSyntax::Hashdeep) {
+        forEachHashdeepLine(
+            decoded, DigestKind::Sha256,
+            [&](const std::optional<std::vector<std::string_view>>& fields,
+                const std::vector<std::string_view>& /*columns*/, std::size_t /*column*/,
+                std::string_view /*line*/, std::int64_t /*number*/) {
+                if (fields) {
+                    add(std::string(fields->back()));
+                }
+            });
+        return names;
+    }
+    forEachSumLine(decoded, syntax,
+                   [&](std::string_view line, std::int64_t /*number*/) { add(nameOf(line)); });
     return names;
+}
+
+namespace {
+
+// The format a name gives a list, also under a ".txt" added to it
+// ("SHA256SUMS.txt", "video.mkv.sha256.txt").
+std::optional<ChecksumFormat> formatByName(std::string_view fileName) {
+    if (const auto format = checksumFormatOf(fileName)) {
+        return format;
+    }
+    const std::string name = namePart(fileName);
+    if (name.size() > 4 && endsWithNoCase(name, ".txt")) {
+        return checksumFormatOf(std::string_view(name).substr(0, name.size() - 4));
+    }
+    return std::nullopt;
+}
+
+// The hash of untagged lines of `digits` digits: the one the name gives,
+// else the one of that length; for 128 digits, SHA-512 or BLAKE2b-512 only
+// as the name says. None for a length of no hash.
+std::optional<SniffedList> untaggedHash(std::size_t digits, std::string_view fileName) {
+    SniffedList sniffed;
+    const auto named = formatByName(fileName);
+    if (named && named->syntax == ChecksumSyntax::Coreutils) {
+        sniffed.format = *named;
+        return sniffed;
+    }
+    if (digits == Digest::hexLength(DigestKind::Sha512)) {
+        const std::string name = lowercase(namePart(fileName));
+        if (name.find("sha512") != std::string::npos) {
+            sniffed.format.kind = DigestKind::Sha512;
+        } else if (name.find("blake2") != std::string::npos ||
+                   name.find("b2sum") != std::string::npos) {
+            sniffed.format.kind = DigestKind::Blake2b512;
+        } else {
+            sniffed.doubt = SniffedList::Doubt::SameLength;
+        }
+        return sniffed;
+    }
+    for (const DigestKind kind : {DigestKind::Crc32, DigestKind::Md5, DigestKind::Sha1,
+                                  DigestKind::Sha224, DigestKind::Sha256, DigestKind::Sha384}) {
+        if (Digest::hexLength(kind) == digits) {
+            sniffed.format.kind = kind;
+            return sniffed;
+        }
+    }
+    return std::nullopt;
+}
+
+// What one line that holds a sum, or should, makes of the file: a
+// coreutils line (tagged, or of a hash's length), else an SFV line. None
+// for a line of neither shape.
+std::optional<SniffedList> sniffLine(std::string_view line, std::string_view fileName,
+                                     bool sfvComments) {
+    const auto parts = sfvComments ? std::nullopt : splitCoreutilsLine(line);
+    if (parts && !parts->name.empty() && !parts->hex.empty()) {
+        if (parts->tag.empty()) {
+            if (auto sniffed = untaggedHash(parts->hex.size(), fileName)) {
+                return sniffed;
+            }
+        } else if (const auto known =
+                       std::find_if(std::begin(kTags), std::end(kTags),
+                                    [&](const Tag& t) { return t.text == parts->tag; });
+                   known != std::end(kTags)) {
+            return SniffedList{{ChecksumSyntax::Coreutils, known->kind}, {}, {}};
+        } else if (otherAlgorithmTag(parts->tag)) {
+            return SniffedList{{}, SniffedList::Doubt::Uncomputable, std::string(parts->tag)};
+        }
+    }
+    const auto sfv = splitSfvLine(line);
+    if (sfv && sfv->hex.size() == Digest::hexLength(DigestKind::Crc32) &&
+        hexRun(sfv->hex) == sfv->hex.size()) {
+        return SniffedList{{ChecksumSyntax::Sfv, DigestKind::Crc32}, {}, {}};
+    }
+    return std::nullopt;
+}
+
+// A hashdeep list by its header's columns: the strongest hash this program
+// computes, else the first it does not. None for columns of no hash.
+std::optional<SniffedList> sniffHashdeep(std::string_view columnsLine) {
+    const std::vector<std::string_view> columns = hashdeepColumns(columnsLine);
+    for (const HashdeepColumn& known : kHashdeepColumns) {
+        if (std::find(columns.begin(), columns.end(), known.name) != columns.end()) {
+            return SniffedList{{ChecksumSyntax::Hashdeep, known.kind}, {}, {}};
+        }
+    }
+    for (const std::string_view column : columns) {
+        for (const auto& other : kOtherHashdeepColumns) {
+            if (column == other[0]) {
+                return SniffedList{{ChecksumSyntax::Hashdeep, DigestKind::Sha256},
+                                   SniffedList::Doubt::Uncomputable,
+                                   std::string(other[1])};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// What the first line of a text that is neither blank nor a comment makes
+// of it; `decided` false when the text ends first (or, when it is only a
+// file's beginning, within that line).
+struct FirstLine {
+    bool decided = false;
+    std::optional<SniffedList> sniffed;
+};
+
+FirstLine sniffFirstLine(std::string_view text, std::string_view fileName, bool whole) {
+    bool sfvComments = false;
+    bool hashdeep = false;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        if (newline == std::string_view::npos && !whole) {
+            return {};
+        }
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (std::all_of(line.begin(), line.end(), [](char c) { return isBlank(c) || c == '\f'; })) {
+            continue;
+        }
+        if (hashdeep) {
+            // The columns follow the version line.
+            return {true, sniffHashdeep(line)};
+        }
+        hashdeep = startsWith(line, kHashdeepVersion);
+        sfvComments = sfvComments || line.front() == ';';
+        if (hashdeep || line.front() == ';' || line.front() == '#') {
+            continue;
+        }
+        return {true, sniffLine(line, fileName, sfvComments)};
+    }
+    return {whole, std::nullopt};
+}
+
+}  // namespace
+
+bool mayBeChecksumList(std::string_view firstBytes) {
+    const std::optional<std::string> text = utf8Text(firstBytes, false);
+    if (!text || !looksLikeText(*text)) {
+        return false;
+    }
+    const FirstLine first = sniffFirstLine(*text, {}, false);
+    return !first.decided || first.sniffed.has_value();
+}
+
+std::optional<SniffedList> sniffChecksumList(std::string_view text, std::string_view fileName) {
+    const std::optional<std::string> decoded = utf8Text(text, true);
+    if (!decoded || !looksLikeText(*decoded)) {
+        return std::nullopt;
+    }
+    return sniffFirstLine(*decoded, fileName, true).sniffed;
+}
+
+BadChecksumFile uncheckableList(const std::string& path, const SniffedList& sniffed) {
+    if (sniffed.doubt == SniffedList::Doubt::Uncomputable) {
+        return uncomputableChecksumFile(path, sniffed.algorithm.c_str());
+    }
+    return BadChecksumFile("El fichero de comprobación " + path +
+                               " tiene sumas de 128 cifras sin nombre de algoritmo, que pueden ser "
+                               "SHA-512 o BLAKE2b-512: no se sabe con cuál comprobar las partes",
+                           path);
+}
+
+std::string composedName(std::string_view name) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+    const auto length = static_cast<std::int32_t>(name.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) {
+            return std::string(name);
+        }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) {
+        // Names left as they are would say a list names none of the pieces.
+        throw std::runtime_error(
+            "No se pueden comparar los nombres de una lista con los de los ficheros: falta la "
+            "tabla de normalización de Unicode (ICU)");
+    }
+    const icu::StringPiece piece(name.data(), length);
+    if (nfc->isNormalizedUTF8(piece, status)) {
+        return std::string(name);
+    }
+    std::string composed;
+    icu::StringByteSink<std::string> sink(&composed);
+    nfc->normalizeUTF8(0, piece, sink, nullptr, status);
+    return U_SUCCESS(status) ? composed : std::string(name);
 }
 
 ChecksumList readChecksumFile(const std::string& path, ChecksumFormat format) {

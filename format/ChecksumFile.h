@@ -20,6 +20,10 @@ enum class ChecksumSyntax {
     // The coreutils tools': "HEX  name", "HEX *name", BSD's "HEX name" (as
     // md5sum -c reads it) or the tagged "ALGO (name) = HEX".
     Coreutils,
+    // hashdeep's: a header ("%%%% HASHDEEP-1.0", then the columns, as
+    // "%%%% size,md5,sha256,filename"), "##" comments, then a line per file
+    // of those columns separated by commas, the name last (commas and all).
+    Hashdeep,
 };
 
 struct ChecksumFormat {
@@ -97,8 +101,10 @@ const char* uncomputableChecksumAlgorithm(std::string_view fileName);
 // compute, naming it.
 BadChecksumFile uncomputableChecksumFile(const std::string& path, const char* algorithm);
 
-// Parses the text of a checksum file. `path` only goes into the messages.
-// Throws BadChecksumFile.
+// Parses the text of a checksum file, read as Windows and macOS tools
+// write it too: UTF-8 with or without a byte order mark, and UTF-16 (little
+// or big endian) after its byte order mark. `path` only goes into the
+// messages. Throws BadChecksumFile.
 ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
                                const std::string& path);
 
@@ -108,6 +114,48 @@ ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
 // twice, bytes that are no text. A line of no shape of the syntax names no
 // file. Never throws.
 std::vector<std::string> checksumLineNames(std::string_view text, ChecksumSyntax syntax);
+
+// What the lines of a file show it to be, for a file whose name gives no
+// format: read from its first line that is neither blank nor a comment.
+struct SniffedList {
+    ChecksumFormat format;
+    enum class Doubt {
+        // format.kind is the hash its lines give.
+        None,
+        // A hash this program cannot compute (`algorithm`: "SHA3-256",
+        // "Tiger", ...).
+        Uncomputable,
+        // 128 digits with nothing to tell SHA-512 from BLAKE2b-512.
+        SameLength,
+    };
+    Doubt doubt = Doubt::None;
+    std::string algorithm;
+};
+
+// Whether the first bytes of a file may begin a checksum list: false once
+// a byte that is no text or a whole first line that is no sum line is
+// seen. The bytes may stop anywhere, within a line or a character.
+bool mayBeChecksumList(std::string_view firstBytes);
+
+// The format of a checksum list by its lines: hashdeep by its header; the
+// coreutils tools' lines by a tag ("SHA256 (name) = HEX"), else by the
+// format `fileName` gives ("CHECKSUMS.sha256", "SHA256SUMS.txt"), else by
+// the hash's length (8 digits CRC-32, as rhash --simple writes it, 32 MD5,
+// 40 SHA-1, 56 SHA-224, 64 SHA-256, 96 SHA-384; 128 SHA-512 or BLAKE2b-512
+// only as the name says, holding "sha512", "blake2" or "b2sum"); SFV lines
+// ("name CRC32", ";" comments).
+// None when the text is no checksum list. Never throws.
+std::optional<SniffedList> sniffChecksumList(std::string_view text, std::string_view fileName);
+
+// The refusal of a list whose hashes cannot be checked (doubt not None).
+BadChecksumFile uncheckableList(const std::string& path, const SniffedList& sniffed);
+
+// A name as names in lists are compared with the names of files: in
+// Unicode's composed form (NFC), so that a list written on macOS (which
+// decomposes "é" into "e" and an accent) names the files of Linux and
+// Windows, and the other way round. Bytes that are no UTF-8 are kept as
+// they are.
+std::string composedName(std::string_view name);
 
 // Reads and parses the file at path, at most kMaxChecksumFileBytes of it.
 // Throws BadChecksumFile for its content, IoError when it cannot be read.

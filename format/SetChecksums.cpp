@@ -7,32 +7,103 @@
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
+#include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "format/ChecksumFile.h"
 
 namespace zelko {
 namespace {
 
-// The lines of a list that are about this set, matched by file name.
-SetChecksums match(const SetDescription& set, const ChecksumList& list) {
+// The names of a set's files as a list's lines are compared with them: in
+// composed form, and a path into the set's folder as the name in it.
+class SetNamesKeys {
+public:
+    explicit SetNamesKeys(const SetDescription& set)
+        : folder_(composedName(set.folder)), output_(composedName(set.outputName)) {
+        for (const PieceState& piece : set.pieces) {
+            pieces_.push_back(composedName(namePart(piece.path)));
+        }
+    }
+
+    std::string of(std::string_view listed) const {
+        std::string key = composedName(listed);
+        if (!folder_.empty() && key.size() > folder_.size() &&
+            key.compare(0, folder_.size(), folder_) == 0 &&
+            key.find('/', folder_.size()) == std::string::npos) {
+            key.erase(0, folder_.size());
+        }
+        return key;
+    }
+    const std::vector<std::string>& pieces() const { return pieces_; }
+    const std::string& output() const { return output_; }
+    bool isSetFile(const std::string& key) const {
+        return (!output_.empty() && key == output_) ||
+               std::find(pieces_.begin(), pieces_.end(), key) != pieces_.end();
+    }
+
+private:
+    std::string folder_;
+    std::string output_;
+    std::vector<std::string> pieces_;
+};
+
+// The line of a list for one file: the one whose name is the file's own
+// bytes, else the one that names it in another normal form. Two that name
+// it in other forms with different hashes say nothing sure of it.
+const ChecksumEntry* entryFor(const ChecksumList& list, const std::vector<std::string>& keys,
+                              const std::string& key, std::string_view name) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == key && list.entries[i].name == name) {
+            return &list.entries[i];
+        }
+    }
+    const ChecksumEntry* found = nullptr;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const ChecksumEntry& entry = list.entries[i];
+        if (keys[i] != key) {
+            continue;
+        }
+        if (found != nullptr && found->hex != entry.hex) {
+            throw BadChecksumFile("El fichero de comprobación " + list.path +
+                                      " nombra dos veces el fichero " + std::string(name) +
+                                      " (líneas " + std::to_string(found->line) + " y " +
+                                      std::to_string(entry.line) + ")",
+                                  list.path);
+        }
+        found = found != nullptr ? found : &entry;
+    }
+    return found;
+}
+
+// The lines of a list that are about this set, matched by file name. In a
+// list named after the set, "-" (what sha256sum writes for what it read
+// from its input) is the original.
+SetChecksums match(const SetDescription& set, const ChecksumList& list, bool namedAfterTheSet) {
+    const SetNamesKeys names(set);
+    std::vector<std::string> keys;
+    for (const ChecksumEntry& entry : list.entries) {
+        keys.push_back(names.of(entry.name));
+    }
     SetChecksums sums;
     sums.path = list.path;
     sums.kind = list.kind;
-    for (const PieceState& piece : set.pieces) {
-        const ChecksumEntry* entry = list.find(namePart(piece.path));
+    sums.namedAfterTheSet = namedAfterTheSet;
+    for (std::size_t i = 0; i < set.pieces.size(); ++i) {
+        const ChecksumEntry* entry =
+            entryFor(list, keys, names.pieces()[i], namePart(set.pieces[i].path));
         sums.pieceHex.push_back(entry ? entry->hex : std::string());
     }
-    if (!set.outputName.empty()) {
-        if (const ChecksumEntry* entry = list.find(set.outputName)) {
-            sums.wholeHex = entry->hex;
-        }
+    const ChecksumEntry* whole =
+        names.output().empty() ? nullptr : entryFor(list, keys, names.output(), set.outputName);
+    if (whole == nullptr && namedAfterTheSet) {
+        whole = entryFor(list, keys, "-", "-");
     }
-    for (const ChecksumEntry& entry : list.entries) {
-        const bool isPiece = std::any_of(
-            set.pieces.begin(), set.pieces.end(),
-            [&](const PieceState& piece) { return namePart(piece.path) == entry.name; });
-        if (!isPiece && entry.name != set.outputName) {
-            sums.otherNames.push_back(entry.name);
+    if (whole != nullptr) {
+        sums.wholeHex = whole->hex;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!names.isSetFile(keys[i]) && !(namedAfterTheSet && keys[i] == "-")) {
+            sums.otherNames.push_back(list.entries[i].name);
         }
     }
     return sums;
@@ -42,25 +113,14 @@ bool coversAnything(const SetChecksums& sums) {
     return !sums.wholeHex.empty() || sums.piecesListed() > 0;
 }
 
-// Whether a shared list that cannot be used is about the set: one of its
-// lines names one of the set's pieces or the original exactly. Only then
-// is it the set's problem; otherwise it is a list of other files. One that
-// cannot even be read may be about anything.
-bool mentions(const std::string& path, const SetDescription& set, ChecksumSyntax syntax) {
-    std::string text;
-    try {
-        File file = File::openExisting(path, OpenMode::ReadOnly);
-        text.resize(static_cast<std::size_t>(std::min(file.size(), kMaxChecksumFileBytes)));
-        file.readExact(text.data(), static_cast<std::int64_t>(text.size()));
-    } catch (const std::exception&) {
-        return true;
-    }
-    const std::vector<std::string> names = checksumLineNames(text, syntax);
-    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        return (!set.outputName.empty() && name == set.outputName) ||
-               std::any_of(set.pieces.begin(), set.pieces.end(),
-                           [&](const PieceState& piece) { return namePart(piece.path) == name; });
-    });
+// Whether a list that cannot be used is about the set: one of its lines
+// names one of the set's pieces or the original. Only then is it the set's
+// problem; otherwise it is a list of other files.
+bool mentions(std::string_view text, const SetDescription& set, ChecksumSyntax syntax) {
+    const SetNamesKeys names(set);
+    const std::vector<std::string> listed = checksumLineNames(text, syntax);
+    return std::any_of(listed.begin(), listed.end(),
+                       [&](const std::string& name) { return names.isSetFile(names.of(name)); });
 }
 
 bool equalNoCase(std::string_view a, std::string_view b) {
@@ -167,15 +227,150 @@ bool isPieceOf(const SetDescription& set, const std::string& path) {
                        [&](const PieceState& piece) { return piece.path == path; });
 }
 
-std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
-    const std::vector<std::string> folder = namesIn(set.folder);
+namespace {
+
+// A file beside the set read as a checksum list, and what it is to the set.
+struct ListReading {
+    enum class Is {
+        // It names one of the set's pieces or the original: `sums`.
+        TheSets,
+        // It names one of them, and cannot be used: `bad`.
+        Unusable,
+        // It names none of them.
+        OtherFiles,
+    };
+    Is is = Is::OtherFiles;
+    std::string path;
+    std::optional<SetChecksums> sums;
+    std::optional<BadChecksumFile> bad;
+    // The strength of its hash (0 the strongest), or kUncheckable.
+    std::size_t rank = 0;
+};
+
+constexpr std::size_t kUncheckable = ~std::size_t{0};
+
+// The place of a hash in the order of the extensions, strongest first.
+std::size_t rankOf(DigestKind kind) {
+    const auto extensions = checksumExtensions();
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        if (extensions[i].format.kind == kind) {
+            return i;
+        }
+    }
+    return kUncheckable;
+}
+
+// Reads a list's text as the format says, and judges it against the set.
+ListReading readingOf(const SetDescription& set, const std::string& path, const std::string& text,
+                      const SniffedList& format) {
+    ListReading reading;
+    reading.path = path;
+    const bool checkable = format.doubt == SniffedList::Doubt::None;
+    reading.rank = checkable ? rankOf(format.format.kind) : kUncheckable;
+    try {
+        if (!checkable) {
+            throw uncheckableList(path, format);
+        }
+        SetChecksums sums = match(set, parseChecksumText(text, format.format, path), false);
+        if (coversAnything(sums)) {
+            reading.is = ListReading::Is::TheSets;
+            reading.sums = std::move(sums);
+        }
+    } catch (const BadChecksumFile& bad) {
+        if (mentions(text, set, format.format.syntax)) {
+            reading.is = ListReading::Is::Unusable;
+            reading.bad = bad;
+        }
+    }
+    return reading;
+}
+
+// The text of a file that may be a checksum list, read once: none when it
+// is bigger than a list, no text or no list by its first lines, or cannot
+// be read.
+std::optional<std::string> listText(const std::string& path) {
+    const std::optional<std::int64_t> size = fileSize(path);
+    if (!size || *size > kMaxChecksumFileBytes) {
+        return std::nullopt;
+    }
+    try {
+        File file = File::openExisting(path, OpenMode::ReadOnly);
+        const std::int64_t length = file.size();
+        if (length > kMaxChecksumFileBytes) {
+            return std::nullopt;
+        }
+        // Most files show in their first bytes that they are no list.
+        constexpr std::int64_t kFirstBytes = 4096;
+        std::string text(static_cast<std::size_t>(length), '\0');
+        const std::int64_t first = std::min(length, kFirstBytes);
+        file.readExact(text.data(), first);
+        if (!mayBeChecksumList(std::string_view(text).substr(0, static_cast<std::size_t>(first)))) {
+            return std::nullopt;
+        }
+        file.readExact(text.data() + first, length - first);
+        return text;
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+}
+
+// At most one byte more than a list may have, so that a bigger one is told.
+std::string sharedListText(const std::string& path) {
+    File file = File::openExisting(path, OpenMode::ReadOnly);
+    std::string text(static_cast<std::size_t>(std::min(file.size(), kMaxChecksumFileBytes + 1)),
+                     '\0');
+    file.readExact(text.data(), static_cast<std::int64_t>(text.size()));
+    return text;
+}
+
+// Files beside a set that are never read as its lists: its pieces (a hex
+// set's "w.b2" is a piece, not a BLAKE2 list of "w"), its .crc and info
+// files, and Zelko's own hidden files.
+bool neverAList(const SetDescription& set, const std::string& name) {
+    const std::string path = set.folder + name;
+    return isPieceOf(set, path) || path == set.crcFile || path == set.infoFile ||
+           name.compare(0, 7, ".zelko-") == 0;
+}
+
+// Step 3: the shared lists and the files whose lines are checksum lines,
+// each read once. A list of a hash that cannot be checked goes among the
+// last.
+std::vector<ListReading> readLists(const SetDescription& set,
+                                   const std::vector<std::string>& folder) {
+    std::vector<ListReading> readings;
+    const std::vector<std::string> shared = sharedLists(set, folder);
+    for (const std::string& path : shared) {
+        if (!neverAList(set, namePart(path))) {
+            readings.push_back(
+                readingOf(set, path, sharedListText(path), {*checksumFormatOf(path), {}, {}}));
+        }
+    }
+    for (const std::string& name : folder) {
+        const std::string path = set.folder + name;
+        if (neverAList(set, name) || uncomputableChecksumAlgorithm(name) != nullptr ||
+            std::find(shared.begin(), shared.end(), path) != shared.end()) {
+            continue;
+        }
+        const std::optional<std::string> text = listText(path);
+        const std::optional<SniffedList> sniffed =
+            text ? sniffChecksumList(*text, name) : std::nullopt;
+        if (sniffed) {
+            readings.push_back(readingOf(set, path, *text, *sniffed));
+        }
+    }
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const ListReading& a, const ListReading& b) { return a.rank < b.rank; });
+    return readings;
+}
+
+// Step 1: the first list named after the set, if any.
+std::optional<SetChecksums> namedList(const SetDescription& set,
+                                      const std::vector<std::string>& folder) {
     for (const std::string& path : namedLists(set, folder)) {
         if (isPieceOf(set, path)) {
             continue;
         }
-        const ChecksumList list = readChecksumFile(path, *checksumFormatOf(path));
-        SetChecksums sums = match(set, list);
-        sums.namedAfterTheSet = true;
+        SetChecksums sums = match(set, readChecksumFile(path, *checksumFormatOf(path)), true);
         if (!coversAnything(sums)) {
             throw BadChecksumFile("El fichero de comprobación " + path +
                                       " no nombra ninguna parte de este juego ni el fichero " +
@@ -184,6 +379,53 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
         }
         return sums;
     }
+    return std::nullopt;
+}
+
+// Step 4: a list, by its name, of a hash this program cannot compute, is
+// not passed over as if there were none; a shared one only when it names
+// the set, else it is among the lists of other files.
+void refuseUncomputable(const SetDescription& set, const std::vector<std::string>& folder,
+                        std::vector<std::string>& otherLists) {
+    for (const std::string& name : folder) {
+        const char* algorithm = uncomputableChecksumAlgorithm(name);
+        if (algorithm == nullptr || neverAList(set, name)) {
+            continue;
+        }
+        const std::string path = set.folder + name;
+        const bool shared = name.find('.') == std::string::npos;
+        const bool named = !set.outputName.empty() && name.size() > set.outputName.size() &&
+                           name.compare(0, set.outputName.size(), set.outputName) == 0 &&
+                           name[set.outputName.size()] == '.' &&
+                           name.find('.', set.outputName.size() + 1) == std::string::npos;
+        if (named) {
+            throw uncomputableChecksumFile(path, algorithm);
+        }
+        if (shared) {
+            std::string text;
+            try {
+                text = sharedListText(path);
+            } catch (const std::exception&) {
+                // One that cannot be read may be about anything.
+                throw uncomputableChecksumFile(path, algorithm);
+            }
+            if (mentions(text, set, ChecksumSyntax::Coreutils)) {
+                throw uncomputableChecksumFile(path, algorithm);
+            }
+            otherLists.push_back(path);
+        }
+    }
+}
+
+}  // namespace
+
+ChecksumSearch searchSetChecksums(const SetDescription& set) {
+    const std::vector<std::string> folder = namesIn(set.folder);
+    ChecksumSearch search;
+    search.sums = namedList(set, folder);
+    if (search.sums) {
+        return search;
+    }
     // The set's reader has read its .crc file already.
     if (set.crcFile && set.crc32) {
         SetChecksums sums;
@@ -191,45 +433,35 @@ std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
         sums.kind = DigestKind::Crc32;
         sums.pieceHex.resize(set.pieces.size());
         sums.wholeHex = hex8(*set.crc32);
-        return sums;
+        search.sums = std::move(sums);
+        return search;
     }
-    for (const std::string& path : sharedLists(set, folder)) {
-        if (isPieceOf(set, path)) {
-            continue;
+    std::vector<ListReading> readings = readLists(set, folder);
+    for (ListReading& reading : readings) {
+        if (reading.rank == kUncheckable) {
+            break;
         }
-        const ChecksumFormat format = *checksumFormatOf(path);
-        try {
-            SetChecksums sums = match(set, readChecksumFile(path, format));
-            if (coversAnything(sums)) {
-                return sums;
-            }
-        } catch (const BadChecksumFile&) {
-            if (mentions(path, set, format.syntax)) {
-                throw;
-            }
+        if (reading.is == ListReading::Is::TheSets) {
+            search.sums = std::move(reading.sums);
+            return search;
+        }
+        if (reading.is == ListReading::Is::Unusable) {
+            throw *reading.bad;
         }
     }
-    // A list of a hash this program cannot compute is not passed over as if
-    // there were none.
-    for (const std::string& name : folder) {
-        const char* algorithm = uncomputableChecksumAlgorithm(name);
-        if (algorithm == nullptr) {
-            continue;
+    refuseUncomputable(set, folder, search.otherLists);
+    for (const ListReading& reading : readings) {
+        if (reading.is == ListReading::Is::Unusable) {
+            throw *reading.bad;
         }
-        const std::string path = set.folder + name;
-        if (isPieceOf(set, path)) {
-            continue;
-        }
-        const bool shared = name.find('.') == std::string::npos;
-        const bool named = !set.outputName.empty() && name.size() > set.outputName.size() &&
-                           name.compare(0, set.outputName.size(), set.outputName) == 0 &&
-                           name[set.outputName.size()] == '.' &&
-                           name.find('.', set.outputName.size() + 1) == std::string::npos;
-        if (named || (shared && mentions(path, set, ChecksumSyntax::Coreutils))) {
-            throw uncomputableChecksumFile(path, algorithm);
-        }
+        search.otherLists.push_back(reading.path);
     }
-    return std::nullopt;
+    std::sort(search.otherLists.begin(), search.otherLists.end());
+    return search;
+}
+
+std::optional<SetChecksums> findSetChecksums(const SetDescription& set) {
+    return searchSetChecksums(set).sums;
 }
 
 std::optional<std::string> listedButAbsent(const SetDescription& set,
@@ -237,10 +469,25 @@ std::optional<std::string> listedButAbsent(const SetDescription& set,
     if (!sums || !sums->namedAfterTheSet) {
         return std::nullopt;
     }
+    const SetNamesKeys names(set);
+    std::optional<std::vector<std::string>> folder;
     for (const std::string& other : sums->otherNames) {
-        if (!fileExists(set.folder + other)) {
-            return set.folder + other;
+        const std::string path = other.front() == '/' ? other : set.folder + other;
+        if (fileExists(path)) {
+            continue;
         }
+        // There under another normal form of its name.
+        const std::string key = names.of(other);
+        if (key.find('/') == std::string::npos) {
+            if (!folder) {
+                folder = namesIn(set.folder);
+            }
+            if (std::any_of(folder->begin(), folder->end(),
+                            [&](const std::string& name) { return composedName(name) == key; })) {
+                continue;
+            }
+        }
+        return path;
     }
     return std::nullopt;
 }

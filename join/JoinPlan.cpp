@@ -253,9 +253,12 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
         plan.checksMode_ = Verification::Mode::Skipped;
     } else {
         try {
-            plan.sums_ = findSetChecksums(set);
-            plan.checksMode_ =
-                plan.sums_ ? Verification::Mode::Checked : Verification::Mode::NoFile;
+            ChecksumSearch found = searchSetChecksums(set);
+            plan.sums_ = std::move(found.sums);
+            plan.otherLists_ = std::move(found.otherLists);
+            plan.checksMode_ = plan.sums_                 ? Verification::Mode::Checked
+                               : plan.otherLists_.empty() ? Verification::Mode::NoFile
+                                                          : Verification::Mode::OtherFiles;
         } catch (const BadChecksumFile& bad) {
             if (!questions.confirm({JoinQuestion::Kind::UnusableChecksums, bad.what(),
                                     join_texts::kAskJoinUnchecked})) {
@@ -335,9 +338,14 @@ bool JoinPlan::settleOutput(JoinQuestions& questions) {
     return true;
 }
 
-Verification verificationWith(const std::optional<SetChecksums>& sums, std::int64_t pieces) {
+Verification verificationWith(const std::optional<SetChecksums>& sums, std::int64_t pieces,
+                              const std::vector<std::string>& otherLists) {
     Verification v;
     v.pieces = pieces;
+    if (!sums && !otherLists.empty()) {
+        v.mode = Verification::Mode::OtherFiles;
+        v.otherLists = otherLists;
+    }
     if (sums) {
         v.mode = Verification::Mode::Checked;
         v.file = sums->path;
@@ -349,7 +357,8 @@ Verification verificationWith(const std::optional<SetChecksums>& sums, std::int6
 }
 
 Verification JoinPlan::verification() const {
-    Verification v = verificationWith(sums_, static_cast<std::int64_t>(set_.pieces.size()));
+    Verification v =
+        verificationWith(sums_, static_cast<std::int64_t>(set_.pieces.size()), otherLists_);
     v.mode = checksMode_;
     if (checksMode_ == Verification::Mode::Unusable) {
         v.file = unusableFile_;

@@ -58,6 +58,9 @@ struct Verification {
         Skipped,
         // The file found cannot be used; the user chose to join unchecked.
         Unusable,
+        // No checksum file of the set, and `otherLists` beside it, checksum
+        // lists that name none of its pieces nor the original.
+        OtherFiles,
     };
     Mode mode = Mode::NoFile;
     std::string file;
@@ -67,11 +70,14 @@ struct Verification {
     std::int64_t pieces = 0;
     // The file gives the whole original's hash.
     bool whole = false;
+    // OtherFiles: the lists, as paths.
+    std::vector<std::string> otherLists;
 };
 
 // The check a join makes with the checksum file found beside a set (none:
-// NoFile).
-Verification verificationWith(const std::optional<SetChecksums>& sums, std::int64_t pieces);
+// NoFile, or OtherFiles when lists of other files are there).
+Verification verificationWith(const std::optional<SetChecksums>& sums, std::int64_t pieces,
+                              const std::vector<std::string>& otherLists = {});
 
 // One join, decided before a byte moves: the set read once from the chosen
 // piece and checked whole, its checksum file found once, the output's name
@@ -133,6 +139,7 @@ private:
     std::vector<std::optional<FileStamp>> stamps_;
     std::vector<std::string> notices_;
     std::optional<SetChecksums> sums_;
+    std::vector<std::string> otherLists_;
     Verification::Mode checksMode_ = Verification::Mode::NoFile;
     std::string unusableFile_;
     std::string folder_;

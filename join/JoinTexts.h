@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "format/SetTexts.h"
 #include "join/JoinPlan.h"
@@ -121,6 +122,21 @@ inline std::string done(std::int64_t pieces, const std::string& output) {
 inline constexpr const char* kDeletionCancelled =
     "La operación se canceló cuando el fichero ya estaba juntado: no se ha borrado ninguna parte";
 
+// Checksum lists of other files: "A", "A y B", "A, B y C", "A, B, C y 2
+// ficheros más".
+inline std::string otherListsNamed(const std::vector<std::string>& lists) {
+    constexpr std::size_t kNamed = 3;
+    const std::size_t named = lists.size() > kNamed + 1 ? kNamed : lists.size();
+    std::string text;
+    for (std::size_t i = 0; i < named; ++i) {
+        text += (i == 0 ? "" : i + 1 == lists.size() ? " y " : ", ") + lists[i];
+    }
+    if (named < lists.size()) {
+        text += " y " + std::to_string(lists.size() - named) + " ficheros más";
+    }
+    return text;
+}
+
 // What a join checked, in one line: "Comprobado con FICHERO (SHA-256 de cada
 // parte)", or why it checked nothing; ahead, what it is going to check.
 inline std::string verification(const Verification& v, bool ahead = false) {
@@ -131,6 +147,10 @@ inline std::string verification(const Verification& v, bool ahead = false) {
             return "Sin comprobar (--sin-comprobar)";
         case Verification::Mode::Unusable:
             return "Sin comprobar: " + v.file + " no se puede usar";
+        case Verification::Mode::OtherFiles:
+            return "Sin comprobar: " + otherListsNamed(v.otherLists) +
+                   (v.otherLists.size() == 1 ? " no nombra " : " no nombran ") +
+                   (v.pieces == 1 ? "esta parte" : "estas partes");
         case Verification::Mode::Checked:
             break;
     }

@@ -957,6 +957,84 @@ TEST(CliChecksumTest, InfoChecksEachPieceAndJuntarNeedsAUsableFile) {
     EXPECT_EQ(runCli({"juntar", dir.file("f.bin003-3"), "--sin-comprobar"}, dir).exitCode, 0);
 }
 
+struct CliListCase : test::Labelled {
+    // Writes a list beside f.bin001-3 ... f.bin003-3 ($P), f.bin still
+    // there, and "otro", a file removed afterwards.
+    const char* writer;
+    // What info says of the list before the join; $D is the folder.
+    const char* info;
+    // With the second piece damaged, the join is refused naming it;
+    // otherwise it joins and says this.
+    const char* joined;
+};
+
+class CliLists : public ::testing::TestWithParam<CliListCase> {};
+
+// info says before a join what juntar checks with, or why it checks
+// nothing, for lists found by their lines as for those found by name.
+TEST_P(CliLists, InfoAndJuntarSayTheSame) {
+    const CliListCase& c = GetParam();
+    TempDir dir;
+    test::writeBytes(dir.file("f.bin"), test::patternBytes(2500));
+    ASSERT_EQ(runCli({"dividir", dir.file("f.bin"), "-t", "1000"}, dir).exitCode, 0);
+    std::string writer = c.writer;
+    writer.replace(writer.find("$P"), 2, "f.bin00?-3");
+    const std::string line =
+        "cd '" + dir.path() + "' && echo x > otro && " + writer + " && rm otro f.bin";
+    ASSERT_EQ(std::system(line.c_str()), 0) << line;
+    auto inFolder = [&](std::string text) {
+        for (auto at = text.find("$D"); at != std::string::npos; at = text.find("$D")) {
+            text.replace(at, 2, dir.dir());
+        }
+        return text;
+    };
+    const CliOutcome info = runCli({"info", dir.file("f.bin001-3")}, dir);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find(inFolder(c.info)), std::string::npos) << info.out;
+    if (c.joined == nullptr) {
+        auto piece = test::readBytes(dir.file("f.bin002-3"));
+        piece[100] ^= 4;
+        test::writeBytes(dir.file("f.bin002-3"), piece);
+        const CliOutcome join = runCli({"juntar", dir.file("f.bin001-3")}, dir);
+        EXPECT_EQ(join.exitCode, 1);
+        EXPECT_EQ(join.err.find("zelko-cli: La parte número 2 (fichero: " + dir.file("f.bin002-3") +
+                                ") está dañada: su suma de comprobación no coincide\n"),
+                  0U)
+            << join.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("f.bin")));
+        return;
+    }
+    const CliOutcome join = runCli({"juntar", dir.file("f.bin001-3")}, dir);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(join.err, "3 ficheros juntados correctamente en " + dir.file("f.bin") + "\n" +
+                            inFolder(c.joined) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CliLists,
+    ::testing::Values(
+        CliListCase{"ChecksumsOfThePieces", "sha256sum $P > CHECKSUMS",
+                    "Fichero de comprobación: $DCHECKSUMS (SHA-256 para las 3 partes)\nAl juntar "
+                    "se comprobará con $DCHECKSUMS (SHA-256 de cada parte)\n",
+                    nullptr},
+        CliListCase{"Utf16ListOfTheOriginal",
+                    "true $P && md5sum f.bin | (printf '\\377\\376'; iconv -f UTF-8 -t "
+                    "UTF-16LE) > MD5SUMS.txt",
+                    "Al juntar se comprobará con $DMD5SUMS.txt (MD5 del fichero completo)\n",
+                    "Comprobado con $DMD5SUMS.txt (MD5 del fichero completo)"},
+        CliListCase{"HashdeepOfThePieces", "hashdeep -b $P > f.bin.hashdeep",
+                    "Al juntar se comprobará con $Df.bin.hashdeep (SHA-256 de cada parte)\n",
+                    nullptr},
+        CliListCase{"AListOfOtherFiles", "true $P && sha256sum otro > CHECKSUMS",
+                    "Fichero de comprobación: ninguno\nSin comprobar: $DCHECKSUMS no nombra "
+                    "estas partes\n",
+                    "Sin comprobar: $DCHECKSUMS no nombra estas partes"},
+        CliListCase{"TwoListsOfOtherFiles",
+                    "true $P && cksfv -b otro > otro.sfv && sha1sum otro > SHA1SUMS",
+                    "Sin comprobar: $DSHA1SUMS y $Dotro.sfv no nombran estas partes\n",
+                    "Sin comprobar: $DSHA1SUMS y $Dotro.sfv no nombran estas partes"}),
+    test::byLabel);
+
 }  // namespace
 }  // namespace zelko
 

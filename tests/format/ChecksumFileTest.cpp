@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,238 @@ INSTANTIATE_TEST_SUITE_P(
                 "El fichero de comprobación /d/f.sfv ocupa más de 1 MiB: Zelko lee como mucho 1 "
                 "MiB de un fichero de comprobación, y este no puede ser una lista de partes"}),
     test::byLabel);
+
+// Text as Windows tools write it: UTF-16 code units after a byte order mark.
+std::string utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+struct EncodingCase : test::Labelled {
+    std::u16string text;
+    bool bigEndian;
+    std::vector<std::string> names;
+};
+
+class ChecksumTextEncodings : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ChecksumTextEncodings, AreReadAsTheirByteOrderMarkSays) {
+    const EncodingCase& c = GetParam();
+    const std::string bytes = utf16(c.text, c.bigEndian);
+    const ChecksumList list = parseChecksumText(bytes, kMd5, "/d/f");
+    ASSERT_EQ(list.entries.size(), c.names.size());
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+        EXPECT_EQ(list.entries[i].name, c.names[i]) << i;
+        EXPECT_EQ(list.entries[i].hex, kHash32) << i;
+    }
+    EXPECT_EQ(checksumLineNames(bytes, ChecksumSyntax::Coreutils), c.names);
+    // What no UTF-16 decodes (a lone surrogate, an odd byte) is no text.
+    const std::string notText =
+        "El fichero de comprobación /d/f no es un fichero de texto: no "
+        "se puede usar para comprobar las partes";
+    for (const std::string& bad : {utf16(c.text + u"\xD800"
+                                                  u"b\n",
+                                         c.bigEndian),
+                                   bytes + "x"}) {
+        try {
+            parseChecksumText(bad, kMd5, "/d/f");
+            ADD_FAILURE() << "accepted";
+        } catch (const BadChecksumFile& e) {
+            EXPECT_EQ(std::string(e.what()), notText);
+        }
+    }
+}
+
+const std::u16string kHash32Units = u"900150983cd24fb0d6963f7d28e17f72";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ChecksumTextEncodings,
+    ::testing::Values(
+        EncodingCase{"LittleEndian",
+                     kHash32Units + u"  caf\u00e9.001\r\n" + kHash32Units + u" *dos\r\n",
+                     false,
+                     {"caf\xC3\xA9.001", "dos"}},
+        EncodingCase{"BigEndian", kHash32Units + u"  caf\u00e9.001\n", true, {"caf\xC3\xA9.001"}},
+        // A character outside the first plane comes as two code units.
+        EncodingCase{"SurrogatePair",
+                     u"MD5 (clave\U0001D11E.002) = " + kHash32Units + u"\n",
+                     false,
+                     {"clave\xF0\x9D\x84\x9E.002"}}),
+    test::byLabel);
+
+const std::string kHashdeep =
+    "%%%% HASHDEEP-1.0\n"
+    "%%%% size,md5,sha256,filename\n"
+    "## Invoked from: /d\n"
+    "## # hashdeep -b uno 'dos,tres'\n"
+    "## \n"
+    "1000," +
+    kHash32 + "," + kHash64 + ",uno\n3," + kHash32 + "," + kHash64 + ",dos,tres\n";
+
+TEST(HashdeepListTest, TakesTheColumnOfTheHashAsked) {
+    for (const ChecksumFormat format :
+         {ChecksumFormat{ChecksumSyntax::Hashdeep, DigestKind::Md5},
+          ChecksumFormat{ChecksumSyntax::Hashdeep, DigestKind::Sha256}}) {
+        const ChecksumList list = parseChecksumText(kHashdeep, format, "/d/f");
+        ASSERT_EQ(list.entries.size(), 2U);
+        const std::string& hex = format.kind == DigestKind::Md5 ? kHash32 : kHash64;
+        EXPECT_EQ(list.entries[0].name, "uno");
+        EXPECT_EQ(list.entries[0].hex, hex);
+        EXPECT_EQ(list.entries[0].line, 6);
+        EXPECT_EQ(list.entries[1].name, "dos,tres");
+        EXPECT_EQ(list.entries[1].hex, hex);
+    }
+    EXPECT_EQ(checksumLineNames(kHashdeep, ChecksumSyntax::Hashdeep),
+              (std::vector<std::string>{"uno", "dos,tres"}));
+    // Two lists written one after the other into a file, their columns apart.
+    const std::string twice =
+        kHashdeep + "%%%% HASHDEEP-1.0\n%%%% size,sha256,filename\n5," + kHash64 + ",cuatro\n";
+    const ChecksumList list =
+        parseChecksumText(twice, {ChecksumSyntax::Hashdeep, DigestKind::Sha256}, "/d/f");
+    ASSERT_EQ(list.entries.size(), 3U);
+    EXPECT_EQ(list.entries[2].name, "cuatro");
+    EXPECT_EQ(list.entries[2].hex, kHash64);
+
+    const struct {
+        const char* label;
+        std::string text;
+        DigestKind kind;
+        std::string message;
+    } bad[] = {
+        {"NoColumnOfTheHash", kHashdeep, DigestKind::Sha1,
+         "La cabecera del fichero de comprobación /d/f no tiene una columna de sumas SHA-1"},
+        {"NoHeader", "1000," + kHash32 + ",uno\n", DigestKind::Md5,
+         "La línea 1 del fichero de comprobación /d/f no tiene la forma de una suma de "
+         "comprobación: «1000,900150983cd24fb0d6963f7d28e17f72,uno»"},
+        {"ShortHash", "%%%% HASHDEEP-1.0\n%%%% size,md5,filename\n1,abc,uno\n", DigestKind::Md5,
+         "La línea 3 del fichero de comprobación /d/f tiene una suma de 3 cifras, y una suma MD5 "
+         "tiene 32"},
+        {"SizeNoNumber", "%%%% HASHDEEP-1.0\n%%%% size,md5,filename\nx," + kHash32 + ",uno\n",
+         DigestKind::Md5,
+         "La línea 3 del fichero de comprobación /d/f no tiene la forma de una suma de "
+         "comprobación: «x,900150983cd24fb0d6963f7d28e17f72,uno»"},
+    };
+    for (const auto& c : bad) {
+        try {
+            parseChecksumText(c.text, {ChecksumSyntax::Hashdeep, c.kind}, "/d/f");
+            ADD_FAILURE() << c.label << ": accepted";
+        } catch (const BadChecksumFile& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.label;
+        }
+    }
+}
+
+struct SniffCase : test::Labelled {
+    std::string text;
+    const char* fileName;
+    // None: no checksum list.
+    std::optional<ChecksumFormat> format;
+    SniffedList::Doubt doubt = SniffedList::Doubt::None;
+    const char* algorithm = "";
+};
+
+class ListsByTheirLines : public ::testing::TestWithParam<SniffCase> {};
+
+TEST_P(ListsByTheirLines, GiveTheirFormat) {
+    const SniffCase& c = GetParam();
+    const std::optional<SniffedList> sniffed = sniffChecksumList(c.text, c.fileName);
+    ASSERT_EQ(sniffed.has_value(), c.format.has_value());
+    if (!sniffed) {
+        return;
+    }
+    EXPECT_EQ(sniffed->doubt, c.doubt);
+    EXPECT_EQ(sniffed->format.syntax, c.format->syntax);
+    if (c.doubt == SniffedList::Doubt::None) {
+        EXPECT_EQ(sniffed->format.kind, c.format->kind);
+    }
+    EXPECT_EQ(sniffed->algorithm, c.algorithm);
+}
+
+constexpr ChecksumFormat kSha1{ChecksumSyntax::Coreutils, DigestKind::Sha1};
+constexpr ChecksumFormat kCrcLines{ChecksumSyntax::Coreutils, DigestKind::Crc32};
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ListsByTheirLines,
+    ::testing::Values(
+        SniffCase{"Sha256ByLength", "\n" + kHash64 + "  datos.001\n", "CHECKSUMS", kSha256},
+        SniffCase{"Md5ByLength", "# comentario\n" + kHash32 + " *datos.001\n", "x.sum", kMd5},
+        SniffCase{"Sha1ByLength", std::string(40, 'a') + "  d\n", "hashes", kSha1},
+        SniffCase{"Crc32ByLength", "3610a686  a.001\n", "a.crc32", kCrcLines},
+        SniffCase{"TheNameBeforeTheLength", kHash64 + "  d\n", "BASE.md5", kMd5},
+        SniffCase{"TheNameUnderTxt", kHash32 + "  d\n", "SHA1SUMS.txt", kSha1},
+        SniffCase{"TheTagBeforeTheName", "MD5 (d) = " + kHash32 + "\n", "SHA256SUMS.txt", kMd5},
+        SniffCase{"Sha512ByItsName", std::string(128, 'a') + "  d\n", "lista.sha512.txt", kSha512},
+        SniffCase{"Blake2bByItsName", std::string(128, 'a') + "  d\n", "sumas-blake2.txt",
+                  kBlake2b},
+        SniffCase{"SixtyFourBytesOfNoName", std::string(128, 'a') + "  d\n", "CHECKSUMS", kSha512,
+                  SniffedList::Doubt::SameLength},
+        SniffCase{"Sha3Tagged", "SHA3-256 (d) = " + kHash64 + "\n", "CHECKSUMS", kSha256,
+                  SniffedList::Doubt::Uncomputable, "SHA3-256"},
+        SniffCase{"SfvAfterItsComments", "; cksfv\n;\ndeadbeef 3610A686\n", "lista", kSfv},
+        SniffCase{"SfvLine", "datos.001 3610A686\r\n", "lista", kSfv},
+        SniffCase{"Hashdeep", kHashdeep, "x.hashdeep",
+                  ChecksumFormat{ChecksumSyntax::Hashdeep, DigestKind::Sha256}},
+        SniffCase{"HashdeepMd5AndSha1",
+                  "%%%% HASHDEEP-1.0\n%%%% size,md5,sha1,filename\n1," + kHash32 + "," +
+                      std::string(40, 'a') + ",d\n",
+                  "lista", ChecksumFormat{ChecksumSyntax::Hashdeep, DigestKind::Sha1}},
+        SniffCase{"HashdeepTiger",
+                  "%%%% HASHDEEP-1.0\n%%%% size,tiger,filename\n1," + std::string(48, 'a') + ",d\n",
+                  "lista", ChecksumFormat{ChecksumSyntax::Hashdeep, DigestKind::Sha256},
+                  SniffedList::Doubt::Uncomputable, "Tiger"},
+        SniffCase{"Utf16", utf16(u"3610a686  a.001\r\n", false), "lista", kCrcLines},
+        SniffCase{"Prose", "Estas son las notas.\n" + kHash64 + "  d\n", "LEEME", std::nullopt},
+        SniffCase{"AHashOfNoKnownLength", std::string(48, 'a') + "  d\n", "lista", std::nullopt},
+        SniffCase{"AnUnknownTag", "RMD160 (d) = " + std::string(40, 'a') + "\n", "lista",
+                  std::nullopt},
+        SniffCase{"OnlyComments", "# nada\n; nada\n\n", "lista", std::nullopt},
+        SniffCase{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "foto", std::nullopt},
+        SniffCase{"Json", "{\"a\": 1}\n", "datos.json", std::nullopt}),
+    test::byLabel);
+
+TEST(ListsByTheirLines, TheFirstBytesOfAListMayBeCutAnywhere) {
+    const std::string list = "; cksfv\n" + std::string(5000, ';') + "\nuno 3610A686\n";
+    for (const std::size_t cut : {std::size_t{3}, std::size_t{4096}}) {
+        EXPECT_TRUE(mayBeChecksumList(std::string_view(list).substr(0, cut))) << cut;
+    }
+    const std::string wide = utf16(u"3610a686  caf\u00e9\n", true);
+    for (std::size_t cut = 0; cut <= wide.size(); ++cut) {
+        EXPECT_TRUE(mayBeChecksumList(std::string_view(wide).substr(0, cut))) << cut;
+    }
+    // What is none is told from its first line, or its first bytes.
+    for (const std::string& other :
+         {std::string("Notas de la versi\xC3\xB3n 2\nm\xC3\xA1s"), std::string("{\"a\": 1}\n"),
+          std::string("\x89PNG\r\n\x1a\n\0\0", 10)}) {
+        EXPECT_FALSE(mayBeChecksumList(other)) << other;
+    }
+}
+
+TEST(ComposedNameTest, NamesCompareInComposedForm) {
+    const struct {
+        const char* name;
+        const char* composed;
+    } cases[] = {
+        {"cafe\xCC\x81.bin.001", "caf\xC3\xA9.bin.001"},
+        {"caf\xC3\xA9.bin.001", "caf\xC3\xA9.bin.001"},
+        {"A\xCC\x8A"
+         "ngstr\xC3\xB6m",
+         "\xC3\x85ngstr\xC3\xB6m"},
+        // Bytes of no UTF-8 (Latin-1) stay as they are.
+        {"caf\xE9"
+         "e\xCC\x81",
+         "caf\xE9"
+         "e\xCC\x81"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(composedName(c.name), c.composed) << c.name;
+    }
+}
 
 TEST(ChecksumFileReadTest, ReadsAtMostTheLimit) {
     TempDir dir;

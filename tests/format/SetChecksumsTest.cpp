@@ -130,7 +130,49 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"Sha256SumsMixedCase", "sha256sum $P", "Sha256Sums", DigestKind::Sha256},
         ListCase{"Sha224Sums", "sha224sum $P", "SHA224SUMS", DigestKind::Sha224},
         ListCase{"Sha1SumsLowercase", "sha1sum --tag $P", "sha1sums", DigestKind::Sha1},
-        ListCase{"Md5SumsOneSpace", "rhash -p '%{md5} %p\\n' $P", "MD5SUMS", DigestKind::Md5}),
+        ListCase{"Md5SumsOneSpace", "rhash -p '%{md5} %p\\n' $P", "MD5SUMS", DigestKind::Md5},
+        // Found by their lines, under any name.
+        ListCase{"Sha256SumsTxt", "sha256sum $P", "SHA256SUMS.txt", DigestKind::Sha256},
+        ListCase{"Sha256sumsTxtTagged", "sha256sum --tag $P", "sha256sums.txt", DigestKind::Sha256},
+        ListCase{"Checksums", "sha256sum $P", "CHECKSUMS", DigestKind::Sha256},
+        ListCase{"ChecksumsOfSha1", "sha1sum $P", "CHECKSUMS", DigestKind::Sha1},
+        ListCase{"ChecksumsDotSha256", "sha256sum -b $P", "CHECKSUMS.sha256", DigestKind::Sha256},
+        ListCase{"NameDotSum", "md5sum $P", "datos.bin.sum", DigestKind::Md5},
+        ListCase{"NameSha256Txt", "sha256sum $P", "datos.bin.sha256.txt", DigestKind::Sha256},
+        ListCase{"BaseMd5OfOriginal", "md5sum datos.bin", "datos.md5", DigestKind::Md5, false},
+        ListCase{"BaseSha256", "sha256sum $P", "datos.sha256", DigestKind::Sha256},
+        ListCase{"BaseSha512Txt", "sha512sum $P", "datos.sha512.txt", DigestKind::Sha512},
+        ListCase{"B2ByItsName", "b2sum $P", "sumas.blake2", DigestKind::Blake2b512},
+        ListCase{"Hashdeep", "hashdeep -b $P", "datos.bin.hashdeep", DigestKind::Sha256},
+        ListCase{"HashdeepPaths", "hashdeep $P", "datos.bin.hashdeep", DigestKind::Sha256},
+        ListCase{"HashdeepMd5Sha1Relative", "hashdeep -c md5,sha1 -l $P", "hashdeep.txt",
+                 DigestKind::Sha1},
+        ListCase{"HashdeepOfOriginal", "hashdeep -b datos.bin", "datos.bin.hashdeep",
+                 DigestKind::Sha256, false},
+        ListCase{"Md5deep", "md5deep -b $P", "md5.txt", DigestKind::Md5},
+        ListCase{"Sha256deepPaths", "sha256deep $P", "lista", DigestKind::Sha256},
+        ListCase{"RhashSimpleCrc32", "rhash --simple $P", "datos.bin.crc32", DigestKind::Crc32},
+        ListCase{"RhashSfvUnderAnotherName", "rhash --sfv $P", "comprobacion.txt",
+                 DigestKind::Crc32},
+        ListCase{"CksfvUnderAnotherName", "cksfv -b $P", "datos.bin.crc.txt", DigestKind::Crc32},
+        // As Windows and macOS tools write them.
+        ListCase{"Utf16LittleEndianShared",
+                 "sha256sum $P | (printf '\\377\\376'; iconv -f UTF-8 -t UTF-16LE)", "SHA256SUMS",
+                 DigestKind::Sha256},
+        ListCase{"Utf16BigEndianNamed",
+                 "md5sum $P | (printf '\\376\\377'; iconv -f UTF-8 -t UTF-16BE)", "datos.bin.md5",
+                 DigestKind::Md5},
+        ListCase{"Utf16LittleEndianByLines",
+                 "cksfv -b $P | (printf '\\377\\376'; iconv -f UTF-8 -t UTF-16LE)", "sumas.txt",
+                 DigestKind::Crc32},
+        ListCase{"Utf16HashdeepByLines",
+                 "hashdeep -b $P | (printf '\\377\\376'; iconv -f UTF-8 -t UTF-16LE)",
+                 "datos.bin.hashdeep", DigestKind::Sha256},
+        ListCase{"Utf8ByteOrderMarkByLines", "(printf '\\357\\273\\277'; sha1sum $P)", "CHECKSUMS",
+                 DigestKind::Sha1},
+        // What sha256sum writes of its input, in a list named after the set.
+        ListCase{"StandardInputNamed", "sha256sum < datos.bin", "datos.bin.sha256",
+                 DigestKind::Sha256, false}),
     test::byLabel);
 
 // The tools themselves accept the one-space lines read above.
@@ -187,7 +229,147 @@ INSTANTIATE_TEST_SUITE_P(
                        "md5sums"},
         PreferenceCase{"ComputableBeforeUncomputable",
                        {"echo x > datos.bin.sha3", "md5sum datos.bin > MD5SUMS"},
-                       "MD5SUMS"}),
+                       "MD5SUMS"},
+        PreferenceCase{"StrongestByLinesFirst",
+                       {"md5sum datos.bin > a.txt", "sha512sum datos.bin > z.sha512.txt"},
+                       "z.sha512.txt"},
+        PreferenceCase{"StrongerByLinesBeforeASharedName",
+                       {"md5sum datos.bin > MD5SUMS", "sha256sum datos.bin > CHECKSUMS"},
+                       "CHECKSUMS"},
+        PreferenceCase{
+            "AListOfOtherFilesByLinesIsPassedOver",
+            {"echo x > otro && sha512sum otro > CHECKSUMS && rm otro", "md5sum datos.bin > sumas"},
+            "sumas"},
+        // 128 digits of no telling name may be SHA-512 or BLAKE2b.
+        PreferenceCase{"CheckableBeforeUncheckable",
+                       {"b2sum datos.bin > CHECKSUMS", "md5sum datos.bin > sumas.txt"},
+                       "sumas.txt"}),
+    test::byLabel);
+
+struct OtherListsCase : test::Labelled {
+    // Run where "otro" is a file beside the set, removed afterwards.
+    std::vector<std::string> writers;
+    // The lists of other files, in name order.
+    std::vector<std::string> lists;
+};
+
+class ListsOfOtherFiles : public SplitSet, public ::testing::WithParamInterface<OtherListsCase> {};
+
+// Lists beside the set, by their names or their lines, that name none of
+// its files are told, and files that are no lists are not.
+TEST_P(ListsOfOtherFiles, AreToldWhenTheSetHasNone) {
+    std::vector<std::string> writers{"echo x > otro"};
+    writers.insert(writers.end(), GetParam().writers.begin(), GetParam().writers.end());
+    writers.emplace_back("rm otro");
+    makeSet(writers);
+    const ChecksumSearch search = searchSetChecksums(set);
+    EXPECT_FALSE(search.sums);
+    std::vector<std::string> expected;
+    for (const std::string& list : GetParam().lists) {
+        expected.push_back(dir.file(list));
+    }
+    EXPECT_EQ(search.otherLists, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListsOfOtherFiles,
+    ::testing::Values(
+        OtherListsCase{"ByTheirLines", {"sha256sum otro > CHECKSUMS"}, {"CHECKSUMS"}},
+        OtherListsCase{"NamedAfterAnotherFile", {"sha256sum otro > otro.sha256"}, {"otro.sha256"}},
+        // A shared list's name says it is one, whatever its lines.
+        OtherListsCase{"SharedNameOfAnotherHash", {"md5sum otro > SHA256SUMS"}, {"SHA256SUMS"}},
+        OtherListsCase{
+            "SharedNameOfAHashZelkoCannotCompute", {"echo 'aaaa  otro' > B3SUMS"}, {"B3SUMS"}},
+        OtherListsCase{"HashdeepAndSfv",
+                       {"hashdeep -b otro > otro.hashdeep", "cksfv -b otro > sumas"},
+                       {"otro.hashdeep", "sumas"}},
+        OtherListsCase{"NotesAndPicturesAreNoLists",
+                       {"echo 'Notas de la versión' > LEEME",
+                        "head -c 3000 /dev/urandom > foto.jpg", "sha1sum otro > sumas.txt"},
+                       {"sumas.txt"}}),
+    test::byLabel);
+
+// Names in other normal forms than the files' are the same names: a file
+// beside the pieces under another form is there, and two lines that name
+// one piece in two other forms with different hashes say nothing sure.
+TEST_F(SplitSet, NamesInOtherNormalFormsAreTheFilesNames) {
+    // "notas é.txt", decomposed in the list and composed on disk.
+    makeSet({std::string("sha256sum ") + kPieces +
+             " > datos.bin.sha256 && echo x > 'notas \xC3\xA9.txt' && "
+             "printf '%s  notas e\\314\\201.txt\\n' $(printf %064d 0) >> datos.bin.sha256"});
+    EXPECT_EQ(listedButAbsent(set, findSetChecksums(set)), std::nullopt);
+    shell(dir, "printf '%s  falta e\\314\\201.txt\\n' $(printf %064d 0) >> datos.bin.sha256");
+    EXPECT_EQ(listedButAbsent(set, findSetChecksums(set)), dir.file("falta e\xCC\x81.txt"));
+
+    // "ệ.001": e, dot below and circumflex, in either order.
+    TempDir other;
+    const std::string piece = "\xE1\xBB\x87.001";
+    test::writeSlices(other, test::patternBytes(1500), 1000, {piece, "\xE1\xBB\x87.002"});
+    const SetDescription accented = formatFor(other.file(piece)).describe(other.file(piece));
+    for (const bool sameHash : {true, false}) {
+        SCOPED_TRACE(sameHash);
+        shell(other,
+              std::string("printf '%s  e\\314\\243\\314\\202.001\\n%s  "
+                          "e\\314\\202\\314\\243.001\\n' ") +
+                  "$(sha256sum < '" + piece + "' | cut -c1-64) " +
+                  (sameHash ? "$(sha256sum < '" + piece + "' | cut -c1-64)" : "$(printf %064d 0)") +
+                  " > SHA256SUMS");
+        if (sameHash) {
+            const auto sums = findSetChecksums(accented);
+            ASSERT_TRUE(sums);
+            EXPECT_EQ(SetVerifier::checkPieces(accented, *sums, OpenMode::ReadOnly, false),
+                      (std::vector<V>{V::Good, V::NotListed}));
+            continue;
+        }
+        try {
+            findSetChecksums(accented);
+            ADD_FAILURE() << "not refused";
+        } catch (const BadChecksumFile& bad) {
+            EXPECT_EQ(std::string(bad.what()),
+                      "El fichero de comprobación " + other.file("SHA256SUMS") +
+                          " nombra dos veces el fichero " + piece + " (líneas 1 y 2)");
+        }
+    }
+}
+
+struct UncheckableCase : test::Labelled {
+    std::string writer;
+    const char* list;
+    // The hash named, or null for 128 digits of no telling name.
+    const char* algorithm;
+};
+
+class UncheckableListsByTheirLines : public SplitSet,
+                                     public ::testing::WithParamInterface<UncheckableCase> {};
+
+// A list found by its lines that names the set, of a hash that cannot be
+// checked, stops the join as one that cannot be used.
+TEST_P(UncheckableListsByTheirLines, AreRefusedNamingWhy) {
+    const UncheckableCase& c = GetParam();
+    std::string writer = c.writer;
+    writer.replace(writer.find("$P"), 2, kPieces);
+    makeSet({writer + " > '" + c.list + "'"});
+    const std::string path = dir.file(c.list);
+    try {
+        findSetChecksums(set);
+        FAIL() << "not refused";
+    } catch (const BadChecksumFile& bad) {
+        EXPECT_EQ(bad.path(), path);
+        EXPECT_EQ(std::string(bad.what()),
+                  c.algorithm ? uncomputableChecksumFile(path, c.algorithm).what()
+                              : "El fichero de comprobación " + path +
+                                    " tiene sumas de 128 cifras sin nombre de algoritmo, que "
+                                    "pueden ser SHA-512 o BLAKE2b-512: no se sabe con cuál "
+                                    "comprobar las partes");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, UncheckableListsByTheirLines,
+    ::testing::Values(
+        UncheckableCase{"RhashSha3", "rhash --sha3-256 --bsd $P", "CHECKSUMS", "SHA3-256"},
+        UncheckableCase{"HashdeepTiger", "hashdeep -c tiger -b $P", "datos.bin.hashdeep", "Tiger"},
+        UncheckableCase{"B2sumOfNoTellingName", "b2sum $P", "CHECKSUMS", nullptr}),
     test::byLabel);
 
 struct SharedListCase : test::Labelled {

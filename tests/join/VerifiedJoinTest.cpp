@@ -81,10 +81,10 @@ protected:
         std::filesystem::remove(dir.file("datos.bin"));
     }
 
-    std::string join(bool deletePieces = false) {
+    JoinResult join(bool deletePieces = false) {
         test::JoinSetup setup = test::JoinSetup().fromTerminal();
         setup.deletePieces = deletePieces;
-        return test::join(first, setup).output;
+        return test::join(first, setup);
     }
 
     TempDir dir;
@@ -93,8 +93,11 @@ protected:
 };
 
 TEST_P(VerifiedJoin, IntactSetJoinsByteExact) {
-    const std::string output = join();
-    EXPECT_EQ(test::readBytes(output), data);
+    const JoinResult result = join();
+    EXPECT_EQ(test::readBytes(result.output), data);
+    const std::string said = join_texts::verification(result.verification);
+    EXPECT_EQ(said.rfind("Comprobado con " + dir.file(GetParam().checksumFile) + " (", 0), 0U)
+        << said;
 }
 
 TEST_P(VerifiedJoin, AFlippedByteNamesThePieceAndLeavesEverythingAsItWas) {
@@ -166,7 +169,170 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"NumberedTotalCommanderCrc", "numbered", kCrcWriter, "datos.crc", false},
         VerifyCase{"LettersCksfv", "letters", "cksfv -b $P > datos.bin.sfv", "datos.bin.sfv", true},
         VerifyCase{"LettersSha256sumsTagged", "letters",
-                   "sha256sum --tag datos.bin $P > SHA256SUMS", "SHA256SUMS", true}),
+                   "sha256sum --tag datos.bin $P > SHA256SUMS", "SHA256SUMS", true},
+        // Lists found by their lines, under the names they go by.
+        VerifyCase{"NumberedSha256SumsTxt", "numbered", "sha256sum $P > SHA256SUMS.txt",
+                   "SHA256SUMS.txt", true},
+        VerifyCase{"LettersSha256sumsTxt", "letters", "sha256sum --tag $P > sha256sums.txt",
+                   "sha256sums.txt", true},
+        VerifyCase{"OwnChecksums", "own", "sha256sum $P > CHECKSUMS", "CHECKSUMS", true},
+        VerifyCase{"HachaChecksumsSha256", "hacha", "sha256sum $P > CHECKSUMS.sha256",
+                   "CHECKSUMS.sha256", true},
+        VerifyCase{"NumberedNameSum", "numbered", "md5sum $P > datos.bin.sum", "datos.bin.sum",
+                   true},
+        VerifyCase{"LettersNameSha256Txt", "letters", "sha256sum $P > datos.bin.sha256.txt",
+                   "datos.bin.sha256.txt", true},
+        VerifyCase{"OwnBaseMd5OfOriginal", "own", "md5sum datos.bin > datos.md5 && true $P",
+                   "datos.md5", false},
+        VerifyCase{"NumberedBaseSha256", "numbered", "sha256sum $P > datos.sha256", "datos.sha256",
+                   true},
+        VerifyCase{"NumberedHashdeep", "numbered", "hashdeep -b $P > datos.bin.hashdeep",
+                   "datos.bin.hashdeep", true},
+        VerifyCase{"HachaHashdeepPaths", "hacha", "hashdeep $P > datos.bin.hashdeep",
+                   "datos.bin.hashdeep", true},
+        VerifyCase{"LettersHashdeepOfOriginal", "letters",
+                   "hashdeep -c md5 -b datos.bin > datos.bin.hashdeep && true $P",
+                   "datos.bin.hashdeep", false},
+        VerifyCase{"OwnMd5deep", "own", "md5deep -b $P > md5.txt", "md5.txt", true},
+        VerifyCase{"NumberedRhashSfvUnderAnotherName", "numbered", "rhash --sfv $P > sumas.txt",
+                   "sumas.txt", true},
+        VerifyCase{"LettersRhashSimpleCrc32", "letters", "rhash --simple $P > datos.bin.crc32",
+                   "datos.bin.crc32", true},
+        // As Windows and macOS tools write them.
+        VerifyCase{"NumberedUtf16LittleEndianShared", "numbered",
+                   "sha256sum $P | (printf '\\377\\376'; iconv -f UTF-8 -t UTF-16LE) > SHA256SUMS",
+                   "SHA256SUMS", true},
+        VerifyCase{"OwnUtf16BigEndianNamed", "own",
+                   "sha1sum $P | (printf '\\376\\377'; iconv -f UTF-8 -t UTF-16BE) > "
+                   "datos.bin.sha1",
+                   "datos.bin.sha1", true},
+        VerifyCase{"LettersUtf16SfvByLines", "letters",
+                   "cksfv -b $P | (printf '\\377\\376'; iconv -f UTF-8 -t UTF-16LE) > lista.txt",
+                   "lista.txt", true},
+        VerifyCase{"HachaUtf8ByteOrderMarkByLines", "hacha",
+                   "(printf '\\357\\273\\277'; sha256sum $P) > CHECKSUMS", "CHECKSUMS", true},
+        // sha256sum < datos.bin, in a list named after the set.
+        VerifyCase{"OwnStandardInputNamed", "own",
+                   "sha256sum < datos.bin > datos.bin.sha256 && true $P", "datos.bin.sha256",
+                   false}),
+    test::byLabel);
+
+struct NormalFormCase : test::Labelled {
+    // The pieces' names decomposed ("e" and an accent, as macOS writes
+    // them), else composed ("é", as Linux and Windows do); the list's in
+    // the other form.
+    bool decomposedPieces;
+    // The tool that writes the list, given the pieces.
+    const char* tool;
+    // The list's name; $F the original's name in the pieces' form.
+    const char* list;
+};
+
+// The other form of every name the list holds, as Python's unicodedata
+// makes it.
+constexpr const char* kToDecomposed =
+    " | python3 -c \"import sys, unicodedata; "
+    "sys.stdout.write(unicodedata.normalize('NFD', sys.stdin.read()))\"";
+constexpr const char* kToComposed =
+    " | python3 -c \"import sys, unicodedata; "
+    "sys.stdout.write(unicodedata.normalize('NFC', sys.stdin.read()))\"";
+
+class NamesInAnotherNormalForm : public ::testing::TestWithParam<NormalFormCase> {
+protected:
+    void SetUp() override {
+        const NormalFormCase& c = GetParam();
+        const std::string stem = c.decomposedPieces ? "cafe\xCC\x81.bin" : "caf\xC3\xA9.bin";
+        data = test::patternBytes(kDataSize, 5);
+        pieces = test::writeSlices(dir, data, kPieceSize,
+                                   {stem + ".001", stem + ".002", stem + ".003", stem + ".004"});
+        test::writeBytes(dir.file(stem), data);
+        std::string name = c.list;
+        if (const auto at = name.find("$F"); at != std::string::npos) {
+            name.replace(at, 2, stem);
+        }
+        list = dir.file(name);
+        shell(dir, std::string(c.tool) + " '" + stem + "'.00?" +
+                       (c.decomposedPieces ? kToComposed : kToDecomposed) + " > '" + name + "'");
+        std::filesystem::remove(dir.file(stem));
+    }
+    TempDir dir;
+    std::vector<char> data;
+    std::vector<std::string> pieces;
+    std::string list;
+};
+
+TEST_P(NamesInAnotherNormalForm, NameThePiecesAndTellADamagedOne) {
+    const JoinResult result = test::join(pieces[1], test::JoinSetup().fromTerminal());
+    EXPECT_EQ(test::readBytes(result.output), data);
+    EXPECT_EQ(join_texts::verification(result.verification),
+              "Comprobado con " + list + " (SHA-256 de cada parte)");
+    std::filesystem::remove(result.output);
+    auto bytes = test::readBytes(pieces[2]);
+    bytes[9] ^= 0x01;
+    test::writeBytes(pieces[2], bytes);
+    try {
+        test::join(pieces[0], test::JoinSetup().fromTerminal());
+        FAIL() << "joined a damaged set";
+    } catch (const Refusal& refusal) {
+        EXPECT_EQ(std::string(refusal.what()), join_texts::damagedPiece(3, pieces[2]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, NamesInAnotherNormalForm,
+    ::testing::Values(
+        NormalFormCase{"DecomposedListOfComposedPieces", false, "sha256sum", "SHA256SUMS"},
+        NormalFormCase{"ComposedListOfDecomposedPieces", true, "sha256sum", "CHECKSUMS"},
+        NormalFormCase{"DecomposedNamedListOfComposedPieces", false, "sha256sum", "$F.sha256"},
+        NormalFormCase{"ComposedHashdeepOfDecomposedPieces", true, "hashdeep -c sha256 -b",
+                       "lista.hashdeep"}),
+    test::byLabel);
+
+struct OtherListsJoinCase : test::Labelled {
+    // Writes lists of "otro", a file beside the set removed afterwards.
+    const char* writers;
+    // What the result says; $D is the folder.
+    std::string said;
+};
+
+class JoinBesideListsOfOtherFiles : public ::testing::TestWithParam<OtherListsJoinCase> {};
+
+// Lists beside a set that name none of its files check nothing, and the
+// result says which they are, as the window and the terminal show it.
+TEST_P(JoinBesideListsOfOtherFiles, AreNamedInTheResult) {
+    TempDir dir;
+    const auto data = test::patternBytes(kDataSize, 9);
+    const auto pieces = test::writeOwnSet(dir, "datos.bin", data, kPieceSize);
+    shell(dir, std::string("echo x > otro && ") + GetParam().writers + " && rm otro");
+    std::string said = GetParam().said;
+    for (auto at = said.find("$D"); at != std::string::npos; at = said.find("$D")) {
+        said.replace(at, 2, dir.dir());
+    }
+    for (const bool window : {true, false}) {
+        test::JoinSetup setup;
+        if (!window) {
+            setup.fromTerminal();
+        }
+        const JoinResult result = test::join(pieces[1], setup);
+        EXPECT_EQ(test::readBytes(result.output), data);
+        EXPECT_EQ(join_texts::verification(result.verification), said) << window;
+        std::filesystem::remove(result.output);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, JoinBesideListsOfOtherFiles,
+    ::testing::Values(
+        OtherListsJoinCase{"ByTheirLines", "sha256sum otro > CHECKSUMS",
+                           "Sin comprobar: $DCHECKSUMS no nombra estas partes"},
+        OtherListsJoinCase{"SharedName", "md5sum otro > MD5SUMS",
+                           "Sin comprobar: $DMD5SUMS no nombra estas partes"},
+        OtherListsJoinCase{
+            "Two", "hashdeep -b otro > otro.hashdeep && sha1sum otro > SHA1SUMS.txt",
+            "Sin comprobar: $DSHA1SUMS.txt y $Dotro.hashdeep no nombran estas partes"},
+        OtherListsJoinCase{"Five", "for n in a b c d e; do cksfv -b otro > $n.sfv; done",
+                           "Sin comprobar: $Da.sfv, $Db.sfv, $Dc.sfv y 2 ficheros más no nombran "
+                           "estas partes"}),
     test::byLabel);
 
 class BadChecksumFileTest : public ::testing::Test {
