@@ -113,9 +113,9 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     set.outputName = chosen->name;
 
     // Every piece of the set in the folder, by number, its name in any
-    // letter case (as FAT and exFAT media leave it). Where two names give
-    // the same number in other widths (.001 and .0001), the chosen piece's
-    // width wins; in the same width, nothing tells which is the piece.
+    // letter case (as FAT and exFAT media leave it). Two names that give
+    // the same number (.002 and .0002, or two spellings) leave nothing to
+    // tell which is the piece: the set is refused with both named.
     const std::string stem = foldCase(chosen->name);
     std::map<std::int64_t, std::pair<std::string, size_t>> found;
     for (const std::string& fileName : namesIn(set.folder)) {
@@ -123,14 +123,14 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
         if (!piece || foldCase(piece->name) != stem) {
             continue;
         }
-        auto [at, inserted] = found.try_emplace(piece->number, fileName, piece->digits);
-        if (!inserted && piece->digits == at->second.second) {
-            throw Refusal(set_texts::twoSpellings(piece->number, set.folder + at->second.first,
-                                                  set.folder + fileName),
+        const auto [at, inserted] = found.try_emplace(piece->number, fileName, piece->digits);
+        if (!inserted) {
+            const std::string one = set.folder + at->second.first;
+            const std::string other = set.folder + fileName;
+            throw Refusal(piece->digits == at->second.second
+                              ? set_texts::twoSpellings(piece->number, one, other)
+                              : set_texts::twoWidths(piece->number, one, other),
                           set_texts::kMoveUnexplained);
-        }
-        if (!inserted && piece->digits == chosen->digits) {
-            at->second = {fileName, piece->digits};
         }
     }
     // The chosen piece is there even if the folder could not be listed.

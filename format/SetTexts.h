@@ -37,6 +37,13 @@ inline std::string twoSpellings(std::int64_t number, const std::string& one,
            "cuál es la parte";
 }
 
+// The same number written with more digits (v.002 and v.0002).
+inline std::string twoWidths(std::int64_t number, const std::string& one,
+                             const std::string& other) {
+    return "Hay dos ficheros para la parte número " + std::to_string(number) + " (" + one + " y " +
+           other + "), con el número escrito con otras cifras: no se puede saber cuál es la parte";
+}
+
 inline std::string caseVariant(const std::string& path) {
     return "Hay un fichero cuyo nombre solo se distingue de los de las partes por mayúsculas y "
            "minúsculas (fichero: " +
