@@ -330,7 +330,7 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
         // other files.
         TerminalProgress progress(common.drawProgress());
         lock.emplace(set.folder, splitStemOf(set), SetLock::Mode::Shared,
-                     waitingIn(set.folder, progress), true);
+                     waitingIn(set.folder, progress), SetLock::Use::OnlyReads);
         set = readSet(chosen);
     } catch (...) {
         // A set a killed run left hidden is not found: say why.

@@ -45,8 +45,9 @@ bool isOwnTemporary(const std::string& path, const RunRecord::Temporary& tempora
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         return false;
     }
-    return !temporary.inode || (static_cast<std::uint64_t>(st.st_dev) == *temporary.device &&
-                                static_cast<std::uint64_t>(st.st_ino) == *temporary.inode);
+    return !temporary.created ||
+           *temporary.created == FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                                              static_cast<std::uint64_t>(st.st_ino)};
 }
 
 void removeIfThere(const std::string& path) {

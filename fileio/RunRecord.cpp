@@ -134,9 +134,8 @@ public:
             // Pieces are created on several threads: the line of an
             // announced file, not always the last one.
             for (auto& temporary : record_.temporaries) {
-                if (temporary.number == number && !temporary.inode) {
-                    temporary.device = device;
-                    temporary.inode = inode;
+                if (temporary.number == number && !temporary.created) {
+                    temporary.created = FileIdentity{device, inode};
                     return true;
                 }
             }
@@ -204,8 +203,9 @@ std::string RunRecord::text() const {
     std::string text = headerLine();
     for (const auto& temporary : temporaries) {
         text += temporaryLine(temporary.number);
-        if (temporary.inode) {
-            text += createdLine(temporary.number, temporary.device.value_or(0), *temporary.inode);
+        if (temporary.created) {
+            text +=
+                createdLine(temporary.number, temporary.created->device, temporary.created->inode);
         }
     }
     for (const auto& file : newFiles) {

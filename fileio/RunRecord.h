@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/FileSystem.h"
+
 namespace zelko {
 
 // What identifies one file on disk, as lstat sees it: a file put in its
@@ -51,9 +53,8 @@ struct RunRecord {
 
     struct Temporary {
         std::int64_t number = 0;
-        // Where the `c` line made it.
-        std::optional<std::uint64_t> device;
-        std::optional<std::uint64_t> inode;
+        // The file the `c` line says it made.
+        std::optional<FileIdentity> created;
         bool operator==(const Temporary&) const = default;
     };
     struct NewFile {

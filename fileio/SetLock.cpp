@@ -58,8 +58,8 @@ std::string SetLock::fileName(const std::string& name) {
 }
 
 SetLock::SetLock(const std::string& folder, const std::string& name, Mode mode,
-                 const std::function<void()>& waiting, bool readerOnly)
-    : path_(folder + fileName(name)), mode_(mode) {
+                 const std::function<void()>& waiting, Use use)
+    : path_(folder + fileName(name)), mode_(mode), use_(use) {
     const std::string where = folder.empty() ? std::string("./") : folder;
     for (;;) {
         bool created = false;
@@ -70,7 +70,7 @@ SetLock::SetLock(const std::string& folder, const std::string& name, Mode mode,
                 continue;
             }
             created = fd >= 0;
-            if (fd < 0 && readerOnly && cannotCreate(errno)) {
+            if (fd < 0 && use != Use::Writes && cannotCreate(errno)) {
                 return;
             }
             if (fd < 0) {
@@ -126,6 +126,7 @@ SetLock::SetLock(const std::string& folder, const std::string& name, Mode mode,
             continue;
         }
         fd_ = fd;
+        created_ = created;
         return;
     }
 }
@@ -136,9 +137,11 @@ SetLock::~SetLock() {
     }
     // Removed only by the last holder, while it holds the file alone, so
     // that a run waiting on this file looks again and takes a new one. A
-    // reader that another reader still shares it with leaves it.
+    // reader that another reader still shares it with leaves it, and a
+    // command that only reads leaves one it did not make.
+    const bool mayRemove = use_ != Use::OnlyReads || created_;
     struct stat st;
-    if ((mode_ == Mode::Exclusive || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) &&
+    if (mayRemove && (mode_ == Mode::Exclusive || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) &&
         ::fstat(fd_, &st) == 0 && sameFile(path_, st)) {
         removeFile(path_);
     }

@@ -140,6 +140,7 @@ std::optional<std::string> unescape(std::string_view name) {
     return out;
 }
 
+// A name a list gives a hash by (a tag, a hashdeep column) and the hash.
 struct Tag {
     std::string_view text;
     DigestKind kind;
@@ -413,13 +414,9 @@ std::optional<std::string> utf8Text(std::string_view bytes, bool whole) {
     return text;
 }
 
-// A hash that hashdeep lists in a column of its own.
-struct HashdeepColumn {
-    std::string_view name;
-    DigestKind kind;
-};
-// Strongest first, as a list's columns are chosen.
-constexpr HashdeepColumn kHashdeepColumns[] = {
+// The hashes hashdeep lists in columns of their own, strongest first, as a
+// list's columns are chosen.
+constexpr Tag kHashdeepColumns[] = {
     {"sha256", DigestKind::Sha256},
     {"sha1", DigestKind::Sha1},
     {"md5", DigestKind::Md5},
@@ -498,7 +495,7 @@ void forEachHashdeepLine(std::string_view text, DigestKind kind, const Take& tak
                 for (std::size_t i = 0; i < columns.size(); ++i) {
                     const auto known =
                         std::find_if(std::begin(kHashdeepColumns), std::end(kHashdeepColumns),
-                                     [&](const HashdeepColumn& c) { return c.name == columns[i]; });
+                                     [&](const Tag& c) { return c.text == columns[i]; });
                     if (known != std::end(kHashdeepColumns) && known->kind == kind) {
                         column = i;
                     }
@@ -811,8 +808,8 @@ std::optional<SniffedList> sniffLine(std::string_view line, std::string_view fil
 // computes, else the first it does not. None for columns of no hash.
 std::optional<SniffedList> sniffHashdeep(std::string_view columnsLine) {
     const std::vector<std::string_view> columns = hashdeepColumns(columnsLine);
-    for (const HashdeepColumn& known : kHashdeepColumns) {
-        if (std::find(columns.begin(), columns.end(), known.name) != columns.end()) {
+    for (const Tag& known : kHashdeepColumns) {
+        if (std::find(columns.begin(), columns.end(), known.text) != columns.end()) {
             return SniffedList{{ChecksumSyntax::Hashdeep, known.kind}, {}, {}};
         }
     }

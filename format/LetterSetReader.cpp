@@ -1,7 +1,5 @@
 #include "format/LetterSetReader.h"
 
-#include "format/LetterCase.h"
-
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -11,6 +9,7 @@
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
 #include "format/ContentEnd.h"
+#include "format/LetterCase.h"
 #include "format/PieceSizes.h"
 #include "format/SetTexts.h"
 #include "state/Refusal.h"

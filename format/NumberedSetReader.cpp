@@ -49,9 +49,10 @@ std::optional<NumberedName> parseNumbered(const std::string& fileName) {
 // Total Commander cuts "video.mkv" into "video.001", ... beside "video.crc";
 // else BASE.crc (STEM without its last extension) when it names STEM.
 std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& folder,
-                                                           const std::string& stem) {
+                                                           const std::string& stem,
+                                                           const std::vector<std::string>& names) {
     // In any letter case, as the pieces' own names are.
-    const CaseFamily family(namesIn(folder));
+    const CaseFamily family(names);
     for (const std::string& name : family.spellings(stem + ".crc")) {
         if (auto crc = CrcFile::read(folder + name)) {
             return std::make_pair(folder + name, *crc);
@@ -118,7 +119,8 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     // tell which is the piece: the set is refused with both named.
     const std::string stem = foldCase(chosen->name);
     std::map<std::int64_t, std::pair<std::string, size_t>> found;
-    for (const std::string& fileName : namesIn(set.folder)) {
+    const std::vector<std::string> names = namesIn(set.folder);
+    for (const std::string& fileName : names) {
         const auto piece = parseNumbered(fileName);
         if (!piece || foldCase(piece->name) != stem) {
             continue;
@@ -177,7 +179,7 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     listPieces(set, last - first + 1, pieceOf);
 
     set.endKnown = false;
-    if (auto crc = findCrcFile(set.folder, chosen->name)) {
+    if (auto crc = findCrcFile(set.folder, chosen->name, names)) {
         set.crcFile = crc->first;
         set.crc32 = crc->second.crc32;
         if (std::string name = crc->second.outputName(); !name.empty()) {

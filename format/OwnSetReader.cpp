@@ -1,10 +1,11 @@
 #include "format/OwnSetReader.h"
 
-#include "format/LetterCase.h"
+#include <algorithm>
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
+#include "format/LetterCase.h"
 #include "format/OwnPieceName.h"
 #include "format/PieceSizes.h"
 #include "format/SetTexts.h"
@@ -66,16 +67,18 @@ bool OwnSetReader::looksLikePieceName(const std::string& name) {
     return countAfter || numberBefore;
 }
 
-SetDescription OwnSetReader::describeSet(const std::string& folder, const std::string& stem,
-                                         std::int64_t count) {
+namespace {
+
+// The set as the folder's names (listed once by the caller) show it.
+SetDescription describeAmong(const std::string& folder, const std::string& stem, std::int64_t count,
+                             const std::vector<std::string>& folderNames) {
     SetDescription set;
     set.kind = SetKind::Own;
     set.folder = folder;
     set.outputName = stem;
     // Each piece in any letter case, as FAT and exFAT media leave names;
     // two spellings of one piece name cannot be told apart.
-    const CaseFamily family(namesIn(folder));
-    std::vector<std::string> spelt;
+    const CaseFamily family(folderNames);
     listPieces(set, count, [&](std::int64_t number) {
         const std::string name = ownPieceName(stem, number, count);
         const std::vector<std::string>& names = family.spellings(name);
@@ -85,15 +88,13 @@ SetDescription OwnSetReader::describeSet(const std::string& folder, const std::s
         }
         return folder + (names.empty() ? name : names.front());
     });
-    for (const PieceState& piece : set.pieces) {
-        const std::string name = namePart(piece.path);
-        if (piece.present && name != ownPieceName(stem, piece.number, count)) {
-            spelt.push_back(name);
-        }
-    }
-    if (!spelt.empty()) {
+    const bool mixed =
+        std::any_of(set.pieces.begin(), set.pieces.end(), [&](const PieceState& piece) {
+            return piece.present && namePart(piece.path) != ownPieceName(stem, piece.number, count);
+        });
+    if (mixed) {
         // Read the same from any piece: named as its first piece is.
-        if (const auto first = parseName(namePart(set.pieces.front().path))) {
+        if (const auto first = OwnSetReader::parseName(namePart(set.pieces.front().path))) {
             set.outputName = first->stem;
         }
         std::string names;
@@ -106,6 +107,13 @@ SetDescription OwnSetReader::describeSet(const std::string& folder, const std::s
     return set;
 }
 
+}  // namespace
+
+SetDescription OwnSetReader::describeSet(const std::string& folder, const std::string& stem,
+                                         std::int64_t count) {
+    return describeAmong(folder, stem, count, namesIn(folder));
+}
+
 bool OwnSetReader::recognises(const std::string& chosenPath) const {
     return parseName(namePart(chosenPath)).has_value();
 }
@@ -116,10 +124,12 @@ SetDescription OwnSetReader::describe(const std::string& chosenPath) const {
     if (!parts) {
         throw Refusal(set_texts::kNotOwn);
     }
-    SetDescription set = describeSet(directoryPart(chosenPath), parts->stem, parts->count);
+    const std::string folder = directoryPart(chosenPath);
+    const std::vector<std::string> names = namesIn(folder);
+    SetDescription set = describeAmong(folder, parts->stem, parts->count, names);
     // Pieces of an earlier split of the same file into another count.
     // (Listed for the set doctor; they are never joined nor deleted.)
-    for (const std::string& name : namesIn(set.folder)) {
+    for (const std::string& name : names) {
         const auto other = parseName(name);
         if (other && foldCase(other->stem) == foldCase(parts->stem) &&
             other->count != parts->count) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <tuple>
 
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
@@ -110,27 +111,26 @@ void JoinRun::guardOutput() {
     // so that two joins the other way round never wait for each other.
     // A folder that cannot be told apart from the other could be the same
     // one: two locks on one file would wait for each other for ever.
-    auto identity = [](const std::string& folder) {
+    // A lock is told by its folder's identity and its file's name.
+    auto keyOf = [](const std::string& folder, const std::string& name) {
         const auto id = fileIdentity(folder.empty() ? "." : folder);
         if (!id) {
             throw IoError(IoError::Op::Open, errno, folder.empty() ? "./" : folder);
         }
-        return *id;
+        return std::make_tuple(id->device, id->inode, SetLock::fileName(name));
     };
-    const FileIdentity piecesId = identity(pieces);
-    const FileIdentity outputId = identity(folder_);
-    const bool oneLock =
-        piecesId == outputId && SetLock::fileName(stem) == SetLock::fileName(namePart(output_));
-    const bool piecesFirst = piecesId.device < outputId.device ||
-                             (piecesId.device == outputId.device &&
-                              (piecesId.inode < outputId.inode ||
-                               (piecesId.inode == outputId.inode &&
-                                SetLock::fileName(stem) <= SetLock::fileName(namePart(output_)))));
+    const auto piecesKey = keyOf(pieces, stem);
+    const auto outputKey = keyOf(folder_, namePart(output_));
+    const bool oneLock = piecesKey == outputKey;
+    const bool piecesFirst = piecesKey <= outputKey;
     const SetLock::Mode mode =
         oneLock || plan_.deletePieces() ? SetLock::Mode::Exclusive : SetLock::Mode::Shared;
     // Pieces in a folder this user may not add files to are read without
     // the lock, unless the output goes there too.
-    auto lockPieces = [&] { piecesLock_.emplace(pieces, stem, mode, waitIn(pieces), !oneLock); };
+    auto lockPieces = [&] {
+        piecesLock_.emplace(pieces, stem, mode, waitIn(pieces),
+                            oneLock ? SetLock::Use::Writes : SetLock::Use::ReadsPieces);
+    };
     // One run at a time writes this name here, from this check to the
     // rename; the temporary is named in the guard's record, so that a run
     // that is killed leaves nothing the next one does not remove.

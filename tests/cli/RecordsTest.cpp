@@ -62,7 +62,7 @@ RunRecord recordRemoving(const std::string& folder, const std::string& final,
     record.folderDevice = st.st_dev;
     record.folderInode = st.st_ino;
     record.setName = "f";
-    record.temporaries = {{1, std::nullopt, std::nullopt}};
+    record.temporaries = {{1, std::nullopt}};
     record.older = {{final, stampAt(stampedFrom).value_or(FileStamp{}), 1, FileStamp{}}};
     record.swapping = true;
     return record;
@@ -235,6 +235,17 @@ TEST(PlantedRecordsTest, AnotherSetsLockStaysWhileItIsHeld) {
         runCli(args, f.dir);
         EXPECT_TRUE(std::filesystem::exists(held.path())) << args[0];
     }
+}
+
+// A lock file a killed run left: info, which only reads, leaves it as it
+// found it (the next split or join clears it).
+TEST(PlantedRecordsTest, InfoLeavesALockFileItDidNotMake) {
+    Folder f;
+    writeText(f.dir.file(SetLock::fileName("f")), "");
+    const test::FolderSnapshot before = test::snapshotOf(f.dir.path());
+    EXPECT_EQ(runCli({"info", f.dir.file("f002-3")}, f.dir).exitCode, 0);
+    const test::FolderSnapshot after = test::snapshotOf(f.dir.path());
+    EXPECT_TRUE(before == after) << test::differences(before, after);
 }
 
 // In a shared folder with the sticky bit (as /tmp), one user's record never

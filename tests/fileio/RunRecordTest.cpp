@@ -17,7 +17,8 @@ RunRecord sample() {
     record.folderDevice = 2049;
     record.folderInode = 131;
     record.setName = "vídeo 1.mkv";
-    record.temporaries = {{1, 2049, 77}, {2, std::nullopt, std::nullopt}, {3, 2049, 79}};
+    record.temporaries = {
+        {1, FileIdentity{2049, 77}}, {2, std::nullopt}, {3, FileIdentity{2049, 79}}};
     record.newFiles = {{1, "vídeo 1.mkv.001", {2049, 77, 1000, 1000, 5, 6}}};
     record.older = {{"vídeo 1.mkv.002", {2049, 50, 1000, 900, 3, 4}, 3, {2049, 79, 1000, 0, 7, 8}}};
     record.swapping = true;
