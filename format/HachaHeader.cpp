@@ -29,8 +29,8 @@ bool expect(std::string_view bytes, size_t& pos, std::string_view what) {
     return true;
 }
 
-// Plain decimal digits, more than 0, inside 64 bits.
-std::optional<std::int64_t> positiveNumber(std::string_view digits) {
+// Plain decimal digits inside 64 bits.
+std::optional<std::int64_t> number(std::string_view digits) {
     if (digits.empty()) {
         return std::nullopt;
     }
@@ -41,7 +41,7 @@ std::optional<std::int64_t> positiveNumber(std::string_view digits) {
             return std::nullopt;
         }
     }
-    return value > 0 ? std::optional<std::int64_t>(value) : std::nullopt;
+    return value;
 }
 
 // The name decides where the join writes: it must be one plain name, and
@@ -95,9 +95,10 @@ std::optional<HachaHeader> HachaHeader::parse(std::string_view bytes, std::int64
         return std::nullopt;
     }
     HachaHeader header;
-    auto totalSize = positiveNumber(*total);
-    auto pieceSize = positiveNumber(*piece);
-    if (!totalSize || !pieceSize || static_cast<std::int64_t>(pos) > fileSize) {
+    // A total of 0 is an empty original: HOZ writes its header alone.
+    auto totalSize = number(*total);
+    auto pieceSize = number(*piece);
+    if (!totalSize || !pieceSize || *pieceSize == 0 || static_cast<std::int64_t>(pos) > fileSize) {
         return std::nullopt;
     }
     // Last: only a header that is whole is refused for its name.

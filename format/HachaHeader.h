@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +21,10 @@ struct HachaHeader {
     // Where the data starts in the first piece: the header's length.
     std::int64_t dataOffset = 0;
 
+    // An empty original still has its first piece, the header alone.
     std::int64_t pieceCount() const {
-        return totalSize / pieceSize + (totalSize % pieceSize != 0 ? 1 : 0);
+        return std::max<std::int64_t>(1,
+                                      totalSize / pieceSize + (totalSize % pieceSize != 0 ? 1 : 0));
     }
 
     // Longest header read: a name of any real file system plus two numbers.

@@ -47,7 +47,26 @@ SetDescription HachaSetReader::describeSet(const std::string& firstPiece,
     });
     set.pieces[0].dataOffset = header.dataOffset;
     settlePieceSizes(set, header.pieceSize);
+    if (auto empty = emptyTrailingPiece(set, header, ownName)) {
+        set.notes.push_back(set_texts::emptyTrailingPiece(*empty));
+    }
     return set;
+}
+
+std::optional<std::string> HachaSetReader::emptyTrailingPiece(const SetDescription& set,
+                                                              const HachaHeader& header,
+                                                              const std::string& ownName) {
+    // HOZ cuts an exact multiple of the piece size into one piece more,
+    // empty: "big.bin" of 3 MiB in 1 MiB pieces gives .0, .1, .2 and an
+    // empty .3.
+    if (header.totalSize == 0 || header.totalSize % header.pieceSize != 0) {
+        return std::nullopt;
+    }
+    const std::string path = set.folder + ownName + "." + std::to_string(header.pieceCount());
+    if (fileSize(path) == std::optional<std::int64_t>(0)) {
+        return path;
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -137,9 +156,12 @@ SetDescription HachaSetReader::describe(const std::string& chosenPath) const {
     if (first != chosenPath) {
         const bool listed = std::any_of(set.pieces.begin(), set.pieces.end(),
                                         [&](const PieceState& p) { return p.path == chosenPath; });
-        if (!listed && set.unlisted == 0) {
+        const std::string ownName = namePart(first).substr(0, namePart(first).size() - 2);
+        const HachaHeader header = readHeader(first, OpenMode::ReadOnly);
+        if (!listed && set.unlisted == 0 &&
+            emptyTrailingPiece(set, header, ownName) != chosenPath) {
             throw Refusal(set_texts::extraPiece(chosenPath, first, set.pieceCount),
-                          set_texts::kRestore);
+                          set_texts::kMoveExtraPiece);
         }
     }
     return set;

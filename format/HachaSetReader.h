@@ -24,6 +24,13 @@ public:
     // then under the header's; the output takes the header's name.
     static SetDescription describeSet(const std::string& firstPiece, const HachaHeader& header);
 
+    // The empty piece past a set whose size is an exact multiple of its
+    // piece size, as HOZ writes one (NAME.N after NAME.0 .. NAME.N-1),
+    // when it is there: left out of the set, and no stray.
+    static std::optional<std::string> emptyTrailingPiece(const SetDescription& set,
+                                                         const HachaHeader& header,
+                                                         const std::string& ownName);
+
     // The first piece of the set a chosen piece belongs to: the chosen ".0"
     // itself; for a later piece NAME.k, the NAME.0 beside it that starts
     // like a Hacha header, else the ".0" of any Hacha header in the folder

@@ -44,18 +44,30 @@ std::optional<NumberedName> parseNumbered(const std::string& fileName) {
     return NumberedName{fileName.substr(0, dot), number, digits.size()};
 }
 
+// A Total Commander-style .crc file beside a set, and whether it is the
+// set's own by its name.
+struct FoundCrc {
+    std::string path;
+    CrcFile crc;
+    // False for BASE.crc naming another original: Double Commander and
+    // Total Commander both name the file after the original less its
+    // extension, so "peli.avi" and "peli.mkv" cut in one folder share
+    // "peli.crc".
+    bool named = true;
+};
+
 // The Total Commander .crc file of the set, if one lies beside it: STEM.crc
 // (STEM the pieces' name before ".001") whatever original it names, as
 // Total Commander cuts "video.mkv" into "video.001", ... beside "video.crc";
-// else BASE.crc (STEM without its last extension) when it names STEM.
-std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& folder,
-                                                           const std::string& stem,
-                                                           const std::vector<std::string>& names) {
+// else BASE.crc (STEM without its last extension), which is the set's when
+// it names STEM and another file's when it names another.
+std::optional<FoundCrc> findCrcFile(const std::string& folder, const std::string& stem,
+                                    const std::vector<std::string>& names) {
     // In any letter case, as the pieces' own names are.
     const CaseFamily family(names);
     for (const std::string& name : family.spellings(stem + ".crc")) {
         if (auto crc = CrcFile::read(folder + name)) {
-            return std::make_pair(folder + name, *crc);
+            return FoundCrc{folder + name, *crc};
         }
     }
     const std::string extension = extensionPart(stem);
@@ -64,11 +76,34 @@ std::optional<std::pair<std::string, CrcFile>> findCrcFile(const std::string& fo
     }
     const std::string base = stem.substr(0, stem.size() - extension.size());
     for (const std::string& name : family.spellings(base + ".crc")) {
-        if (auto crc = CrcFile::read(folder + name); crc && crc->describes(stem)) {
-            return std::make_pair(folder + name, *crc);
+        if (auto crc = CrcFile::read(folder + name)) {
+            return FoundCrc{folder + name, *crc, crc->describes(stem)};
         }
     }
     return std::nullopt;
+}
+
+// Whether a stated size ends the set inside a piece that holds more, with
+// every piece before it whole: the pieces are a regular cut of another
+// size, so the .crc file is another original's that shares the base name
+// (a damaged piece is short, or makes the pieces irregular).
+bool endsInsideAWholePiece(const SetDescription& set, std::int64_t stated) {
+    const auto pieceSize = inferPieceSize(set);
+    if (!pieceSize || *pieceSize <= 0 || stated < 0) {
+        return false;
+    }
+    const std::int64_t count = std::max<std::int64_t>(1, (stated + *pieceSize - 1) / *pieceSize);
+    const std::int64_t rest = stated - (count - 1) * *pieceSize;
+    if (count > static_cast<std::int64_t>(set.pieces.size()) || rest >= *pieceSize) {
+        return false;
+    }
+    for (std::int64_t i = 0; i < count; ++i) {
+        const PieceState& piece = set.pieces[static_cast<size_t>(i)];
+        if (!piece.present || (i + 1 < count && piece.size != *pieceSize)) {
+            return false;
+        }
+    }
+    return set.pieces[static_cast<size_t>(count - 1)].size > rest;
 }
 
 // Whether the folder holds names that make the set a split-style one, read
@@ -179,16 +214,25 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     listPieces(set, last - first + 1, pieceOf);
 
     set.endKnown = false;
-    if (auto crc = findCrcFile(set.folder, chosen->name, names)) {
-        set.crcFile = crc->first;
-        set.crc32 = crc->second.crc32;
-        if (std::string name = crc->second.outputName(); !name.empty()) {
-            set.outputName = name;
+    if (auto found = findCrcFile(set.folder, chosen->name, names)) {
+        if (found->named && !endsInsideAWholePiece(set, *found->crc.size)) {
+            set.crcFile = found->path;
+            set.crc32 = found->crc.crc32;
+            if (std::string name = found->crc.outputName(); !name.empty()) {
+                set.outputName = name;
+            }
+            // The stated size fixes the count: pieces past it are strays,
+            // and pieces short of it are missing.
+            applyStatedTotal(set, *found->crc.size, pieceOf);
+            return set;
         }
-        // The stated size fixes the count: pieces past it are strays, and
-        // pieces short of it are missing.
-        applyStatedTotal(set, *crc->second.size, pieceOf);
-        return set;
+        // Another original's: named, and the set read as if it were not
+        // there.
+        set.foreignCrcFile = found->path;
+        set.notes.push_back(set_texts::foreignCrcFile(
+            found->path,
+            plainFileName(found->crc.fileNameUtf8.value_or(found->crc.fileName.value_or(""))),
+            *found->crc.size));
     }
     settleByContents(set, pieceOf);
     return set;

@@ -84,9 +84,12 @@ void settlePieceSizes(SetDescription& set, std::optional<std::int64_t> pieceSize
                 min = 1;
             }
         }
-        // Every piece holds at least one byte of data.
+        // Every piece holds at least one byte of data, but for the one
+        // piece of an empty original (a Hacha header alone).
+        const bool emptyOriginal = set.totalSize == std::optional<std::int64_t>(0);
         piece.expectationKnown = true;
-        piece.expectedMin = std::max<std::int64_t>(min, 1) + piece.dataOffset;
+        piece.expectedMin =
+            (emptyOriginal ? min : std::max<std::int64_t>(min, 1)) + piece.dataOffset;
         piece.expectedMax = max + piece.dataOffset;
     }
 }

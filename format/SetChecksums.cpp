@@ -328,8 +328,8 @@ std::string sharedListText(const std::string& path) {
 // files, and Zelko's own hidden files.
 bool neverAList(const SetDescription& set, const std::string& name) {
     const std::string path = set.folder + name;
-    return isPieceOf(set, path) || path == set.crcFile || path == set.infoFile ||
-           name.compare(0, 7, ".zelko-") == 0;
+    return isPieceOf(set, path) || path == set.crcFile || path == set.foreignCrcFile ||
+           path == set.infoFile || name.compare(0, 7, ".zelko-") == 0;
 }
 
 // Step 3: the shared lists and the files whose lines are checksum lines,
@@ -455,6 +455,9 @@ ChecksumSearch searchSetChecksums(const SetDescription& set) {
             throw *reading.bad;
         }
         search.otherLists.push_back(reading.path);
+    }
+    if (set.foreignCrcFile) {
+        search.otherLists.push_back(*set.foreignCrcFile);
     }
     std::sort(search.otherLists.begin(), search.otherLists.end());
     return search;

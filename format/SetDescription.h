@@ -71,6 +71,10 @@ struct SetDescription {
     // A Total Commander .crc file beside the pieces, when found and about
     // this set.
     std::optional<std::string> crcFile;
+    // A .crc file beside the pieces that describes another original of the
+    // same base name: named in `notes`, never used for the set's sizes nor
+    // for checking it.
+    std::optional<std::string> foreignCrcFile;
     // The CRC-32 of the original's data that file states, when it does.
     std::optional<std::uint32_t> crc32;
     // A small info file where a numbered set's ".000" would be; not data.

@@ -116,6 +116,25 @@ inline std::string extraPiece(const std::string& path, const std::string& crcFil
            " el juego acaba en la parte número " + std::to_string(count);
 }
 
+// A piece that lies past a set's stated end is not one to restore.
+inline constexpr const char* kMoveExtraPiece =
+    "Aparte de la carpeta la parte que sobra y vuelva a juntar";
+
+// HOZ's empty piece after a set of an exact multiple of the piece size.
+inline std::string emptyTrailingPiece(const std::string& path) {
+    return "La parte " + path +
+           " está vacía y queda fuera del juego: el tamaño del fichero es un múltiplo exacto del "
+           "de las partes";
+}
+
+// A .crc file that shares the set's base name but not its original.
+inline std::string foreignCrcFile(const std::string& path, const std::string& name,
+                                  std::int64_t size) {
+    return "El fichero " + path + " describe otro fichero (" +
+           (name.empty() ? std::string() : name + ", ") + std::to_string(size) +
+           " bytes) y no estas partes: no se usa para juntarlas ni para comprobarlas";
+}
+
 inline constexpr const char* kUncertainEndQuestion = "¿Juntar de todas formas?";
 inline constexpr const char* kUncertainEndFollowUp =
     "Si sabe que no falta ninguna, júntelas con --aceptar-incompleto";

@@ -161,7 +161,7 @@ void checkWhole(const SetDescription& set) {
     if (!set.strays.empty()) {
         throw Refusal(
             join_texts::extraPiece(set.strays.front(), set.crcFile.value_or(""), set.pieceCount),
-            join_texts::kRestore);
+            join_texts::kMoveExtraPiece);
     }
 }
 

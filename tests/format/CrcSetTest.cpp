@@ -65,6 +65,8 @@ struct CrcCase : test::Labelled {
     std::string outputName;
     // With a .crc: whether the pieces agree with its size.
     bool complete = true;
+    // Without: whether a .crc of another original is named and set aside.
+    bool setAside = false;
 };
 
 class CrcSets : public ::testing::TestWithParam<CrcCase> {
@@ -94,6 +96,8 @@ TEST_P(CrcSets, TheSetsOwnCrcNamesTheOutputAndStatesSizeAndCrc) {
         EXPECT_FALSE(set.totalSize);
         EXPECT_TRUE(set.endUncertain() || !set.endKnown);
         EXPECT_FALSE(findSetChecksums(set));
+        EXPECT_EQ(set.foreignCrcFile.has_value(), c.setAside);
+        EXPECT_EQ(set.notes.size(), c.setAside ? 1U : 0U);
         return;
     }
     ASSERT_TRUE(set.crcFile);
@@ -133,15 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
         CrcCase{"BaseCrcNamingTheSet", "disco.iso", crcWriter("disco.crc", "disco.iso"),
                 "disco.crc", "disco.iso"},
         CrcCase{"BaseCrcAboutAnotherFile", "disco.iso", crcWriter("disco.crc", "otro.iso"), "",
-                "disco.iso"},
+                "disco.iso", true, true},
         CrcCase{"OtherStemCrc", "video", crcWriter("vídeo.crc", "video.mkv"), "", "video"},
         // Its size is checked against the pieces.
         CrcCase{"StemCrcSizeNeedsAnotherPiece", "video",
                 crcWriter("video.crc", "video.mkv", "3500"), "video.crc", "video.mkv", false},
-        CrcCase{"StemCrcSizeLeavesAPieceOver", "video", crcWriter("video.crc", "video.mkv", "1500"),
+        CrcCase{"StemCrcSizeLeavesAPieceOver", "video", crcWriter("video.crc", "video.mkv", "2000"),
                 "video.crc", "video.mkv", false},
-        CrcCase{"StemCrcSizeShortOfTheLastPiece", "video",
-                crcWriter("video.crc", "video.mkv", "2400"), "video.crc", "video.mkv", false}),
+        // A size that ends inside a whole piece, every piece before it whole:
+        // these pieces are no cut of that file.
+        CrcCase{"StemCrcEndingInsideAMiddlePiece", "video",
+                crcWriter("video.crc", "video.avi", "1500"), "", "video", true, true},
+        CrcCase{"StemCrcEndingInsideTheLastPiece", "video",
+                crcWriter("video.crc", "video.mkv", "2400"), "", "video", true, true}),
     test::byLabel);
 
 class TotalCommanderJoin : public ::testing::Test {

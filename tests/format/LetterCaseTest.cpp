@@ -117,9 +117,9 @@ TEST_P(CaseAmbiguity, IsRefusedNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CaseAmbiguity,
-    ::testing::Values(Ambiguous{"NumberedTwice", {"v.001", "v.002", "V.002"}, "v.002"},
-                      Ambiguous{"OwnTwice", {"f001-2", "F001-2", "f002-2"}, "f001-2"},
-                      Ambiguous{"NumberedInTwoWidths", {"w.001", "w.002", "w.0002"}, "w.0002"},
+    ::testing::Values(Ambiguous{"NumberedTwice", {"v.001", "v.002", "V.002"}, "v.002", {}},
+                      Ambiguous{"OwnTwice", {"f001-2", "F001-2", "f002-2"}, "f001-2", {}},
+                      Ambiguous{"NumberedInTwoWidths", {"w.001", "w.002", "w.0002"}, "w.0002", {}},
                       Ambiguous{"LettersInCapitals", {"xaa", "XAB", "xac"}, "XAB", {"xaa", "xac"}}),
     test::byLabel);
 

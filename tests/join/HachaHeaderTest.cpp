@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"Utf8NameKept", hachaHeader("ni\xC3\xB1o.avi", 10, 4), "ni\xC3\xB1o.avi", 10, 4},
         HeaderCase{"ZeroBytesInNameDropped", hachaHeader(std::string("ab\0c", 4), 10, 4), "abc", 10,
                    4},
+        // HOZ's header of an empty file: the set is that header alone.
+        HeaderCase{"ZeroTotalIsAnEmptyOriginal", hachaHeader("n", 0, 4), "n", 0, 4},
         HeaderCase{"LongNumbers", hachaHeader("big.iso", 4831838208, 1073741824), "big.iso",
                    4831838208, 1073741824},
         refused("WrongLeadingMarks", "????x" + kField + "?????n?????1?????1?????"),
@@ -75,9 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         refused("NameDot", hachaHeader(".", 10, 4)),
         refused("TotalNotDigits", "?????" + kField + "?????n?????1a?????4?????"),
         refused("SignedTotal", "?????" + kField + "?????n?????+5?????1?????"),
-        refused("ZeroTotal", hachaHeader("n", 0, 4)),
         // Only a whole header is refused for its name.
-        refused("ZeroTotalAndControlInName", hachaHeader("a\x01", 0, 4)),
+        refused("ZeroPieceSizeAndControlInName", hachaHeader("a\x01", 10, 0)),
         refused("ZeroPieceSize", hachaHeader("n", 10, 0)),
         refused("EmptyPieceSize", "?????" + kField + "?????n?????10??????????"),
         refused("TotalBeyond64Bits",
