@@ -10,39 +10,13 @@
 #include "format/ContentEnd.h"
 #include "format/CrcFile.h"
 #include "format/LetterCase.h"
+#include "format/PieceNames.h"
 #include "format/PieceSizes.h"
 #include "format/SetTexts.h"
 #include "state/Refusal.h"
 
 namespace zelko {
 namespace {
-
-// The name of a numbered piece split into the set's name and its number.
-struct NumberedName {
-    std::string name;
-    std::int64_t number = 0;
-    size_t digits = 0;
-};
-
-std::optional<NumberedName> parseNumbered(const std::string& fileName) {
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
-        return std::nullopt;
-    }
-    const std::string_view digits = std::string_view(fileName).substr(dot + 1);
-    // Eighteen digits always fit in 64 bits.
-    if (digits.size() < 3 || digits.size() > 18) {
-        return std::nullopt;
-    }
-    std::int64_t number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        number = number * 10 + (c - '0');
-    }
-    return NumberedName{fileName.substr(0, dot), number, digits.size()};
-}
 
 // A Total Commander-style .crc file beside a set, and whether it is the
 // set's own by its name.
@@ -110,8 +84,8 @@ bool endsInsideAWholePiece(const SetDescription& set, std::int64_t stated) {
 // by scheme (LetterSetReader): NAME.XXX of the chosen piece's width in hex
 // digits with a letter among them (split -x: "NAME.00a" is a piece), or
 // NAME.NN in two digits (split -d widening from "NAME.89" to "NAME.9000").
-bool hasSplitSibling(const std::string& folder, const NumberedName& chosen) {
-    const std::string start = foldCase(chosen.name + ".");
+bool hasSplitSibling(const std::string& folder, const NumberedPieceName& chosen) {
+    const std::string start = foldCase(chosen.stem + ".");
     for (const std::string& name : namesIn(folder)) {
         const std::string fileName = foldCase(name);
         if (fileName.compare(0, start.size(), start) != 0) {
@@ -133,31 +107,31 @@ bool hasSplitSibling(const std::string& folder, const NumberedName& chosen) {
 }  // namespace
 
 bool NumberedSetReader::recognises(const std::string& chosenPath) const {
-    const auto chosen = parseNumbered(namePart(chosenPath));
+    const auto chosen = readNumberedPieceName(namePart(chosenPath));
     return chosen && !hasSplitSibling(directoryPart(chosenPath), *chosen);
 }
 
 SetDescription NumberedSetReader::describe(const std::string& chosenPath) const {
     File::openExisting(chosenPath, OpenMode::ReadOnly).close();
-    const auto chosen = parseNumbered(namePart(chosenPath));
+    const auto chosen = readNumberedPieceName(namePart(chosenPath));
     if (!chosen) {
         throw Refusal(set_texts::kNotOwn);
     }
     SetDescription set;
     set.kind = SetKind::Numbered;
     set.folder = directoryPart(chosenPath);
-    set.outputName = chosen->name;
+    set.outputName = chosen->stem;
 
     // Every piece of the set in the folder, by number, its name in any
     // letter case (as FAT and exFAT media leave it). Two names that give
     // the same number (.002 and .0002, or two spellings) leave nothing to
     // tell which is the piece: the set is refused with both named.
-    const std::string stem = foldCase(chosen->name);
+    const std::string stem = foldCase(chosen->stem);
     std::map<std::int64_t, std::pair<std::string, size_t>> found;
     const std::vector<std::string> names = namesIn(set.folder);
     for (const std::string& fileName : names) {
-        const auto piece = parseNumbered(fileName);
-        if (!piece || foldCase(piece->name) != stem) {
+        const auto piece = readNumberedPieceName(fileName);
+        if (!piece || foldCase(piece->stem) != stem) {
             continue;
         }
         const auto [at, inserted] = found.try_emplace(piece->number, fileName, piece->digits);
@@ -173,11 +147,11 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     // The chosen piece is there even if the folder could not be listed.
     found.try_emplace(chosen->number, namePart(chosenPath), chosen->digits);
     // The set reads the same from any piece: named as its first piece is.
-    const std::string firstStem = parseNumbered(found.begin()->second.first)->name;
+    const std::string firstStem = readNumberedPieceName(found.begin()->second.first)->stem;
     set.outputName = firstStem;
     std::string spelt;
     for (const auto& [number, entry] : found) {
-        if (parseNumbered(entry.first)->name != firstStem) {
+        if (readNumberedPieceName(entry.first)->stem != firstStem) {
             spelt += (spelt.empty() ? "" : ", ") + entry.first;
         }
     }
@@ -214,7 +188,7 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     listPieces(set, last - first + 1, pieceOf);
 
     set.endKnown = false;
-    if (auto found = findCrcFile(set.folder, chosen->name, names)) {
+    if (auto found = findCrcFile(set.folder, chosen->stem, names)) {
         if (found->named && !endsInsideAWholePiece(set, *found->crc.size)) {
             set.crcFile = found->path;
             set.crc32 = found->crc.crc32;

@@ -6,67 +6,12 @@
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
 #include "format/LetterCase.h"
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "format/PieceSizes.h"
 #include "format/SetTexts.h"
 #include "state/Refusal.h"
 
 namespace zelko {
-namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
-
-std::optional<OwnSetReader::NameParts> OwnSetReader::parseName(const std::string& name) {
-    const size_t dash = name.rfind('-');
-    if (dash == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::string countText = name.substr(dash + 1);
-    if (countText.empty() || countText.size() > 9) {
-        return std::nullopt;
-    }
-    std::int64_t count = 0;
-    for (char c : countText) {
-        if (!isDigit(c)) {
-            return std::nullopt;
-        }
-        count = count * 10 + (c - '0');
-    }
-    if (count < 1 || count > kMaxOwnPieces) {
-        return std::nullopt;
-    }
-    // The three characters before the "-" are the piece number, and the
-    // stem before them names the output: without one, the join would write
-    // to the folder itself.
-    if (dash < 4 || !isDigit(name[dash - 1]) || !isDigit(name[dash - 2]) ||
-        !isDigit(name[dash - 3])) {
-        return std::nullopt;
-    }
-    NameParts parts;
-    parts.stem = name.substr(0, dash - 3);
-    if (parts.stem == "." || parts.stem == "..") {
-        return std::nullopt;
-    }
-    parts.count = count;
-    return parts;
-}
-
-bool OwnSetReader::looksLikePieceName(const std::string& name) {
-    const size_t dash = name.rfind('-');
-    if (dash == std::string::npos) {
-        return false;
-    }
-    const bool countAfter = dash + 1 < name.size() &&
-                            name.find_first_not_of("0123456789", dash + 1) == std::string::npos;
-    const bool numberBefore =
-        dash >= 3 && isDigit(name[dash - 1]) && isDigit(name[dash - 2]) && isDigit(name[dash - 3]);
-    return countAfter || numberBefore;
-}
-
 namespace {
 
 // The set as the folder's names (listed once by the caller) show it.
@@ -94,7 +39,7 @@ SetDescription describeAmong(const std::string& folder, const std::string& stem,
         });
     if (mixed) {
         // Read the same from any piece: named as its first piece is.
-        if (const auto first = OwnSetReader::parseName(namePart(set.pieces.front().path))) {
+        if (const auto first = readOwnPieceName(namePart(set.pieces.front().path))) {
             set.outputName = first->stem;
         }
         std::string names;
@@ -115,12 +60,12 @@ SetDescription OwnSetReader::describeSet(const std::string& folder, const std::s
 }
 
 bool OwnSetReader::recognises(const std::string& chosenPath) const {
-    return parseName(namePart(chosenPath)).has_value();
+    return readOwnPieceName(namePart(chosenPath)).has_value();
 }
 
 SetDescription OwnSetReader::describe(const std::string& chosenPath) const {
     File::openExisting(chosenPath, OpenMode::ReadOnly).close();
-    const auto parts = parseName(namePart(chosenPath));
+    const auto parts = readOwnPieceName(namePart(chosenPath));
     if (!parts) {
         throw Refusal(set_texts::kNotOwn);
     }
@@ -130,7 +75,7 @@ SetDescription OwnSetReader::describe(const std::string& chosenPath) const {
     // Pieces of an earlier split of the same file into another count.
     // (Listed for the set doctor; they are never joined nor deleted.)
     for (const std::string& name : names) {
-        const auto other = parseName(name);
+        const auto other = readOwnPieceName(name);
         if (other && foldCase(other->stem) == foldCase(parts->stem) &&
             other->count != parts->count) {
             set.stale.push_back(set.folder + name);

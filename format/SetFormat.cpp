@@ -7,6 +7,7 @@
 #include "format/LetterSetReader.h"
 #include "format/NumberedSetReader.h"
 #include "format/OwnSetReader.h"
+#include "format/PieceNames.h"
 #include "format/SetTexts.h"
 #include "state/Refusal.h"
 
@@ -93,7 +94,7 @@ const SetFormat& formatFor(const std::string& chosenPath) {
             return *format;
         }
     }
-    if (OwnSetReader::looksLikePieceName(namePart(chosenPath))) {
+    if (looksLikeOwnPieceName(namePart(chosenPath))) {
         return kOwn;
     }
     return kNoSet;

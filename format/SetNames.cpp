@@ -2,19 +2,9 @@
 
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
-#include "format/OwnSetReader.h"
+#include "format/PieceNames.h"
 
 namespace zelko {
-namespace {
-
-// ".001", ".1000": a dot and three digits or more.
-bool isNumberedSuffix(const std::string& suffix) {
-    return suffix.size() >= 4 && suffix[0] == '.' &&
-           suffix.find_first_not_of("0123456789", 1) == std::string::npos;
-}
-
-}  // namespace
-
 bool isNameOfSet(const std::string& stem, const std::string& name) {
     if (stem.empty() || name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0) {
         return false;
@@ -23,7 +13,7 @@ bool isNameOfSet(const std::string& stem, const std::string& name) {
     if (suffix == ".sha256" || suffix == ".crc" || isNumberedSuffix(suffix)) {
         return true;
     }
-    const auto parts = OwnSetReader::parseName(name);
+    const auto parts = readOwnPieceName(name);
     return parts && parts->stem == stem;
 }
 
@@ -40,7 +30,7 @@ std::string splitStemOf(const SetDescription& set) {
     if (!set.pieces.empty()) {
         std::string first = namePart(set.pieces.front().path);
         if (set.kind == SetKind::Own) {
-            if (const auto parts = OwnSetReader::parseName(first)) {
+            if (const auto parts = readOwnPieceName(first)) {
                 return parts->stem;
             }
         }

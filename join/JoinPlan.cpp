@@ -16,6 +16,7 @@
 #include "format/HachaSetReader.h"
 #include "format/NameSafety.h"
 #include "format/OwnSetReader.h"
+#include "format/PieceNames.h"
 #include "format/SetFormat.h"
 #include "format/SetNames.h"
 #include "join/JoinTexts.h"
@@ -69,7 +70,7 @@ SetDescription readSet(const JoinParams& params) {
         case SetKind::Own: {
             // Read from the name alone: a chosen piece deleted since is
             // then named as the missing one.
-            const auto parts = OwnSetReader::parseName(namePart(chosen));
+            const auto parts = readOwnPieceName(namePart(chosen));
             if (!parts) {
                 throw Refusal(join_texts::kNotOwn);
             }

@@ -18,7 +18,6 @@
 #include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
 #include "format/SetNames.h"
-#include "split/PieceNaming.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
 
@@ -94,58 +93,6 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
     return hashes;
 }
 
-// The number of a numbered name of STEM: STEM, ".", three or more digits
-// (as the numbered reader takes them: STEM.0004 is piece 4 too); 0 for any
-// other name, STEM.000 included.
-std::int64_t numberedPieceOf(const std::string& name, const std::string& stem) {
-    constexpr std::size_t kMostDigits = 18;  // always fits in 64 bits
-    if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 ||
-        name[stem.size()] != '.') {
-        return 0;
-    }
-    const std::string digits = name.substr(stem.size() + 1);
-    if (digits.size() < 3 || digits.size() > kMostDigits ||
-        digits.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
-    }
-    return std::stoll(digits);
-}
-
-// STEM, ".", three or more zeros: what the numbered reader takes for a
-// set's first piece when it is not smaller than STEM.001.
-bool isZeroNameOf(const std::string& name, const std::string& stem) {
-    if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 ||
-        name[stem.size()] != '.') {
-        return false;
-    }
-    return name.find_first_not_of('0', stem.size() + 1) == std::string::npos;
-}
-
-// A name of a set of this naming: STEM, three or more digits, "-", the
-// count; or a numbered name of STEM as a numbered split writes it. A list
-// of the other naming's pieces belongs to a set this split leaves alone.
-bool isPieceNameOf(const std::string& name, const std::string& stem, PieceNaming naming) {
-    if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0) {
-        return false;
-    }
-    if (naming == PieceNaming::Numbered) {
-        const std::int64_t number = numberedPieceOf(name, stem);
-        return number > 0 && number <= kMaxNumberedPieces &&
-               numberedPieceName(stem, number) == name;
-    }
-    const std::string rest = name.substr(stem.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == std::string::npos || dash < 3 || dash > 6 || rest.size() - dash - 1 < 1 ||
-        rest.size() - dash - 1 > 4 || rest.find_first_not_of("0123456789-") != std::string::npos ||
-        rest.find('-', dash + 1) != std::string::npos) {
-        return false;
-    }
-    const std::int64_t number = std::stoll(rest.substr(0, dash));
-    const std::int64_t count = std::stoll(rest.substr(dash + 1));
-    return number >= 1 && number <= count && count <= kMaxOwnPieces &&
-           ownPieceName(stem, number, count) == name;
-}
-
 // What STEM.sha256 beside the pieces is.
 enum class Companion { None, OfThisSet, Other };
 
@@ -195,10 +142,11 @@ std::vector<std::string> olderNumberedPieces(const std::string& folder, const st
             }
             continue;
         }
-        const std::int64_t number = numberedPieceOf(name, stem);
-        if (number == 0) {
+        const auto piece = readNumberedPieceName(name);
+        if (!piece || piece->stem != stem) {
             continue;
         }
+        const std::int64_t number = piece->number;
         if (numberedPieceName(stem, number) != name) {
             throw Refusal(split_texts::strayNumberedName(folder + name));
         }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fileio/OpenMode.h"
-#include "split/PieceNaming.h"
+#include "format/PieceNames.h"
 #include "state/Progress.h"
 
 namespace zelko {

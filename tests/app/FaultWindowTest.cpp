@@ -4,7 +4,7 @@
 #include <QTest>
 #include <memory>
 
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "support/Descriptors.h"
 #include "support/FaultInjection.h"
 #include "support/FormFixture.h"

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "fileio/SetLock.h"
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "split/SplitEngine.h"
 #include "support/Crc.h"
 #include "support/FolderSnapshot.h"

@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "support/Cli.h"
 #include "support/FormFixture.h"
 #include "support/TempFiles.h"

@@ -15,7 +15,7 @@
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "state/ProgramState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFiles.h"

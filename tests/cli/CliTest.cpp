@@ -18,7 +18,7 @@
 
 #include "cli/SizeArgument.h"
 #include "cli/UsageTexts.h"
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "support/Cases.h"
 #include "support/Cli.h"
 #include "support/Crc.h"

@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "format/OwnPieceName.h"
-#include "format/OwnSetReader.h"
+#include "format/PieceNames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name(reinterpret_cast<const char*>(data), size);
-    const auto parts = zelko::OwnSetReader::parseName(name);
+    const auto parts = zelko::readOwnPieceName(name);
     if (!parts) {
         return 0;
     }
@@ -19,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     // The name a split gives the last piece reads back the same way.
-    const auto again = zelko::OwnSetReader::parseName(
-        zelko::ownPieceName(parts->stem, parts->count, parts->count));
+    const auto again =
+        zelko::readOwnPieceName(zelko::ownPieceName(parts->stem, parts->count, parts->count));
     if (!again || again->stem != parts->stem || again->count != parts->count) {
         std::abort();
     }

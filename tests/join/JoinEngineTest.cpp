@@ -12,8 +12,8 @@
 
 #include "fileio/IoError.h"
 #include "format/HachaSetReader.h"
-#include "format/OwnPieceName.h"
 #include "format/OwnSetReader.h"
+#include "format/PieceNames.h"
 #include "join/JoinSelection.h"
 #include "split/SplitEngine.h"
 #include "state/ProgramState.h"

@@ -5,6 +5,7 @@
 #include "fileio/IoError.h"
 #include "format/HachaSetReader.h"
 #include "format/OwnSetReader.h"
+#include "format/PieceNames.h"
 #include "format/SetFormat.h"
 #include "join/JoinEngine.h"
 #include "join/JoinSelection.h"
@@ -31,7 +32,7 @@ TEST(OwnSetReaderTest, PieceNamesSplitAtTheirLastDash) {
         {"datos.zip999-999", "datos.zip", 999},
     };
     for (const auto& c : accepted) {
-        auto parts = OwnSetReader::parseName(c.name);
+        auto parts = readOwnPieceName(c.name);
         ASSERT_TRUE(parts) << c.name;
         EXPECT_EQ(parts->stem, c.stem) << c.name;
         EXPECT_EQ(parts->count, c.count) << c.name;
@@ -40,7 +41,7 @@ TEST(OwnSetReaderTest, PieceNamesSplitAtTheirLastDash) {
                                 "x001-1000", "x001-9000", "x001- 3", "x001-+3",
                                 // No stem, or none that names a file.
                                 "001-2", "foo-3", "notes-12", "..001-2", ".001-2"}) {
-        EXPECT_FALSE(OwnSetReader::parseName(refused)) << refused;
+        EXPECT_FALSE(readOwnPieceName(refused)) << refused;
     }
 }
 

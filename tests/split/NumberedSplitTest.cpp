@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 
+#include "format/PieceNames.h"
 #include "format/SetFormat.h"
-#include "split/PieceNaming.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
 #include "state/Cancelled.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "format/SetFormat.h"
 #include "join/JoinEngine.h"
 #include "split/SplitEngine.h"

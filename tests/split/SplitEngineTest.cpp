@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "fileio/IoError.h"
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
 #include "support/Descriptors.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "split/SplitEngine.h"
 #include "support/Descriptors.h"
 #include "support/FaultRuns.h"

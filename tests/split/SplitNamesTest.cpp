@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "fileio/IoError.h"
-#include "format/OwnPieceName.h"
+#include "format/PieceNames.h"
 #include "split/SplitEngine.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
