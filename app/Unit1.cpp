@@ -32,6 +32,7 @@
 #include "join/JoinTexts.h"
 #include "split/SizeMath.h"
 #include "split/SplitEngine.h"
+#include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
 #include "state/ProgramInfo.h"
 #include "state/ProgramState.h"
@@ -381,17 +382,6 @@ void TForm1::showFolderChooser() {
 }
 
 void TForm1::Button1Click() {
-    if (state_.tamfichero <= 0) {
-        dialogs_.showMessage(this, qs(split_texts::emptySource(abrefD.fileName())));
-        return;
-    }
-    const std::int64_t partKb = strToInt(cmb->text());
-    const std::int64_t fileKb = strToInt(tamanyo->text());
-    if (partKb > fileKb) {
-        dialogs_.showMessage(this, toQString(split_texts::kPartTooLarge));
-        cmb->setFocus();
-        return;
-    }
     SplitRequest request;
     request.sourcePath = abrefD.fileName();
     request.expectedSize = state_.tamfichero;
@@ -401,7 +391,14 @@ void TForm1::Button1Click() {
     request.writeChecksumFile = csuma->isChecked();
     request.naming = cnumeradas->isChecked() ? PieceNaming::Numbered : PieceNaming::Own;
     // Refuse what cannot be done while the window is still as the user left it.
-    SplitEngine::check(request);
+    std::optional<SplitPlan> plan;
+    try {
+        plan = SplitPlan::make(request);
+    } catch (const PartTooLarge& refusal) {
+        dialogs_.showMessage(this, toQString(refusal.what()));
+        cmb->setFocus();
+        return;
+    }
 
     std::vector<std::string> pieces;
     std::string done;
@@ -417,21 +414,21 @@ void TForm1::Button1Click() {
         }
         // A chooser confirmed with nothing selected leaves no folder: the
         // pieces then go next to the source, never into the working directory.
-        request.outputDir = state_.dirsalida.empty() ? directoryPart(chosen) : state_.dirsalida;
-        request.baseName = state_.nombrebase;
+        plan->setOutput(state_.dirsalida.empty() ? directoryPart(chosen) : state_.dirsalida,
+                        state_.nombrebase);
         ProgressWindow progress(this);
         EndNotice notice(notifier_, EndNotice::Command::Split, progress);
         pieces = notice.watch([&] {
-            return engine.run(request,
+            return engine.run(*plan,
                               [&](const ProgressStep& step) { showProgress(progress, step); });
         });
         done = split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size())) +
-               "\n" + split_texts::piecesFolder(shownFolder(request.outputDir));
+               "\n" + split_texts::piecesFolder(shownFolder(plan->request().outputDir));
         notice.end(EndNotice::Outcome::Done, qs(done));
     }
     // Shown once the window is enabled again: a message box owned by a
     // disabled window would take no input either.
-    showResult(done, request.outputDir);
+    showResult(done, plan->request().outputDir);
     // What the split has to tell besides: an interrupted run it finished, a
     // checksum list of other files it left alone.
     for (const std::string& notice : engine.notices()) {

@@ -29,6 +29,7 @@
 #include "join/SetVerifier.h"
 #include "split/SizeMath.h"
 #include "split/SplitEngine.h"
+#include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
 #include "state/Cancelled.h"
 #include "state/ProgramInfo.h"
@@ -88,33 +89,25 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
         }
     }
     File source = File::openExisting(options.file, OpenMode::ReadOnly);
-    const std::int64_t size = source.size();
-    source.close();
-    if (size == 0) {
-        throw Refusal(split_texts::emptySource(options.file));
-    }
-    if (count) {
-        pieceSize = SplitEngine::pieceSizeForCount(options.file, size, *count, naming);
-    }
-    if (*pieceSize > size) {
-        throw Refusal(split_texts::kPartTooLarge);
-    }
     SplitRequest request;
     request.sourcePath = options.file;
-    request.expectedSize = size;
-    request.pieceSize = *pieceSize;
-    request.pieceCount = SplitEngine::piecesFor(size, *pieceSize);
+    request.expectedSize = source.size();
+    source.close();
     request.naming = naming;
     request.writeChecksumFile = options.checksumFile;
     if (!options.folder.empty()) {
         request.outputDir = withTrailingSeparator(absolutePath(options.folder));
     }
+    if (pieceSize) {
+        request.pieceSize = *pieceSize;
+    }
+    const SplitPlan plan = count ? SplitPlan::forCount(request, *count) : SplitPlan::make(request);
     SplitEngine engine;
     std::vector<std::string> pieces;
     {
         // Gone (and its line cleared) before the result is printed.
         zelko::TerminalProgress progress(common.drawProgress());
-        pieces = engine.run(request, [&](const ProgressStep& step) { progress.step(step); });
+        pieces = engine.run(plan, [&](const ProgressStep& step) { progress.step(step); });
     }
     std::cerr << split_texts::done(options.file, static_cast<std::int64_t>(pieces.size())) << "\n";
     for (const std::string& notice : engine.notices()) {

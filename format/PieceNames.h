@@ -34,6 +34,9 @@ inline constexpr std::int64_t kMaxNumberedPieces = 99999;
 // always fit in 64 bits (other splitters number on past five).
 inline constexpr std::size_t kMaxNumberedDigits = 18;
 
+// The checksum list a split writes beside its pieces: STEM.sha256.
+inline constexpr const char* kListExtension = ".sha256";
+
 inline std::int64_t maxPiecesOf(PieceNaming naming) {
     return naming == PieceNaming::Own ? kMaxOwnPieces : kMaxNumberedPieces;
 }

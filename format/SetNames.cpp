@@ -10,7 +10,7 @@ bool isNameOfSet(const std::string& stem, const std::string& name) {
         return false;
     }
     const std::string suffix = name.substr(stem.size());
-    if (suffix == ".sha256" || suffix == ".crc" || isNumberedSuffix(suffix)) {
+    if (suffix == kListExtension || suffix == ".crc" || isNumberedSuffix(suffix)) {
         return true;
     }
     const auto parts = readOwnPieceName(name);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "split/SizeMath.h"
-#include "split/SplitEngine.h"
+#include "split/SplitPlan.h"
 #include "state/ConversionError.h"
 #include "state/NumberText.h"
 
@@ -26,7 +26,7 @@ void bytesAndPieces(std::int64_t fileSize, PartSizeValues& values) {
         values.canSplit = false;
         return;
     }
-    values.pieces = SplitEngine::piecesFor(fileSize, *bytes);
+    values.pieces = SplitPlan::piecesFor(fileSize, *bytes);
 }
 
 }  // namespace

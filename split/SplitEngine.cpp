@@ -18,14 +18,13 @@
 #include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
 #include "format/SetNames.h"
+#include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
 
 namespace zelko {
 
 namespace {
-
-constexpr const char* kListExtension = ".sha256";
 
 // Writes the pieces. They are independent, so they are written on the
 // machine's cores: the kernel's copy between page caches and the hash are
@@ -199,78 +198,13 @@ std::vector<std::string> olderCrcFiles(const std::string& folder, const std::str
 
 }  // namespace
 
-std::int64_t SplitEngine::piecesFor(std::int64_t size, std::int64_t pieceSize) {
-    if (pieceSize <= 0) {
-        return 0;
-    }
-    return size / pieceSize + (size % pieceSize != 0 ? 1 : 0);
-}
-
-std::int64_t SplitEngine::pieceSizeForCount(const std::string& source, std::int64_t size,
-                                            std::int64_t count, PieceNaming naming) {
-    if (count < 1) {
-        throw Refusal(split_texts::kNoPieces);
-    }
-    if (size <= 0) {
-        throw Refusal(split_texts::emptySource(source));
-    }
-    if (const std::int64_t most = maxPiecesOf(naming); count > most) {
-        throw Refusal(split_texts::tooManyPiecesAsked(count, most),
-                      naming == PieceNaming::Own
-                          ? split_texts::numberedTakeMore(most, kMaxNumberedPieces)
-                          : std::string());
-    }
-    const std::int64_t pieceSize = size / count + (size % count != 0 ? 1 : 0);
-    // The smallest size that is enough for `count` pieces; any larger one
-    // gives no more. Too large already when the first count - 1 pieces hold
-    // the whole file: (count - 1) * pieceSize >= size, asked without the
-    // product, which a huge file would overflow.
-    if (size >= count && (count == 1 || pieceSize <= (size - 1) / (count - 1))) {
-        return pieceSize;
-    }
-    if (size < count) {
-        throw Refusal(split_texts::tooSmallForCount(source, size, count));
-    }
-    const std::int64_t fewer = piecesFor(size, pieceSize);
-    const std::int64_t more = piecesFor(size, pieceSize - 1);
-    throw Refusal(split_texts::noSizeForCount(size, count, pieceSize, fewer, more),
-                  split_texts::otherCounts(fewer, more <= maxPiecesOf(naming) ? more : 0));
-}
-
-void SplitEngine::check(const SplitRequest& request) {
-    if (request.pieceSize <= 0) {
-        throw Refusal(split_texts::kNoPartSize);
-    }
-    if (request.expectedSize <= 0) {
-        throw Refusal(split_texts::emptySource(request.sourcePath));
-    }
-    std::int64_t needed = piecesFor(request.expectedSize, request.pieceSize);
-    if (const std::int64_t most = maxPiecesOf(request.naming); needed > most) {
-        throw Refusal(request.naming == PieceNaming::Own
-                          ? split_texts::tooManyPieces(needed, most)
-                          : split_texts::tooManyNumberedPieces(needed, most));
-    }
-    if (request.pieceCount != needed) {
-        throw Refusal(split_texts::countMismatch(request.pieceCount, needed));
-    }
-    // The last piece has the longest name; refuse before anything is written
-    // rather than fail on the first piece.
-    const std::string stem =
-        request.baseName.empty() ? namePart(request.sourcePath) : request.baseName;
-    const std::string longest =
-        pieceName(request.naming, stem, request.pieceCount, request.pieceCount);
-    if (longest.size() > kMaxNameLength) {
-        throw Refusal(split_texts::nameTooLong(longest, longest.size(), kMaxNameLength));
-    }
-    const std::string list = stem + kListExtension;
-    if (request.writeChecksumFile && list.size() > kMaxNameLength) {
-        throw Refusal(split_texts::listNameTooLong(list, list.size(), kMaxNameLength));
-    }
-}
-
 std::vector<std::string> SplitEngine::run(const SplitRequest& request,
                                           const ProgressCallback& progress) {
-    check(request);
+    return run(SplitPlan::make(request), progress);
+}
+
+std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressCallback& progress) {
+    const SplitRequest& request = plan.request();
     const std::int64_t count = request.pieceCount;
     const std::int64_t total = request.expectedSize;
 

@@ -11,12 +11,15 @@
 
 namespace zelko {
 
+class SplitPlan;
+
 // What to split and how.
 struct SplitRequest {
     std::string sourcePath;
     // Size of the source when it was chosen; a different size now is refused.
     std::int64_t expectedSize = 0;
     std::int64_t pieceSize = 0;
+    // The count the window shows for that size; 0: the one it gives.
     std::int64_t pieceCount = 0;
     // Folder for the pieces, ending with a separator; empty means the
     // source's own folder.
@@ -50,28 +53,11 @@ struct SplitRequest {
 // Commander STEM.crc, whose size the join would take for the new set's.
 class SplitEngine {
 public:
-    static constexpr std::int64_t kMaxPieces = kMaxOwnPieces;
-
-    // Pieces a file of `size` bytes gives at `pieceSize` bytes each.
-    static std::int64_t piecesFor(std::int64_t size, std::int64_t pieceSize);
-
-    // The piece size that cuts `size` bytes into exactly `count` pieces, all
-    // of it but the last, which is smaller or the same: the smallest size
-    // whose count is `count`, ceil(size / count). Some counts no size gives
-    // (9 bytes: 3 bytes give 3 pieces and 2 bytes give 5, none gives 4);
-    // those, a count above the naming's maximum and a file smaller than
-    // `count` bytes are refused, saying why and what can be done (`source`
-    // names the file in the messages).
-    static std::int64_t pieceSizeForCount(const std::string& source, std::int64_t size,
-                                          std::int64_t count, PieceNaming naming);
-
-    // Throws Refusal when the request cannot be carried out as given
-    // (checked without touching any file).
-    static void check(const SplitRequest& request);
-
     // Returns the paths of the pieces written, in order. Waits (with the
     // caption guard_texts::waiting) while another run writes a set of the
     // same name in the folder.
+    std::vector<std::string> run(const SplitPlan& plan, const ProgressCallback& progress = {});
+    // The same for a request whose plan is made here (SplitPlan::make).
     std::vector<std::string> run(const SplitRequest& request,
                                  const ProgressCallback& progress = {});
 

@@ -54,6 +54,7 @@ private slots:
     void aFileThatCannotBeOpenedIsReported();
     void aSecondFileKeepsThePartSize();
     void tooManyPiecesAreShownThenRefused();
+    void aPartLargerThanTheFileIsRefusedWithTheCursorInIt();
     void kilobytesThatAreNotANumberLeaveTheMegabytesWorking_data();
     void kilobytesThatAreNotANumberLeaveTheMegabytesWorking();
     void aChosenFileEnablesTheButtonForAValidSize_data();
@@ -423,6 +424,21 @@ void SplitPanelTest::tooManyPiecesAreShownThenRefused() {
     QCOMPARE(dir_->names(), std::vector<std::string>{"f"});
     QVERIFY(form_->Panel1->isVisible());
     QVERIFY(form_->isEnabled());
+}
+
+// The terminal refuses the same part in bytes ("--tamano 3K" of a 2 KB
+// file): both ask the one split plan.
+void SplitPanelTest::aPartLargerThanTheFileIsRefusedWithTheCursorInIt() {
+    fixture_->chooseForSplit(fileOfSize("f", 2 * 1024));
+    FormFixture::retype(form_->cmb, QStringLiteral("3"));
+    form_->Button1->setFocus();
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.messages,
+             QStringList{QStringLiteral("El tamaño de las partes no puede ser mayor que el fichero "
+                                        "original. Cambie el tamaño")});
+    QCOMPARE(form_->focusWidget(), form_->cmb);
+    QCOMPARE(dir_->names(), std::vector<std::string>{"f"});
+    QVERIFY(form_->Panel1->isVisible());
 }
 
 void SplitPanelTest::kilobytesThatAreNotANumberLeaveTheMegabytesWorking_data() {

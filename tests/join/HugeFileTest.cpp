@@ -9,6 +9,7 @@
 #include "join/JoinEngine.h"
 #include "join/JoinSelection.h"
 #include "split/SplitEngine.h"
+#include "split/SplitPlan.h"
 #include "state/ProgramState.h"
 #include "support/Joins.h"
 #include "support/TempFiles.h"
@@ -66,7 +67,7 @@ TEST(HugeFileTest, SplitAndJoinBackAFileOfFourAndAHalfGiB) {
     split.sourcePath = dir.file("enorme.img");
     split.expectedSize = kSize;
     split.pieceSize = kGiB;
-    split.pieceCount = SplitEngine::piecesFor(kSize, kGiB);
+    split.pieceCount = SplitPlan::piecesFor(kSize, kGiB);
     ASSERT_EQ(split.pieceCount, 5);
     TempDir pieces;
     split.outputDir = pieces.dir();

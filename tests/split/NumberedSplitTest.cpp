@@ -11,6 +11,7 @@
 #include "format/PieceNames.h"
 #include "format/SetFormat.h"
 #include "split/SplitEngine.h"
+#include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
 #include "state/Cancelled.h"
 #include "state/Refusal.h"
@@ -38,7 +39,7 @@ SplitRequest numbered(const std::string& source, std::int64_t size, std::int64_t
     request.sourcePath = source;
     request.expectedSize = size;
     request.pieceSize = pieceSize;
-    request.pieceCount = SplitEngine::piecesFor(size, pieceSize);
+    request.pieceCount = SplitPlan::piecesFor(size, pieceSize);
     request.naming = PieceNaming::Numbered;
     request.writeChecksumFile = sums;
     return request;
@@ -127,7 +128,7 @@ TEST(NumberedPeersTest, AnArchiveSplitNumberedOpensIn7Zip) {
     ASSERT_EQ(inFolder(dir, "7zz a -mx0 copia.7z orig && rm orig"), 0);
     const std::int64_t size = test::readBytes(dir.file("copia.7z")).size();
     EXPECT_EQ(SplitEngine().run(numbered(dir.file("copia.7z"), size, 3000, false)).size(),
-              static_cast<std::size_t>(SplitEngine::piecesFor(size, 3000)));
+              static_cast<std::size_t>(SplitPlan::piecesFor(size, 3000)));
     std::filesystem::remove(dir.file("copia.7z"));
     EXPECT_EQ(inFolder(dir, "7zz t copia.7z.001"), 0);
 }
@@ -310,8 +311,8 @@ TEST(NumberedSplitTest, LimitsOfEachNaming) {
     test::writeBytes(dir.file("f"), test::patternBytes(100000));
     SplitRequest own = numbered(dir.file("f"), 100000, 100, false);
     own.naming = PieceNaming::Own;
-    EXPECT_THROW(SplitEngine::check(own), Refusal);
-    EXPECT_NO_THROW(SplitEngine::check(numbered(dir.file("f"), 100000, 2, false)));
+    EXPECT_THROW(SplitPlan::make(own), Refusal);
+    EXPECT_NO_THROW(SplitPlan::make(numbered(dir.file("f"), 100000, 2, false)));
     try {
         SplitEngine().run(numbered(dir.file("f"), 100000, 1, false));
         ADD_FAILURE() << "100000 pieces were written";
@@ -337,14 +338,13 @@ class PiecesByCount : public ::testing::TestWithParam<CountCase> {};
 TEST_P(PiecesByCount, GiveExactlyThatManyOrSayWhyNot) {
     const CountCase& c = GetParam();
     if (c.pieceSize > 0) {
-        const std::int64_t pieceSize =
-            SplitEngine::pieceSizeForCount("f", c.size, c.count, c.naming);
+        const std::int64_t pieceSize = SplitPlan::pieceSizeForCount("f", c.size, c.count, c.naming);
         EXPECT_EQ(pieceSize, c.pieceSize);
-        EXPECT_EQ(SplitEngine::piecesFor(c.size, pieceSize), c.count);
+        EXPECT_EQ(SplitPlan::piecesFor(c.size, pieceSize), c.count);
         return;
     }
     try {
-        SplitEngine::pieceSizeForCount("f", c.size, c.count, c.naming);
+        SplitPlan::pieceSizeForCount("f", c.size, c.count, c.naming);
         ADD_FAILURE() << "no refusal";
     } catch (const Refusal& refusal) {
         EXPECT_EQ(std::string(refusal.what()), c.message);

@@ -8,6 +8,7 @@
 #include "format/SetFormat.h"
 #include "join/JoinEngine.h"
 #include "split/SplitEngine.h"
+#include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
 #include "state/Cancelled.h"
 #include "state/Refusal.h"
@@ -26,7 +27,7 @@ SplitRequest requestFor(const TempDir& dir, const std::vector<char>& data, std::
     request.sourcePath = dir.file("foto de mar.jpg");
     request.expectedSize = static_cast<std::int64_t>(data.size());
     request.pieceSize = pieceSize;
-    request.pieceCount = SplitEngine::piecesFor(request.expectedSize, pieceSize);
+    request.pieceCount = SplitPlan::piecesFor(request.expectedSize, pieceSize);
     request.writeChecksumFile = true;
     return request;
 }
@@ -111,7 +112,7 @@ TEST_P(SplitCompanions, TheListFollowsTheSet) {
         request.sourcePath = source;
         request.expectedSize = static_cast<std::int64_t>(data.size());
         request.pieceSize = pieceSize;
-        request.pieceCount = SplitEngine::piecesFor(request.expectedSize, pieceSize);
+        request.pieceCount = SplitPlan::piecesFor(request.expectedSize, pieceSize);
         request.writeChecksumFile = sums;
         SplitEngine engine;
         engine.run(request);
@@ -127,7 +128,7 @@ TEST_P(SplitCompanions, TheListFollowsTheSet) {
     }
     const auto names = dir.names();
     const std::string first = dir.file(ownPieceName(
-        "f", 1, SplitEngine::piecesFor(static_cast<std::int64_t>(newer.size()), c.pieceSize)));
+        "f", 1, SplitPlan::piecesFor(static_cast<std::int64_t>(newer.size()), c.pieceSize)));
 
     if (c.list == CompanionCase::List::Refused) {
         try {

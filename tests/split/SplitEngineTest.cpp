@@ -1,4 +1,5 @@
 #include "split/SplitEngine.h"
+#include "split/SplitPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ SplitRequest requestFor(const std::string& source, std::int64_t size, std::int64
     request.sourcePath = source;
     request.expectedSize = size;
     request.pieceSize = pieceSize;
-    request.pieceCount = SplitEngine::piecesFor(size, pieceSize);
+    request.pieceCount = SplitPlan::piecesFor(size, pieceSize);
     return request;
 }
 

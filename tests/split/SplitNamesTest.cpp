@@ -14,6 +14,7 @@
 #include "fileio/IoError.h"
 #include "format/PieceNames.h"
 #include "split/SplitEngine.h"
+#include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
@@ -30,7 +31,7 @@ SplitRequest requestFor(const std::string& source, std::int64_t size, std::int64
     request.sourcePath = source;
     request.expectedSize = size;
     request.pieceSize = pieceSize;
-    request.pieceCount = SplitEngine::piecesFor(size, pieceSize);
+    request.pieceCount = SplitPlan::piecesFor(size, pieceSize);
     request.writeChecksumFile = sums;
     request.threads = 1;
     return request;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "split/SplitEngine.h"
+#include "split/SplitPlan.h"
 #include "support/TempFiles.h"
 
 namespace zelko::test {
@@ -19,7 +20,7 @@ inline std::vector<std::string> writeOwnSet(const TempDir& dir, const std::strin
     split.sourcePath = dir.file(name);
     split.expectedSize = static_cast<std::int64_t>(data.size());
     split.pieceSize = pieceSize;
-    split.pieceCount = SplitEngine::piecesFor(split.expectedSize, pieceSize);
+    split.pieceCount = SplitPlan::piecesFor(split.expectedSize, pieceSize);
     auto pieces = SplitEngine().run(split);
     std::filesystem::remove(dir.file(name));
     return pieces;

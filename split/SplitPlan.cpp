@@ -1,0 +1,112 @@
+#include "split/SplitPlan.h"
+
+#include "fileio/FileSystem.h"
+#include "fileio/PathParts.h"
+#include "format/ChecksumFile.h"
+#include "split/SplitTexts.h"
+
+namespace zelko {
+namespace {
+
+// Nothing to cut: every route that asks for a split meets this first.
+void refuseEmpty(const std::string& source, std::int64_t size) {
+    if (size <= 0) {
+        throw Refusal(split_texts::emptySource(source));
+    }
+}
+
+}  // namespace
+
+PartTooLarge::PartTooLarge() : Refusal(split_texts::kPartTooLarge) {}
+
+std::int64_t SplitPlan::piecesFor(std::int64_t size, std::int64_t pieceSize) {
+    if (pieceSize <= 0) {
+        return 0;
+    }
+    return size / pieceSize + (size % pieceSize != 0 ? 1 : 0);
+}
+
+std::int64_t SplitPlan::pieceSizeForCount(const std::string& source, std::int64_t size,
+                                          std::int64_t count, PieceNaming naming) {
+    if (count < 1) {
+        throw Refusal(split_texts::kNoPieces);
+    }
+    refuseEmpty(source, size);
+    if (const std::int64_t most = maxPiecesOf(naming); count > most) {
+        throw Refusal(split_texts::tooManyPiecesAsked(count, most),
+                      naming == PieceNaming::Own
+                          ? split_texts::numberedTakeMore(most, kMaxNumberedPieces)
+                          : std::string());
+    }
+    const std::int64_t pieceSize = size / count + (size % count != 0 ? 1 : 0);
+    // The smallest size that is enough for `count` pieces; any larger one
+    // gives no more. Too large already when the first count - 1 pieces hold
+    // the whole file: (count - 1) * pieceSize >= size, asked without the
+    // product, which a huge file would overflow.
+    if (size >= count && (count == 1 || pieceSize <= (size - 1) / (count - 1))) {
+        return pieceSize;
+    }
+    if (size < count) {
+        throw Refusal(split_texts::tooSmallForCount(source, size, count));
+    }
+    const std::int64_t fewer = piecesFor(size, pieceSize);
+    const std::int64_t more = piecesFor(size, pieceSize - 1);
+    throw Refusal(split_texts::noSizeForCount(size, count, pieceSize, fewer, more),
+                  split_texts::otherCounts(fewer, more <= maxPiecesOf(naming) ? more : 0));
+}
+
+SplitPlan SplitPlan::make(SplitRequest request) {
+    refuseEmpty(request.sourcePath, request.expectedSize);
+    if (request.pieceSize <= 0) {
+        throw Refusal(split_texts::kNoPartSize);
+    }
+    // A part as large as the file is allowed (one piece); only a larger
+    // one is not.
+    if (request.pieceSize > request.expectedSize) {
+        throw PartTooLarge();
+    }
+    const std::int64_t needed = piecesFor(request.expectedSize, request.pieceSize);
+    if (const std::int64_t most = maxPiecesOf(request.naming); needed > most) {
+        throw Refusal(request.naming == PieceNaming::Own
+                          ? split_texts::tooManyPieces(needed, most)
+                          : split_texts::tooManyNumberedPieces(needed, most));
+    }
+    if (request.pieceCount != 0 && request.pieceCount != needed) {
+        throw Refusal(split_texts::countMismatch(request.pieceCount, needed));
+    }
+    request.pieceCount = needed;
+    SplitPlan plan(std::move(request));
+    plan.checkNames();
+    return plan;
+}
+
+SplitPlan SplitPlan::forCount(SplitRequest request, std::int64_t count) {
+    request.pieceSize =
+        pieceSizeForCount(request.sourcePath, request.expectedSize, count, request.naming);
+    request.pieceCount = 0;
+    return make(std::move(request));
+}
+
+void SplitPlan::setOutput(std::string folder, std::string stem) {
+    request_.outputDir = std::move(folder);
+    request_.baseName = std::move(stem);
+    checkNames();
+}
+
+void SplitPlan::checkNames() const {
+    // The last piece has the longest name; refuse before anything is written
+    // rather than fail on the first piece.
+    const std::string stem =
+        request_.baseName.empty() ? namePart(request_.sourcePath) : request_.baseName;
+    const std::string longest =
+        pieceName(request_.naming, stem, request_.pieceCount, request_.pieceCount);
+    if (longest.size() > kMaxNameLength) {
+        throw Refusal(split_texts::nameTooLong(longest, longest.size(), kMaxNameLength));
+    }
+    const std::string list = stem + kListExtension;
+    if (request_.writeChecksumFile && list.size() > kMaxNameLength) {
+        throw Refusal(split_texts::listNameTooLong(list, list.size(), kMaxNameLength));
+    }
+}
+
+}  // namespace zelko
