@@ -4,14 +4,14 @@
 #include <sys/statvfs.h>
 
 #include "fileio/File.h"
-#include "format/OwnSetReader.h"
 #include "format/PieceNames.h"
+#include "format/OwnSetReader.h"
 #include "join/JoinEngine.h"
 #include "join/JoinSelection.h"
 #include "split/SplitEngine.h"
-#include "split/SplitPlan.h"
 #include "state/ProgramState.h"
 #include "support/Joins.h"
+#include "support/Splits.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -63,14 +63,10 @@ TEST(HugeFileTest, SplitAndJoinBackAFileOfFourAndAHalfGiB) {
               static_cast<std::uintmax_t>(kSize));
     const std::uint64_t original = checksum(dir.file("enorme.img"));
 
-    SplitRequest split;
-    split.sourcePath = dir.file("enorme.img");
-    split.expectedSize = kSize;
-    split.pieceSize = kGiB;
-    split.pieceCount = SplitPlan::piecesFor(kSize, kGiB);
-    ASSERT_EQ(split.pieceCount, 5);
     TempDir pieces;
-    split.outputDir = pieces.dir();
+    const test::SplitSetup split =
+        test::SplitSetup(dir.file("enorme.img"), kSize, kGiB).into(pieces.dir());
+    ASSERT_EQ(split.pieceCount(), 5);
     SplitEngine().run(split);
     EXPECT_EQ(std::filesystem::file_size(pieces.file("enorme.img005-5")),
               static_cast<std::uintmax_t>(kGiB / 2));

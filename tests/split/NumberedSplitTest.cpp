@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 
-#include "format/PieceNames.h"
 #include "format/SetFormat.h"
+#include "format/PieceNames.h"
 #include "split/SplitEngine.h"
 #include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
@@ -18,6 +18,7 @@
 #include "support/Cases.h"
 #include "support/Crc.h"
 #include "support/Joins.h"
+#include "support/Splits.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -31,18 +32,6 @@ int inFolder(const TempDir& dir, const std::string& command) {
 
 bool have(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-SplitRequest numbered(const std::string& source, std::int64_t size, std::int64_t pieceSize,
-                      bool sums = true) {
-    SplitRequest request;
-    request.sourcePath = source;
-    request.expectedSize = size;
-    request.pieceSize = pieceSize;
-    request.pieceCount = SplitPlan::piecesFor(size, pieceSize);
-    request.naming = PieceNaming::Numbered;
-    request.writeChecksumFile = sums;
-    return request;
 }
 
 TEST(NumberedPieceNameTest, ThreeDigitsOrMoreAndNoCount) {
@@ -77,7 +66,8 @@ TEST_P(NumberedPeers, JoinByteExact) {
     TempDir dir;
     const auto data = test::patternBytes(c.size);
     test::writeBytes(dir.file("v.mp4"), data);
-    const auto pieces = SplitEngine().run(numbered(dir.file("v.mp4"), c.size, c.pieceSize));
+    const auto pieces = SplitEngine().run(
+        test::SplitSetup(dir.file("v.mp4"), c.size, c.pieceSize).numbered().withChecksums());
     ASSERT_EQ(static_cast<std::int64_t>(pieces.size()), c.pieces);
     EXPECT_EQ(pieces.front(), dir.file("v.mp4.001"));
     EXPECT_EQ(pieces.back(), dir.file(numberedPieceName("v.mp4", c.pieces)));
@@ -127,8 +117,9 @@ TEST(NumberedPeersTest, AnArchiveSplitNumberedOpensIn7Zip) {
     test::writeBytes(dir.file("orig"), test::patternBytes(20000));
     ASSERT_EQ(inFolder(dir, "7zz a -mx0 copia.7z orig && rm orig"), 0);
     const std::int64_t size = test::readBytes(dir.file("copia.7z")).size();
-    EXPECT_EQ(SplitEngine().run(numbered(dir.file("copia.7z"), size, 3000, false)).size(),
-              static_cast<std::size_t>(SplitPlan::piecesFor(size, 3000)));
+    EXPECT_EQ(
+        SplitEngine().run(test::SplitSetup(dir.file("copia.7z"), size, 3000).numbered()).size(),
+        static_cast<std::size_t>(SplitPlan::piecesFor(size, 3000)));
     std::filesystem::remove(dir.file("copia.7z"));
     EXPECT_EQ(inFolder(dir, "7zz t copia.7z.001"), 0);
 }
@@ -141,7 +132,7 @@ TEST(NumberedSplitTest, AnOlderLongerSetGoesWholeOnlyOnceTheNewOneIsComplete) {
     const auto older = test::patternBytes(5000, 1);
     const auto newer = test::patternBytes(3000, 2);
     test::writeBytes(dir.file("f"), older);
-    SplitEngine().run(numbered(dir.file("f"), 5000, 1000));
+    SplitEngine().run(test::SplitSetup(dir.file("f"), 5000, 1000).numbered().withChecksums());
     test::writeBytes(dir.file("f.000"), test::patternBytes(10, 4));
     test::writeBytes(dir.file("f.01"), test::patternBytes(10, 5));
     test::writeBytes(dir.file("f.1"), newer);
@@ -149,8 +140,8 @@ TEST(NumberedSplitTest, AnOlderLongerSetGoesWholeOnlyOnceTheNewOneIsComplete) {
     for (const auto& name : dir.names()) {
         before[name] = test::readBytes(dir.file(name));
     }
-    SplitRequest request = numbered(dir.file("f.1"), 3000, 1000);
-    request.baseName = "f";
+    const auto request =
+        test::SplitSetup(dir.file("f.1"), 3000, 1000).numbered().withChecksums().stem("f");
     EXPECT_THROW(SplitEngine().run(request,
                                    [](const ProgressStep& step) {
                                        if (step.piece == 3 && step.bytesDone > 0) {
@@ -199,21 +190,22 @@ TEST(NumberedSplitTest, AnOlderSetsCrcFileGoesWithItsPieces) {
         SCOPED_TRACE(c.label);
         TempDir dir;
         test::writeBytes(dir.file("v"), older);
-        SplitEngine().run(numbered(dir.file("v"), 5000, 1000, false));
+        SplitEngine().run(test::SplitSetup(dir.file("v"), 5000, 1000).numbered());
         test::writeBytes(dir.file("v.crc"), std::vector<char>(c.crc.begin(), c.crc.end()));
         test::writeBytes(dir.file("v"), newer);
         const auto crcBefore = test::readBytes(dir.file("v.crc"));
-        EXPECT_THROW(SplitEngine().run(numbered(dir.file("v"), 3000, 1000),
-                                       [](const ProgressStep& step) {
-                                           if (step.piece == 3 && step.bytesDone > 0) {
-                                               throw Cancelled();
-                                           }
-                                       }),
+        EXPECT_THROW(SplitEngine().run(
+                         test::SplitSetup(dir.file("v"), 3000, 1000).numbered().withChecksums(),
+                         [](const ProgressStep& step) {
+                             if (step.piece == 3 && step.bytesDone > 0) {
+                                 throw Cancelled();
+                             }
+                         }),
                      Cancelled);
         EXPECT_EQ(test::readBytes(dir.file("v.crc")), crcBefore);
 
         SplitEngine engine;
-        engine.run(numbered(dir.file("v"), 3000, 1000));
+        engine.run(test::SplitSetup(dir.file("v"), 3000, 1000).numbered().withChecksums());
         const std::string piecesRemoved =
             "Se han borrado 2 partes de un juego numerado anterior que seguían a las nuevas: " +
             dir.file("v.004") + " … " + dir.file("v.005");
@@ -271,7 +263,8 @@ TEST(NumberedSplitTest, NumberedNamesNoOlderSetExplainsAreRefusedAndKept) {
             before[name] = test::readBytes(dir.file(name));
         }
         try {
-            SplitEngine().run(numbered(dir.file("f"), 3000, 1000));
+            SplitEngine().run(
+                test::SplitSetup(dir.file("f"), 3000, 1000).numbered().withChecksums());
             ADD_FAILURE() << "not refused";
         } catch (const Refusal& refusal) {
             EXPECT_NE(std::string(refusal.what()).find(dir.file(c.named)), std::string::npos)
@@ -291,13 +284,11 @@ TEST(NumberedSplitTest, TheOtherNamingsListStaysWithItsPieces) {
         SCOPED_TRACE(first == PieceNaming::Own ? "own, then numbered" : "numbered, then own");
         TempDir dir;
         test::writeBytes(dir.file("f"), test::patternBytes(3000));
-        SplitRequest request = numbered(dir.file("f"), 3000, 1000);
-        request.naming = first;
-        request.writeChecksumFile = true;
-        SplitEngine().run(request);
+        test::SplitSetup request(dir.file("f"), 3000, 1000);
+        SplitEngine().run(request.naming(first).withChecksums());
         const auto list = test::readBytes(dir.file("f.sha256"));
-        request.naming = first == PieceNaming::Own ? PieceNaming::Numbered : PieceNaming::Own;
-        request.writeChecksumFile = false;
+        request.naming(first == PieceNaming::Own ? PieceNaming::Numbered : PieceNaming::Own)
+            .withChecksums(false);
         SplitEngine engine;
         engine.run(request);
         EXPECT_EQ(test::readBytes(dir.file("f.sha256")), list);
@@ -309,12 +300,10 @@ TEST(NumberedSplitTest, TheOtherNamingsListStaysWithItsPieces) {
 TEST(NumberedSplitTest, LimitsOfEachNaming) {
     TempDir dir;
     test::writeBytes(dir.file("f"), test::patternBytes(100000));
-    SplitRequest own = numbered(dir.file("f"), 100000, 100, false);
-    own.naming = PieceNaming::Own;
-    EXPECT_THROW(SplitPlan::make(own), Refusal);
-    EXPECT_NO_THROW(SplitPlan::make(numbered(dir.file("f"), 100000, 2, false)));
+    EXPECT_THROW(SplitPlan::make(test::SplitSetup(dir.file("f"), 100000, 100)), Refusal);
+    EXPECT_NO_THROW(SplitPlan::make(test::SplitSetup(dir.file("f"), 100000, 2).numbered()));
     try {
-        SplitEngine().run(numbered(dir.file("f"), 100000, 1, false));
+        SplitEngine().run(test::SplitSetup(dir.file("f"), 100000, 1).numbered());
         ADD_FAILURE() << "100000 pieces were written";
     } catch (const Refusal& refusal) {
         EXPECT_EQ(std::string(refusal.what()), split_texts::tooManyNumberedPieces(100000, 99999));
@@ -338,7 +327,8 @@ class PiecesByCount : public ::testing::TestWithParam<CountCase> {};
 TEST_P(PiecesByCount, GiveExactlyThatManyOrSayWhyNot) {
     const CountCase& c = GetParam();
     if (c.pieceSize > 0) {
-        const std::int64_t pieceSize = SplitPlan::pieceSizeForCount("f", c.size, c.count, c.naming);
+        const std::int64_t pieceSize =
+            SplitPlan::pieceSizeForCount("f", c.size, c.count, c.naming);
         EXPECT_EQ(pieceSize, c.pieceSize);
         EXPECT_EQ(SplitPlan::piecesFor(c.size, pieceSize), c.count);
         return;

@@ -14,6 +14,7 @@
 #include "state/Refusal.h"
 #include "support/Cases.h"
 #include "support/Joins.h"
+#include "support/Splits.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -21,15 +22,13 @@ namespace {
 
 using test::TempDir;
 
-SplitRequest requestFor(const TempDir& dir, const std::vector<char>& data, std::int64_t pieceSize) {
+// Writes `data` as "foto de mar.jpg" and asks for its split with the list.
+test::SplitSetup photoSplit(const TempDir& dir, const std::vector<char>& data,
+                            std::int64_t pieceSize) {
     test::writeBytes(dir.file("foto de mar.jpg"), data);
-    SplitRequest request;
-    request.sourcePath = dir.file("foto de mar.jpg");
-    request.expectedSize = static_cast<std::int64_t>(data.size());
-    request.pieceSize = pieceSize;
-    request.pieceCount = SplitPlan::piecesFor(request.expectedSize, pieceSize);
-    request.writeChecksumFile = true;
-    return request;
+    return test::SplitSetup(dir.file("foto de mar.jpg"), static_cast<std::int64_t>(data.size()),
+                            pieceSize)
+        .withChecksums();
 }
 
 int inFolder(const TempDir& dir, const std::string& command) {
@@ -39,7 +38,7 @@ int inFolder(const TempDir& dir, const std::string& command) {
 TEST(SplitChecksumTest, ListIsWhatSha256sumWritesAndTheJoinUsesIt) {
     TempDir dir;
     const auto data = test::patternBytes(10000, 5);
-    SplitEngine().run(requestFor(dir, data, 3000));
+    SplitEngine().run(photoSplit(dir, data, 3000));
     EXPECT_EQ(dir.names(),
               (std::vector<std::string>{"foto de mar.jpg", "foto de mar.jpg.sha256",
                                         "foto de mar.jpg001-4", "foto de mar.jpg002-4",
@@ -65,7 +64,7 @@ TEST(SplitChecksumTest, ACancelledSplitLeavesNoList) {
     const auto data = test::patternBytes(10000, 5);
     // The last piece is reported once the others are written, whether or
     // not its own bytes are.
-    EXPECT_THROW(SplitEngine().run(requestFor(dir, data, 3000),
+    EXPECT_THROW(SplitEngine().run(photoSplit(dir, data, 3000),
                                    [&](const ProgressStep& step) {
                                        if (step.piece == 4) {
                                            throw Cancelled();
@@ -108,14 +107,9 @@ TEST_P(SplitCompanions, TheListFollowsTheSet) {
     const std::string list = dir.file("f.sha256");
     auto splitOf = [&](const std::vector<char>& data, std::int64_t pieceSize, bool sums) {
         test::writeBytes(source, data);
-        SplitRequest request;
-        request.sourcePath = source;
-        request.expectedSize = static_cast<std::int64_t>(data.size());
-        request.pieceSize = pieceSize;
-        request.pieceCount = SplitPlan::piecesFor(request.expectedSize, pieceSize);
-        request.writeChecksumFile = sums;
         SplitEngine engine;
-        engine.run(request);
+        engine.run(test::SplitSetup(source, static_cast<std::int64_t>(data.size()), pieceSize)
+                       .withChecksums(sums));
         return engine.notices();
     };
     const std::string otherText =

@@ -1,5 +1,4 @@
 #include "split/SplitEngine.h"
-#include "split/SplitPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +13,13 @@
 #include "support/Cases.h"
 #include "support/Descriptors.h"
 #include "support/SmallTmpfs.h"
+#include "support/Splits.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
 namespace {
 
 using test::TempDir;
-
-SplitRequest requestFor(const std::string& source, std::int64_t size, std::int64_t pieceSize) {
-    SplitRequest request;
-    request.sourcePath = source;
-    request.expectedSize = size;
-    request.pieceSize = pieceSize;
-    request.pieceCount = SplitPlan::piecesFor(size, pieceSize);
-    return request;
-}
 
 TEST(OwnPieceNameTest, NumbersTakeAtLeastThreeDigitsAndTheCountIsNeverPadded) {
     const struct {
@@ -60,7 +51,7 @@ TEST_P(SplitEngineSizes, PiecesAreTheOriginalsSlicesInOrder) {
     test::writeBytes(dir.file("datos.zip"), bytes);
 
     SplitEngine engine;
-    auto pieces = engine.run(requestFor(dir.file("datos.zip"), c.fileSize, c.pieceSize));
+    auto pieces = engine.run(test::SplitSetup(dir.file("datos.zip"), c.fileSize, c.pieceSize));
 
     ASSERT_EQ(static_cast<std::int64_t>(pieces.size()), c.pieces);
     for (std::int64_t i = 1; i <= c.pieces; ++i) {
@@ -92,7 +83,7 @@ TEST(SplitEngineTest, ReportsEachStepWithItsCaption) {
     std::vector<std::string> captions;
     std::int64_t lastDone = -1;
     SplitEngine engine;
-    engine.run(requestFor(dir.file("f"), 25, 10), [&](const ProgressStep& step) {
+    engine.run(test::SplitSetup(dir.file("f"), 25, 10), [&](const ProgressStep& step) {
         if (captions.empty() || captions.back() != step.caption) {
             captions.push_back(step.caption);
         }
@@ -110,8 +101,7 @@ TEST(SplitEngineTest, PiecesGoToTheChosenFolderUnderTheGivenStem) {
     TempDir source;
     TempDir output;
     test::writeBytes(source.file("win.exe"), test::patternBytes(30));
-    auto request = requestFor(source.file("win.exe"), 30, 20);
-    request.outputDir = output.dir();
+    const auto request = test::SplitSetup(source.file("win.exe"), 30, 20).into(output.dir());
     SplitEngine engine;
     engine.run(request);
     EXPECT_EQ(output.names(), (std::vector<std::string>{"win.exe001-2", "win.exe002-2"}));
@@ -124,7 +114,7 @@ TEST(SplitEngineTest, AnOlderLongerPieceIsReplacedNotOverlaid) {
     test::writeBytes(dir.file("f"), bytes);
     test::writeBytes(dir.file("f002-2"), test::patternBytes(500, 99));
     SplitEngine engine;
-    engine.run(requestFor(dir.file("f"), 15, 10));
+    engine.run(test::SplitSetup(dir.file("f"), 15, 10));
     EXPECT_EQ(test::readBytes(dir.file("f002-2")),
               std::vector<char>(bytes.begin() + 10, bytes.end()));
 }
@@ -143,10 +133,8 @@ TEST_P(SplitEngineRefusals, RefusesBeforeWritingAnything) {
     const RefusalCase& c = GetParam();
     TempDir dir;
     test::writeBytes(dir.file("f"), test::patternBytes(c.fileSize));
-    auto request = requestFor(dir.file("f"), c.claimedSize, c.pieceSize);
-    if (c.pieceCount != 0) {
-        request.pieceCount = c.pieceCount;
-    }
+    const auto request =
+        test::SplitSetup(dir.file("f"), c.claimedSize, c.pieceSize).pieces(c.pieceCount);
     SplitEngine engine;
     try {
         engine.run(request);
@@ -177,7 +165,7 @@ TEST(SplitEngineTest, AFailedSplitLeavesNoPiecesAndNoOpenFiles) {
     const int descriptors = test::openDescriptorCount();
     SplitEngine engine;
     try {
-        engine.run(requestFor(dir.file("f"), 50, 10));
+        engine.run(test::SplitSetup(dir.file("f"), 50, 10));
         FAIL() << "the split succeeded";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), EISDIR);
@@ -195,8 +183,8 @@ TEST(SplitEngineTest, ADiskThatFillsUpMidwayLeavesNoPieces) {
     }
     TempDir source;
     test::writeBytes(source.file("grande"), test::patternBytes(2 << 20));
-    auto request = requestFor(source.file("grande"), 2 << 20, 256 * 1024);
-    request.outputDir = disk.dir();
+    const auto request =
+        test::SplitSetup(source.file("grande"), 2 << 20, 256 * 1024).into(disk.dir());
     SplitEngine engine;
     try {
         engine.run(request);
@@ -211,7 +199,7 @@ TEST(SplitEngineTest, ProgressMayStopTheSplitAndNothingStays) {
     TempDir dir;
     test::writeBytes(dir.file("f"), test::patternBytes(40));
     SplitEngine engine;
-    EXPECT_THROW(engine.run(requestFor(dir.file("f"), 40, 10),
+    EXPECT_THROW(engine.run(test::SplitSetup(dir.file("f"), 40, 10),
                             [](const ProgressStep& step) {
                                 if (step.caption == "Escribiendo archivo 3 ...") {
                                     throw std::runtime_error("parado");
@@ -261,7 +249,8 @@ TEST_P(SplitEngineOlderSet, AFailedSplitKeepsTheOlderSet) {
     const auto older = test::patternBytes(size, 1);
     const auto newer = test::patternBytes(size, 2);
     test::writeBytes(folder + "f", older);
-    ASSERT_EQ(SplitEngine().run(requestFor(folder + "f", size, 100 * 1024)).size(), size_t{3});
+    ASSERT_EQ(SplitEngine().run(test::SplitSetup(folder + "f", size, 100 * 1024)).size(),
+              size_t{3});
     // The same name and size, other content: only the names tell the sets
     // apart, so a mix of both would join into a wrong file.
     test::writeBytes(folder + "f", newer);
@@ -279,8 +268,7 @@ TEST_P(SplitEngineOlderSet, AFailedSplitKeepsTheOlderSet) {
     }
     const auto names = onDisk ? disk.names() : plain.names();
 
-    SplitRequest request = requestFor(folder + "f", size, 100 * 1024);
-    request.writeChecksumFile = c.sums;
+    const auto request = test::SplitSetup(folder + "f", size, 100 * 1024).withChecksums(c.sums);
     EXPECT_ANY_THROW(SplitEngine().run(request, [&](const ProgressStep& step) {
         if (std::string(c.how) == "cancel" && step.piece == c.piece && step.bytesDone > 0) {
             throw std::runtime_error("parado");
@@ -327,7 +315,7 @@ TEST(SplitEngineNamesTest, AFolderThatTakesNoRemovalsIsRefusedAndNothingOutsideC
         GTEST_SKIP() << "this file system takes no chattr +a";
     }
     try {
-        SplitEngine().run(requestFor(drop.file("f"), 30, 10));
+        SplitEngine().run(test::SplitSetup(drop.file("f"), 30, 10));
         ADD_FAILURE() << "the split succeeded";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), IoError::kAppendOnlyFolder);
@@ -351,7 +339,7 @@ TEST(SplitEngineNamesTest, ALinkWithAPieceNameIsReplacedNotWrittenThrough) {
     test::writeBytes(home.file("mine"), test::patternBytes(40, 5));
     std::filesystem::create_symlink(home.file("mine"), drop.file("f002-3"));
     std::filesystem::create_symlink(home.file("nada"), drop.file("f003-3"));
-    SplitEngine().run(requestFor(drop.file("f"), 30, 10));
+    SplitEngine().run(test::SplitSetup(drop.file("f"), 30, 10));
     EXPECT_EQ(test::readBytes(home.file("mine")), test::patternBytes(40, 5));
     EXPECT_EQ(home.names(), std::vector<std::string>{"mine"});
     EXPECT_FALSE(std::filesystem::is_symlink(drop.file("f002-3")));
@@ -367,9 +355,9 @@ TEST(SplitEngineNamesTest, PieceNamesLongerThanTheFileSystemTakesAreRefused) {
     test::writeBytes(dir.file(name), test::patternBytes(20));
     test::writeBytes(dir.file(longer), test::patternBytes(20));
     SplitEngine engine;
-    EXPECT_EQ(engine.run(requestFor(dir.file(name), 20, 10)).size(), size_t{2});
+    EXPECT_EQ(engine.run(test::SplitSetup(dir.file(name), 20, 10)).size(), size_t{2});
     try {
-        engine.run(requestFor(dir.file(longer), 20, 10));
+        engine.run(test::SplitSetup(dir.file(longer), 20, 10));
         FAIL() << "a 256-byte piece name was not refused";
     } catch (const Refusal& refusal) {
         EXPECT_NE(std::string(refusal.what()).find("tendría 256 bytes"), std::string::npos)
@@ -389,7 +377,7 @@ TEST(SplitEngineNamesTest, APieceNameThatLeadsToTheSourceIsRefused) {
             std::filesystem::create_symlink(dir.file("f"), dir.file("f002-2"));
         }
         try {
-            SplitEngine().run(requestFor(dir.file("f"), 20, 10));
+            SplitEngine().run(test::SplitSetup(dir.file("f"), 20, 10));
             FAIL() << "not refused";
         } catch (const Refusal& refusal) {
             EXPECT_NE(std::string(refusal.what())

@@ -6,6 +6,7 @@
 #include "split/SplitEngine.h"
 #include "support/Descriptors.h"
 #include "support/FaultRuns.h"
+#include "support/Splits.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -22,17 +23,15 @@ TEST_P(SplitFaults, NeverLeaveAHalfSetNorReportAFailureAsSuccess) {
     TempDir dir;
     const auto bytes = test::patternBytes(2 * 1024 * 1024 + 100);
     test::writeBytes(dir.file("f"), bytes);
-    SplitRequest request;
-    request.sourcePath = dir.file("f");
-    request.expectedSize = static_cast<std::int64_t>(bytes.size());
-    request.pieceSize = 1024 * 1024;
-    request.pieceCount = 3;
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    constexpr std::int64_t kPieceSize = 1024 * 1024;
     // Operation k must be the same operation in every run.
-    request.threads = 1;
+    const test::SplitSetup split =
+        test::SplitSetup(dir.file("f"), size, kPieceSize).pieces(3).oneThread();
     const int descriptors = test::openDescriptorCount();
 
     const long injected = everyOperation(
-        GetParam(), [&] { SplitEngine().run(request); },
+        GetParam(), [&] { SplitEngine().run(split); },
         [&](long at, bool failed) {
             EXPECT_EQ(test::readBytes(dir.file("f")), bytes) << "operation " << at;
             EXPECT_EQ(test::openDescriptorCount(), descriptors) << "operation " << at;
@@ -41,9 +40,8 @@ TEST_P(SplitFaults, NeverLeaveAHalfSetNorReportAFailureAsSuccess) {
                 return;
             }
             for (int i = 1; i <= 3; ++i) {
-                const std::int64_t from = (i - 1) * request.pieceSize;
-                const std::int64_t to =
-                    std::min<std::int64_t>(from + request.pieceSize, request.expectedSize);
+                const std::int64_t from = (i - 1) * kPieceSize;
+                const std::int64_t to = std::min<std::int64_t>(from + kPieceSize, size);
                 EXPECT_EQ(test::readBytes(dir.file(ownPieceName("f", i, 3))),
                           std::vector<char>(bytes.begin() + from, bytes.begin() + to))
                     << "operation " << at << ", piece " << i;

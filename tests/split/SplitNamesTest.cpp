@@ -14,28 +14,16 @@
 #include "fileio/IoError.h"
 #include "format/PieceNames.h"
 #include "split/SplitEngine.h"
-#include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
+#include "support/Splits.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
 namespace {
 
 using test::TempDir;
-
-SplitRequest requestFor(const std::string& source, std::int64_t size, std::int64_t pieceSize,
-                        bool sums = false) {
-    SplitRequest request;
-    request.sourcePath = source;
-    request.expectedSize = size;
-    request.pieceSize = pieceSize;
-    request.pieceCount = SplitPlan::piecesFor(size, pieceSize);
-    request.writeChecksumFile = sums;
-    request.threads = 1;
-    return request;
-}
 
 struct LateNameCase : test::Labelled {
     std::string source;
@@ -64,7 +52,7 @@ TEST_P(SplitLateNames, AreRefusedBeforeAByteMoves) {
     std::string what;
     try {
         SplitEngine().run(
-            requestFor(dir.file(c.source), 30, 10, c.sums),
+            test::SplitSetup(dir.file(c.source), 30, 10).withChecksums(c.sums).oneThread(),
             [&](const ProgressStep& step) { read |= step.caption == split_texts::kReading; });
         ADD_FAILURE() << "the split succeeded";
     } catch (const IoError& error) {
@@ -117,9 +105,9 @@ TEST(SplitStickyFolderTest, AnOlderPieceOfAnotherUserIsRefusedBeforeAByteMoves) 
         }
         bool read = false;
         try {
-            SplitEngine().run(requestFor(dir.file("f"), 30, 10), [&](const ProgressStep& step) {
-                read |= step.caption == split_texts::kReading;
-            });
+            SplitEngine().run(
+                test::SplitSetup(dir.file("f"), 30, 10).oneThread(),
+                [&](const ProgressStep& step) { read |= step.caption == split_texts::kReading; });
         } catch (const IoError& error) {
             const bool named = std::string(error.what()) ==
                                "No se puede reemplazar el fichero " + dir.file("f002-3") +
@@ -153,8 +141,8 @@ TEST(SplitAtOnceTest, TwoSplitsOfOneNameLeaveOneWholeSet) {
         test::writeBytes(sources.file("b/f"), second);
         std::atomic<int> ready{0};
         auto split = [&](const std::string& source) {
-            SplitRequest request = requestFor(source, size, kPieceSize);
-            request.outputDir = out.dir();
+            const auto request =
+                test::SplitSetup(source, size, kPieceSize).into(out.dir()).oneThread();
             ++ready;
             while (ready < 2) {
             }

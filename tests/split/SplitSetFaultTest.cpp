@@ -26,6 +26,7 @@
 #include "support/FaultInjection.h"
 #include "support/FolderSnapshot.h"
 #include "support/Joins.h"
+#include "support/Splits.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -37,18 +38,9 @@ using test::TempDir;
 constexpr std::int64_t kSize = 3000;
 constexpr std::int64_t kPieceSize = 1000;
 
-SplitRequest requestFor(const std::string& source, bool sums = false,
-                        PieceNaming naming = PieceNaming::Own, std::int64_t size = kSize) {
-    SplitRequest request;
-    request.sourcePath = source;
-    request.expectedSize = size;
-    request.pieceSize = kPieceSize;
-    request.pieceCount = size / kPieceSize;
-    request.naming = naming;
-    request.writeChecksumFile = sums;
+test::SplitSetup splitOf(const std::string& source, std::int64_t size = kSize) {
     // Operation k must be the same operation in every run.
-    request.threads = 1;
-    return request;
+    return test::SplitSetup(source, size, kPieceSize).oneThread();
 }
 
 std::vector<char> slice(const std::vector<char>& data, int piece) {
@@ -148,9 +140,8 @@ TEST(SplitSetLockTest, ASecondSplitOfTheSameSetWaitsForTheFirst) {
     const auto second = test::patternBytes(kSize, 2);
     test::writeBytes(sources.file("a/f"), first);
     test::writeBytes(sources.file("b/f"), second);
-    SplitRequest one = requestFor(sources.file("a/f"));
-    SplitRequest two = requestFor(sources.file("b/f"));
-    one.outputDir = two.outputDir = out.dir();
+    const test::SplitSetup one = splitOf(sources.file("a/f")).into(out.dir());
+    const test::SplitSetup two = splitOf(sources.file("b/f")).into(out.dir());
 
     const std::thread::id firstThread = std::this_thread::get_id();
     std::promise<void> waiting;
@@ -190,7 +181,7 @@ TEST(SplitSetLockTest, ANameTakenMeanwhileIsKeptAndTheOlderSetComesBack) {
     const auto older = test::patternBytes(kSize, 1);
     const auto newer = test::patternBytes(kSize, 2);
     test::writeBytes(dir.file("f"), older);
-    SplitEngine().run(requestFor(dir.file("f")));
+    SplitEngine().run(splitOf(dir.file("f")));
     std::filesystem::remove(dir.file("f003-3"));
     test::writeBytes(dir.file("f"), newer);
     const std::vector<char> foreign{'a', 'j', 'e', 'n', 'o'};
@@ -201,7 +192,7 @@ TEST(SplitSetLockTest, ANameTakenMeanwhileIsKeptAndTheOlderSetComesBack) {
                 test::writeBytes(dir.file("f003-3"), foreign);
             }
         });
-        SplitEngine().run(requestFor(dir.file("f")));
+        SplitEngine().run(splitOf(dir.file("f")));
         ADD_FAILURE() << "the split succeeded";
     } catch (const IoError& error) {
         EXPECT_EQ(std::string(error.what()), "No se puede crear el fichero " + dir.file("f003-3") +
@@ -241,9 +232,11 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
     const std::int64_t olderSize = c.numbered ? 5 * kPieceSize : kSize;
     const auto older = test::patternBytes(olderSize, 1);
     const auto newer = test::patternBytes(kSize, 2);
-    auto split = [&] { return SplitEngine().run(requestFor(dir.file("f"), c.sums, naming)); };
+    auto split = [&] {
+        return SplitEngine().run(splitOf(dir.file("f")).naming(naming).withChecksums(c.sums));
+    };
     test::writeBytes(dir.file("f"), older);
-    SplitEngine().run(requestFor(dir.file("f"), c.sums, naming, olderSize));
+    SplitEngine().run(splitOf(dir.file("f"), olderSize).naming(naming).withChecksums(c.sums));
     std::map<std::string, std::vector<char>> olderSet;
     for (const auto& name : dir.names()) {
         olderSet[name] = test::readBytes(dir.file(name));
@@ -255,7 +248,7 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
         int which = 2;
         if (c.nextIsASplit) {
             SplitEngine next;
-            next.run(requestFor(dir.file("f"), c.sums, naming));
+            next.run(splitOf(dir.file("f")).naming(naming).withChecksums(c.sums));
             recovered = next.notices().empty() ? "" : next.notices().front();
             EXPECT_EQ(wholeSetIn(dir, older, newer, true, naming), 2) << "operation " << at;
         } else {
@@ -329,15 +322,14 @@ TEST(SplitKilledTest, AFileTheUserPutsBackIsKept) {
     const auto newer = test::patternBytes(kSize, 2);
     const std::vector<char> mine{'m', 'i', 'o'};
     test::writeBytes(dir.file("f"), older);
-    SplitEngine().run(requestFor(dir.file("f"), false, PieceNaming::Numbered, 5 * kPieceSize));
+    SplitEngine().run(splitOf(dir.file("f"), 5 * kPieceSize).numbered());
     std::map<std::string, std::vector<char>> olderSet;
     for (const auto& name : dir.names()) {
         olderSet[name] = test::readBytes(dir.file(name));
     }
     olderSet["f"] = newer;
     const int kills = killedAtEachOperation(
-        dir, olderSet,
-        [&] { SplitEngine().run(requestFor(dir.file("f"), false, PieceNaming::Numbered)); },
+        dir, olderSet, [&] { SplitEngine().run(splitOf(dir.file("f")).numbered()); },
         [&](long at) {
             test::writeBytes(dir.file("f.005"), mine);
             const std::string recovered = guardOf(dir);
@@ -356,7 +348,7 @@ TEST(SplitReadOnlyDisk, NamesWhatIsLeftAndTheNextRunMakesTheSetWhole) {
     const auto older = test::patternBytes(kSize, 1);
     const auto newer = test::patternBytes(kSize, 2);
     test::writeBytes(dir.file("f"), older);
-    SplitEngine().run(requestFor(dir.file("f")));
+    SplitEngine().run(splitOf(dir.file("f")));
     std::map<std::string, std::vector<char>> olderSet;
     for (const auto& name : dir.names()) {
         olderSet[name] = test::readBytes(dir.file(name));
@@ -374,7 +366,7 @@ TEST(SplitReadOnlyDisk, NamesWhatIsLeftAndTheNextRunMakesTheSetWhole) {
         {
             test::ScopedFault fault(at, EROFS, FaultInjection::Kind::ReadOnlyFromHere);
             try {
-                SplitEngine().run(requestFor(dir.file("f")));
+                SplitEngine().run(splitOf(dir.file("f")));
             } catch (const IoError& error) {
                 message = error.what();
             }
@@ -411,7 +403,7 @@ TEST(JoinKilledTest, TheNextRunFindsTheOutputWholeOrAbsentAndNoHiddenFile) {
     TempDir dir;
     const auto data = test::patternBytes(kSize, 3);
     test::writeBytes(dir.file("f"), data);
-    SplitEngine().run(requestFor(dir.file("f")));
+    SplitEngine().run(splitOf(dir.file("f")));
     const std::vector<std::string> pieces{"f001-3", "f002-3", "f003-3"};
     int kills = 0;
     for (long at = 1; at < 10000; ++at) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "split/SplitEngine.h"
-#include "split/SplitPlan.h"
+#include "support/Splits.h"
 #include "support/TempFiles.h"
 
 namespace zelko::test {
@@ -16,12 +16,8 @@ namespace zelko::test {
 inline std::vector<std::string> writeOwnSet(const TempDir& dir, const std::string& name,
                                             const std::vector<char>& data, std::int64_t pieceSize) {
     writeBytes(dir.file(name), data);
-    SplitRequest split;
-    split.sourcePath = dir.file(name);
-    split.expectedSize = static_cast<std::int64_t>(data.size());
-    split.pieceSize = pieceSize;
-    split.pieceCount = SplitPlan::piecesFor(split.expectedSize, pieceSize);
-    auto pieces = SplitEngine().run(split);
+    auto pieces = SplitEngine().run(
+        SplitSetup(dir.file(name), static_cast<std::int64_t>(data.size()), pieceSize));
     std::filesystem::remove(dir.file(name));
     return pieces;
 }
