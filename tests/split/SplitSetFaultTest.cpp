@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -24,6 +21,7 @@
 #include "split/SplitEngine.h"
 #include "support/Cases.h"
 #include "support/FaultInjection.h"
+#include "support/FaultRuns.h"
 #include "support/FolderSnapshot.h"
 #include "support/Joins.h"
 #include "support/Splits.h"
@@ -89,43 +87,14 @@ int wholeSetIn(const TempDir& dir, const std::vector<char>& older, const std::ve
     return 0;
 }
 
-// Runs `split` in a forked child that ends at its operation 1, 2, ... in
-// turn (as SIGKILL would end it), each time in the folder as `contents`
-// has it (name: bytes), and calls `next(at)` after each kill. Stops at the
-// first run that ends on its own; returns how many were killed.
-template <typename Split, typename Next>
-int killedAtEachOperation(const TempDir& dir,
-                          const std::map<std::string, std::vector<char>>& contents, Split split,
-                          Next next) {
-    int kills = 0;
-    for (long at = 1; at < 10000; ++at) {
-        for (const auto& name : dir.names()) {
-            std::filesystem::remove(dir.file(name));
-        }
-        for (const auto& [name, bytes] : contents) {
-            test::writeBytes(dir.file(name), bytes);
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
-            try {
-                split();
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status));
-        if (!WIFEXITED(status) || WEXITSTATUS(status) == 0) {
-            break;
-        }
-        EXPECT_EQ(WEXITSTATUS(status), FaultInjection::kKilledExitCode) << "operation " << at;
-        ++kills;
-        next(at);
+// The folder as `contents` has it (name: bytes), and nothing else.
+void putBack(const TempDir& dir, const std::map<std::string, std::vector<char>>& contents) {
+    for (const auto& name : dir.names()) {
+        std::filesystem::remove(dir.file(name));
     }
-    return kills;
+    for (const auto& [name, bytes] : contents) {
+        test::writeBytes(dir.file(name), bytes);
+    }
 }
 
 // A second split of the same name into the folder, started while the
@@ -243,7 +212,8 @@ TEST_P(SplitKilled, TheNextRunFindsAWholeSetAndNoHiddenFile) {
     }
     olderSet["f"] = newer;
     int completed = 0;
-    const int kills = killedAtEachOperation(dir, olderSet, split, [&](long at) {
+    auto refill = [&] { putBack(dir, olderSet); };
+    const int kills = test::killedAtEachOperation(refill, split, [&](long at) {
         std::string recovered;
         int which = 2;
         if (c.nextIsASplit) {
@@ -328,14 +298,14 @@ TEST(SplitKilledTest, AFileTheUserPutsBackIsKept) {
         olderSet[name] = test::readBytes(dir.file(name));
     }
     olderSet["f"] = newer;
-    const int kills = killedAtEachOperation(
-        dir, olderSet, [&] { SplitEngine().run(splitOf(dir.file("f")).numbered()); },
-        [&](long at) {
-            test::writeBytes(dir.file("f.005"), mine);
-            const std::string recovered = guardOf(dir);
-            EXPECT_EQ(test::readBytes(dir.file("f.005")), mine)
-                << "operation " << at << ": " << recovered;
-        });
+    auto refill = [&] { putBack(dir, olderSet); };
+    auto split = [&] { SplitEngine().run(splitOf(dir.file("f")).numbered()); };
+    const int kills = test::killedAtEachOperation(refill, split, [&](long at) {
+        test::writeBytes(dir.file("f.005"), mine);
+        const std::string recovered = guardOf(dir);
+        EXPECT_EQ(test::readBytes(dir.file("f.005")), mine)
+            << "operation " << at << ": " << recovered;
+    });
     EXPECT_GE(kills, 20);
 }
 
@@ -356,12 +326,7 @@ TEST(SplitReadOnlyDisk, NamesWhatIsLeftAndTheNextRunMakesTheSetWhole) {
     olderSet["f"] = newer;
     int halfway = 0;
     for (long at = 1; at < 10000; ++at) {
-        for (const auto& name : dir.names()) {
-            std::filesystem::remove(dir.file(name));
-        }
-        for (const auto& [name, bytes] : olderSet) {
-            test::writeBytes(dir.file(name), bytes);
-        }
+        putBack(dir, olderSet);
         std::string message;
         {
             test::ScopedFault fault(at, EROFS, FaultInjection::Kind::ReadOnlyFromHere);
@@ -405,35 +370,18 @@ TEST(JoinKilledTest, TheNextRunFindsTheOutputWholeOrAbsentAndNoHiddenFile) {
     test::writeBytes(dir.file("f"), data);
     SplitEngine().run(splitOf(dir.file("f")));
     const std::vector<std::string> pieces{"f001-3", "f002-3", "f003-3"};
-    int kills = 0;
-    for (long at = 1; at < 10000; ++at) {
-        std::filesystem::remove(dir.file("f"));
-        const pid_t child = ::fork();
-        if (child == 0) {
-            FaultInjection::arm(at, 0, FaultInjection::Kind::Kill);
-            try {
-                test::join(dir.file("f001-3"), test::JoinSetup().fromTerminal());
-            } catch (...) {
-                ::_exit(1);
+    const int kills = test::killedAtEachOperation(
+        [&] { std::filesystem::remove(dir.file("f")); },
+        [&] { test::join(dir.file("f001-3"), test::JoinSetup().fromTerminal()); },
+        [&](long at) {
+            const std::string recovered = guardOf(dir);
+            std::vector<std::string> names = dir.names();
+            if (std::filesystem::exists(dir.file("f"))) {
+                EXPECT_EQ(test::readBytes(dir.file("f")), data) << "operation " << at;
+                names.erase(names.begin());
             }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 0) {
-            break;
-        }
-        ASSERT_EQ(WEXITSTATUS(status), FaultInjection::kKilledExitCode) << "operation " << at;
-        ++kills;
-        const std::string recovered = guardOf(dir);
-        std::vector<std::string> names = dir.names();
-        if (std::filesystem::exists(dir.file("f"))) {
-            EXPECT_EQ(test::readBytes(dir.file("f")), data) << "operation " << at;
-            names.erase(names.begin());
-        }
-        EXPECT_EQ(names, pieces) << "operation " << at << ": " << recovered;
-    }
+            EXPECT_EQ(names, pieces) << "operation " << at << ": " << recovered;
+        });
     EXPECT_GE(kills, 10);
 }
 
