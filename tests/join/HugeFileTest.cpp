@@ -4,8 +4,8 @@
 #include <sys/statvfs.h>
 
 #include "fileio/File.h"
-#include "format/PieceNames.h"
 #include "format/OwnSetReader.h"
+#include "format/PieceNames.h"
 #include "join/JoinEngine.h"
 #include "join/JoinSelection.h"
 #include "split/SplitEngine.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 
-#include "format/SetFormat.h"
 #include "format/PieceNames.h"
+#include "format/SetFormat.h"
 #include "split/SplitEngine.h"
 #include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
@@ -327,8 +327,7 @@ class PiecesByCount : public ::testing::TestWithParam<CountCase> {};
 TEST_P(PiecesByCount, GiveExactlyThatManyOrSayWhyNot) {
     const CountCase& c = GetParam();
     if (c.pieceSize > 0) {
-        const std::int64_t pieceSize =
-            SplitPlan::pieceSizeForCount("f", c.size, c.count, c.naming);
+        const std::int64_t pieceSize = SplitPlan::pieceSizeForCount("f", c.size, c.count, c.naming);
         EXPECT_EQ(pieceSize, c.pieceSize);
         EXPECT_EQ(SplitPlan::piecesFor(c.size, pieceSize), c.count);
         return;
