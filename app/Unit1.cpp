@@ -289,10 +289,9 @@ void TForm1::BjClick() {
 }
 
 void TForm1::chooseJoinPiece(const std::string& path) {
-    const std::string chosen = path;
-    state_.nombreorig = chosen;
-    joinPiece_ = chosen;
-    const SetKind kind = JoinSelection::kindOf(chosen);
+    state_.nombreorig = path;
+    joinPiece_ = path;
+    const SetKind kind = JoinSelection::kindOf(path);
     tipof->setItemIndex(setKindIndex(kind));
     if (kind == SetKind::Hacha) {
         LeeCabeceraHacha();

@@ -31,7 +31,8 @@ bool FlagAnswers::confirm(const JoinQuestion& question) {
                           "Para reemplazarlo, repita la orden con --reemplazar; para conservarlo, "
                           "elija otro nombre (-o) u otra carpeta (-d)");
     }
-    return false;
+    // Never a silent no: a question no flag answers refuses the join too.
+    throw Refusal(question.statement);
 }
 
 std::optional<std::string> FlagAnswers::outputName() {

@@ -179,7 +179,11 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
         };
         plan = JoinPlan::make(params, answers);
     }
-    plan->settleOutput(answers);
+    // FlagAnswers says yes or refuses, naming the flag (it throws); it never
+    // says no. Should a question still go unanswered, nothing is joined.
+    if (!plan || !plan->settleOutput(answers)) {
+        return kRefused;
+    }
     JoinResult result;
     {
         zelko::TerminalProgress progress(common.drawProgress());
@@ -453,19 +457,21 @@ std::string namedSizesHelp() {
     return text;
 }
 
-int run(int argc, char** argv) {
-    CLI::App app{"Zelko v1.50: divide ficheros en partes numeradas y las vuelve a juntar.",
-                 "zelko-cli"};
-    zelko::speakSpanish(app);
-    app.set_version_flag("--version", std::string(zelko::kApplicationTitle),
-                         "Muestra la versión y termina");
-    app.require_subcommand(1);
-    // Options of the whole tool (-q) may follow the command too.
-    app.fallthrough();
+// What the command line gives: the options every command shares, each
+// command's own, and the commands, which CLI11 marks as parsed.
+struct CommandLine {
     CommonOptions common;
-    app.add_flag("-q,--silencioso", common.quiet, "No muestra el progreso");
-
     SplitOptions split;
+    JoinCommand join;
+    CLI::App* dividir = nullptr;
+    // dividir's -t, to tell it given from its default.
+    CLI::Option* size = nullptr;
+    CLI::App* juntar = nullptr;
+    CLI::App* info = nullptr;
+};
+
+void addDividir(CLI::App& app, CommandLine& line) {
+    SplitOptions& split = line.split;
     CLI::App* dividir =
         addCommand(app, "dividir", "split",
                    "Divide un fichero en partes (fichero001-N, fichero002-N...; con --numeradas, "
@@ -473,7 +479,7 @@ int run(int argc, char** argv) {
     dividir->add_option("FICHERO", split.file, "Fichero que se va a dividir")
         ->required()
         ->type_name("");
-    CLI::Option* size =
+    line.size =
         dividir
             ->add_option("-t,--tamano", split.size,
                          "Tamaño de cada parte: 1410K (disquete, por omisión), 100M, 2G, bytes o "
@@ -495,8 +501,11 @@ int run(int argc, char** argv) {
                       "Nombra las partes FICHERO.001, FICHERO.002... (y .1000 tras .999), que "
                       "7-Zip, Total Commander y cat juntan desde la primera; hasta 99999 partes");
     dividir->footer(namedSizesHelp());
+    line.dividir = dividir;
+}
 
-    JoinCommand join;
+void addJuntar(CLI::App& app, CommandLine& line) {
+    JoinCommand& join = line.join;
     CLI::App* juntar =
         addCommand(app, "juntar", "join",
                    "Junta un juego de partes desde cualquiera de ellas: de Zelko, de Hacha (.0), "
@@ -524,39 +533,34 @@ int run(int argc, char** argv) {
     juntar->add_flag("--sin-comprobar", join.skipChecksums,
                      "Junta sin usar el fichero de comprobación (.sha256, .sfv, .crc...) que "
                      "acompaña a las partes");
+    line.juntar = juntar;
+}
 
+// info reads the piece into the same options as juntar.
+void addInfo(CLI::App& app, CommandLine& line) {
     CLI::App* info = addCommand(app, "info", "",
                                 "Describe un juego de partes y el estado de cada una, sin escribir "
                                 "nada");
-    info->add_option("PARTE", join.piece, "Una parte del juego, cualquiera de ellas")
+    info->add_option("PARTE", line.join.piece, "Una parte del juego, cualquiera de ellas")
         ->required()
         ->type_name("");
-    info->add_flag("--comprobar", join.verify,
+    info->add_flag("--comprobar", line.join.verify,
                    "Comprueba cada parte con el fichero de comprobación, sin juntar");
+    line.info = info;
+}
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        // Help and version end well; a refused command line is told in
-        // Spanish (zelko::usageFailure).
-        return app.exit(error) == 0 ? kDone : kUsage;
-    }
-
-    // Checked here rather than by CLI11, whose help would then carry the
-    // rule on each option's line and out of the options' column.
-    if (dividir->parsed() && size->count() > 0 && !split.count.empty()) {
-        return app.exit(CLI::ExcludesError("--partes", "--tamano")) == 0 ? kDone : kUsage;
-    }
+// Runs the command parsed; what stops it ends with its exit code.
+int runCommand(const CommandLine& line) {
     zelko::TerminalProgress::catchInterrupts();
     try {
-        if (dividir->parsed()) {
-            return runDividir(split, common);
+        if (line.dividir->parsed()) {
+            return runDividir(line.split, line.common);
         }
-        if (juntar->parsed()) {
-            return runJuntar(join, common);
+        if (line.juntar->parsed()) {
+            return runJuntar(line.join, line.common);
         }
-        if (info->parsed()) {
-            return runInfo(join, common);
+        if (line.info->parsed()) {
+            return runInfo(line.join, line.common);
         }
     } catch (const zelko::Cancelled& cancelled) {
         std::cerr << "zelko-cli: " << cancelled.what() << "\n";
@@ -569,6 +573,38 @@ int run(int argc, char** argv) {
         return kIoFailure;
     }
     return kUsage;
+}
+
+int run(int argc, char** argv) {
+    CLI::App app{"Zelko v1.50: divide ficheros en partes numeradas y las vuelve a juntar.",
+                 "zelko-cli"};
+    // Before the commands are added: they take the Spanish texts from it.
+    zelko::speakSpanish(app);
+    app.set_version_flag("--version", std::string(zelko::kApplicationTitle),
+                         "Muestra la versión y termina");
+    app.require_subcommand(1);
+    // Options of the whole tool (-q) may follow the command too.
+    app.fallthrough();
+    CommandLine line;
+    app.add_flag("-q,--silencioso", line.common.quiet, "No muestra el progreso");
+    addDividir(app, line);
+    addJuntar(app, line);
+    addInfo(app, line);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version end well; a refused command line is told in
+        // Spanish (zelko::usageFailure).
+        return app.exit(error) == 0 ? kDone : kUsage;
+    }
+
+    // Checked here rather than by CLI11, whose help would then carry the
+    // rule on each option's line and out of the options' column.
+    if (line.dividir->parsed() && line.size->count() > 0 && !line.split.count.empty()) {
+        return app.exit(CLI::ExcludesError("--partes", "--tamano")) == 0 ? kDone : kUsage;
+    }
+    return runCommand(line);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <utility>
 
 #include "fileio/IoError.h"
 #include "state/Cancelled.h"
@@ -49,7 +50,7 @@ void HandlerGuard::assignChecked(QAbstractButton& button) {
 
 void HandlerGuard::report(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const Cancelled& cancelled) {
         dialogs_.showMessage(owner_, displayText(cancelled.what()));
     } catch (const Refusal& refusal) {
