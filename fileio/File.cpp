@@ -9,8 +9,8 @@
 #include <random>
 #include <utility>
 
+#include "fileio/Folder.h"
 #include "fileio/IoError.h"
-#include "fileio/PathParts.h"
 
 namespace zelko {
 namespace {
@@ -88,10 +88,10 @@ File File::createExclusive(const std::string& path) {
 }
 
 File File::createExclusiveWith(const std::string& path, const std::string& firstBytes) {
-    const std::string folder = directoryPart(path);
+    const Folder folder = Folder::of(path);
     int fd;
     do {
-        fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        fd = ::open(folder.systemPath(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
         File unnamed(fd, path);
@@ -112,11 +112,11 @@ File File::createExclusiveWith(const std::string& path, const std::string& first
     return file;
 }
 
-File File::createTemporaryIn(const std::string& folder, const std::string& shownAs) {
+File File::createTemporaryIn(const Folder& folder, const std::string& shownAs) {
     return createTemporaryIn(folder, shownAs, {});
 }
 
-File File::createTemporaryIn(const std::string& folder, const std::string& shownAs,
+File File::createTemporaryIn(const Folder& folder, const std::string& shownAs,
                              const std::function<void(const std::string& path)>& beforeCreate) {
     // Short names: a temporary beside a 255-byte name must still fit.
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -127,16 +127,15 @@ File File::createTemporaryIn(const std::string& folder, const std::string& shown
             name += kLetters[random() % (sizeof kLetters - 1)];
         }
         if (beforeCreate) {
-            beforeCreate(folder + name);
+            beforeCreate(folder / name);
         }
         try {
-            File file = createExclusive(folder + name);
+            File file = createExclusive(folder / name);
             file.shownAs_ = shownAs;
             return file;
         } catch (const IoError& error) {
             if (error.code() != EEXIST || attempt >= 100) {
-                throw IoError(IoError::Op::CreateIn, error.code(),
-                              folder.empty() ? std::string("./") : folder);
+                throw IoError(IoError::Op::CreateIn, error.code(), folder.shown());
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "fileio/Folder.h"
 #include "fileio/OpenMode.h"
 
 namespace zelko {
@@ -27,15 +28,14 @@ public:
     // meanwhile leaves no file rather than an empty one (where the file
     // system makes unnamed files; elsewhere the name comes first).
     static File createExclusiveWith(const std::string& path, const std::string& firstBytes);
-    // Creates a new hidden file with a name of its own in the folder (which
-    // ends with its separator, or is empty for the working folder). Errors
+    // Creates a new hidden file with a name of its own in the folder. Errors
     // never name the hidden file: a failed create names the folder, and
     // later ones `shownAs` (the name the file is going to take), if given.
-    static File createTemporaryIn(const std::string& folder, const std::string& shownAs = {});
+    static File createTemporaryIn(const Folder& folder, const std::string& shownAs = {});
     // The same, calling `beforeCreate` with each path it tries before
     // creating it, so that the name can be written down where a later run
     // finds it should this one be killed.
-    static File createTemporaryIn(const std::string& folder, const std::string& shownAs,
+    static File createTemporaryIn(const Folder& folder, const std::string& shownAs,
                                   const std::function<void(const std::string& path)>& beforeCreate);
 
     File() = default;

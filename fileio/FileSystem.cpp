@@ -70,8 +70,8 @@ bool renameIfFree(const std::string& from, const std::string& to) {
     throw IoError(IoError::Op::Rename, errno, to);
 }
 
-void syncDirectory(const std::string& folder) {
-    const std::string path = folder.empty() ? std::string(".") : folder;
+void syncDirectory(const Folder& folder) {
+    const std::string path = folder.systemPath();
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -93,7 +93,7 @@ void syncDirectory(const std::string& folder) {
 
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(Folder(folder).systemPath()),
                                                   ::closedir);
     if (!dir) {
         return names;
@@ -132,9 +132,8 @@ ExistingName inspectExistingName(const std::string& path) {
     return name;
 }
 
-bool folderOnlyTakesNewNames(const std::string& folder) {
-    const std::string path = folder.empty() ? std::string(".") : folder;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+bool folderOnlyTakesNewNames(const Folder& folder) {
+    const int fd = ::open(folder.systemPath(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return false;
     }

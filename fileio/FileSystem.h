@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fileio/Folder.h"
+
 namespace zelko {
 
 // True if a file (not a directory) has this name; never fails.
@@ -20,7 +22,7 @@ void renameFile(const std::string& from, const std::string& to);
 bool renameIfFree(const std::string& from, const std::string& to);
 // Flushes a folder's entries (a rename or a new name) to the disk; throws
 // IoError.
-void syncDirectory(const std::string& folder);
+void syncDirectory(const Folder& folder);
 // The identity of the file a name leads to (links followed), or empty when
 // the name leads nowhere.
 struct FileIdentity {
@@ -31,7 +33,7 @@ struct FileIdentity {
 std::optional<FileIdentity> fileIdentity(const std::string& path);
 // True when the folder carries the append-only attribute (chattr +a): new
 // names may be added there, but none removed or renamed. Never fails.
-bool folderOnlyTakesNewNames(const std::string& folder);
+bool folderOnlyTakesNewNames(const Folder& folder);
 // An existing name that a new file is to take by a rename, as lstat sees it.
 struct ExistingName {
     bool exists = false;

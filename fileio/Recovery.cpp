@@ -16,10 +16,6 @@
 namespace zelko {
 namespace {
 
-std::string displayFolder(const std::string& folder) {
-    return folder.empty() ? std::string("./") : folder;
-}
-
 // The name holds the file the run recorded: this user's, the same inode on
 // the same device, the same size and modification time. A file the run
 // moved since it recorded it has a change time no earlier; one it did not
@@ -58,11 +54,10 @@ void removeIfThere(const std::string& path) {
 
 class Applier {
 public:
-    Applier(const std::string& folder, const RunRecord& record)
-        : folder_(folder), record_(record) {}
+    Applier(const Folder& folder, const RunRecord& record) : folder_(folder), record_(record) {}
 
-    std::string hidden(std::int64_t number) const { return folder_ + record_.hiddenName(number); }
-    std::string final(const std::string& name) const { return folder_ + name; }
+    std::string hidden(std::int64_t number) const { return folder_ / record_.hiddenName(number); }
+    std::string final(const std::string& name) const { return folder_ / name; }
 
     bool newAtFinal(const RunRecord::NewFile& file) const {
         return holds(final(file.final), file.stamp, true);
@@ -196,7 +191,7 @@ private:
         }
     }
 
-    const std::string& folder_;
+    const Folder& folder_;
     const RunRecord& record_;
     std::vector<std::string> sentences_;
     std::set<std::int64_t> keep_;
@@ -205,19 +200,19 @@ private:
 
 }  // namespace
 
-std::vector<std::string> recordFilesIn(const std::string& folder, const std::string& setName) {
+std::vector<std::string> recordFilesIn(const Folder& folder, const std::string& setName) {
     const std::string prefix =
         std::string(RunRecord::kFilePrefix) + (setName.empty() ? "" : SetLock::hashOf(setName));
     std::vector<std::string> paths;
-    for (const std::string& name : namesIn(folder)) {
+    for (const std::string& name : namesIn(folder.path())) {
         if (name.compare(0, prefix.size(), prefix) == 0) {
-            paths.push_back(folder + name);
+            paths.push_back(folder / name);
         }
     }
     return paths;
 }
 
-FoundRecord checkRecord(const std::string& folder, const std::string& path, const SetNames& names) {
+FoundRecord checkRecord(const Folder& folder, const std::string& path, const SetNames& names) {
     FoundRecord found;
     found.path = path;
     auto refuse = [&](std::string why) {
@@ -280,12 +275,12 @@ FoundRecord checkRecord(const std::string& folder, const std::string& path, cons
     if (record->owner != ::geteuid()) {
         return refuse("es de otro usuario");
     }
-    if (::stat(folder.empty() ? "." : folder.c_str(), &here) != 0 ||
+    if (::stat(folder.systemPath(), &here) != 0 ||
         static_cast<std::uint64_t>(here.st_dev) != record->folderDevice ||
         static_cast<std::uint64_t>(here.st_ino) != record->folderInode) {
         return refuse("es de otra carpeta");
     }
-    if (folder + RunRecord::fileName(record->setName, record->runId) != path) {
+    if (folder / RunRecord::fileName(record->setName, record->runId) != path) {
         return refuse("su nombre no es el de su contenido");
     }
     std::set<std::int64_t> announced;
@@ -313,7 +308,7 @@ FoundRecord checkRecord(const std::string& folder, const std::string& path, cons
     return found;
 }
 
-NextStep nextStep(const std::string& folder, const RunRecord& record) {
+NextStep nextStep(const Folder& folder, const RunRecord& record) {
     if (record.done) {
         return NextStep::RemoveOlder;
     }
@@ -323,8 +318,8 @@ NextStep nextStep(const std::string& folder, const RunRecord& record) {
     return Applier(folder, record).canComplete() ? NextStep::Complete : NextStep::RollBack;
 }
 
-std::string nextStepText(const std::string& folder, const RunRecord& record) {
-    const std::string where = displayFolder(folder);
+std::string nextStepText(const Folder& folder, const RunRecord& record) {
+    const std::string where = folder.shown();
     switch (nextStep(folder, record)) {
         case NextStep::Complete:
             return guard_texts::willComplete(record.setName, where);
@@ -338,8 +333,8 @@ std::string nextStepText(const std::string& folder, const RunRecord& record) {
     return guard_texts::willRemoveTemporaries(record.setName, where);
 }
 
-Recovered applyRecord(const std::string& folder, const RunRecord& record) {
-    const std::string where = displayFolder(folder);
+Recovered applyRecord(const Folder& folder, const RunRecord& record) {
+    const std::string where = folder.shown();
     Applier applier(folder, record);
     std::string sentence;
     switch (nextStep(folder, record)) {

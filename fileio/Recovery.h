@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/Folder.h"
 #include "fileio/RunRecord.h"
 
 namespace zelko {
@@ -32,20 +33,20 @@ struct FoundRecord {
 
 // The record files of the folder: those of the set `setName`, or every one
 // when it is empty. Reads nothing but names.
-std::vector<std::string> recordFilesIn(const std::string& folder, const std::string& setName);
+std::vector<std::string> recordFilesIn(const Folder& folder, const std::string& setName);
 
 // Reads and checks one record file, writing nothing. The record must be a
 // regular file of this user (not followed through a link, with no other
 // name), in the writer's format, stating this user and this folder's
 // device and inode, its name matching its set and run, and naming only
 // files of its set (`names`) and hidden files of its own run.
-FoundRecord checkRecord(const std::string& folder, const std::string& path, const SetNames& names);
+FoundRecord checkRecord(const Folder& folder, const std::string& path, const SetNames& names);
 
 // What the next run will do for a checked record.
 enum class NextStep { Complete, RollBack, RemoveOlder, RemoveTemporaries };
-NextStep nextStep(const std::string& folder, const RunRecord& record);
+NextStep nextStep(const Folder& folder, const RunRecord& record);
 // The sentence a command that only reads says of it.
-std::string nextStepText(const std::string& folder, const RunRecord& record);
+std::string nextStepText(const Folder& folder, const RunRecord& record);
 
 // Finishes or undoes what a checked record says, its set's lock held
 // alone. Every file it renames, replaces or removes is this user's and has
@@ -57,6 +58,6 @@ struct Recovered {
     std::vector<std::string> sentences;
     bool settled = true;
 };
-Recovered applyRecord(const std::string& folder, const RunRecord& record);
+Recovered applyRecord(const Folder& folder, const RunRecord& record);
 
 }  // namespace zelko

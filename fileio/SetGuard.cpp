@@ -14,10 +14,6 @@
 namespace zelko {
 namespace {
 
-std::string displayFolder(const std::string& folder) {
-    return folder.empty() ? std::string("./") : folder;
-}
-
 // The record is about the chosen name: the name is one of its files, or of
 // its set's.
 bool about(const RunRecord& record, const std::string& chosenName, const SetNames& names) {
@@ -35,29 +31,29 @@ void removeIfThere(const std::string& path) {
     }
 }
 
-bool ofStem(const std::string& recordPath, const std::string& folder, const std::string& stem) {
+bool ofStem(const std::string& recordPath, const Folder& folder, const std::string& stem) {
     const std::string prefix = std::string(RunRecord::kFilePrefix) + SetLock::hashOf(stem);
-    return !stem.empty() && recordPath.compare(folder.size(), prefix.size(), prefix) == 0;
+    return !stem.empty() && recordPath.compare(folder.path().size(), prefix.size(), prefix) == 0;
 }
 
 }  // namespace
 
-SetGuard::SetGuard(std::string folder, const std::string& name, const SetNames& names,
+SetGuard::SetGuard(const std::string& folder, const std::string& name, const SetNames& names,
                    const std::function<void()>& waiting, const SetLock* held)
-    : folder_(std::move(folder)), name_(name) {
+    : folder_(folder), name_(name) {
     if (held == nullptr) {
-        lock_.emplace(folder_, name, SetLock::Mode::Exclusive, waiting);
+        lock_.emplace(folder_.path(), name, SetLock::Mode::Exclusive, waiting);
     }
     struct stat st;
-    if (::stat(folder_.empty() ? "." : folder_.c_str(), &st) != 0) {
-        throw IoError(IoError::Op::CreateIn, errno, displayFolder(folder_));
+    if (::stat(folder_.systemPath(), &st) != 0) {
+        throw IoError(IoError::Op::CreateIn, errno, folder_.shown());
     }
     header_.runId = RunRecord::newRunId();
     header_.owner = ::geteuid();
     header_.folderDevice = static_cast<std::uint64_t>(st.st_dev);
     header_.folderInode = static_cast<std::uint64_t>(st.st_ino);
     header_.setName = name;
-    recordPath_ = folder_ + RunRecord::fileName(name, header_.runId);
+    recordPath_ = folder_ / RunRecord::fileName(name, header_.runId);
     recoverRecords(names);
 }
 
@@ -100,11 +96,11 @@ SetGuard::~SetGuard() {
 }
 
 std::string SetGuard::hiddenPath(std::int64_t number) const {
-    return folder_ + header_.hiddenName(number);
+    return folder_ / header_.hiddenName(number);
 }
 
 std::int64_t SetGuard::hiddenNumber(const std::string& path) const {
-    const std::string prefix = folder_ + ".zelko-" + header_.runId + "-";
+    const std::string prefix = folder_ / (".zelko-" + header_.runId + "-");
     if (path.compare(0, prefix.size(), prefix) != 0) {
         throw IoError(IoError::Op::Rename, EINVAL, path);
     }
@@ -116,7 +112,7 @@ void SetGuard::append(const std::string& text) {
         try {
             record_ = File::createExclusiveWith(recordPath_, header_.headerLine() + text);
         } catch (const IoError& error) {
-            throw IoError(IoError::Op::CreateIn, error.code(), displayFolder(folder_));
+            throw IoError(IoError::Op::CreateIn, error.code(), folder_.shown());
         }
         return;
     }
@@ -147,7 +143,7 @@ File SetGuard::createTemporary(const std::string& shownAs) {
         } catch (const IoError& error) {
             // A name of this run's that something else took: never used.
             if (error.code() != EEXIST || attempt >= 100) {
-                throw IoError(IoError::Op::CreateIn, error.code(), displayFolder(folder_));
+                throw IoError(IoError::Op::CreateIn, error.code(), folder_.shown());
             }
             std::lock_guard<std::mutex> lock(mutex_);
             announced_.erase(std::remove(announced_.begin(), announced_.end(), path),
@@ -227,7 +223,7 @@ std::vector<std::string> SetGuard::finish() {
 std::vector<std::string> SetGuard::describeInterrupted(const std::string& piecePath,
                                                        const std::string& stem,
                                                        const SetNames& names) {
-    const std::string folder = directoryPart(piecePath);
+    const Folder folder = Folder::of(piecePath);
     const std::string chosen = namePart(piecePath);
     std::vector<std::string> sentences;
     for (const std::string& path : recordFilesIn(folder, {})) {
@@ -250,7 +246,7 @@ std::vector<std::string> SetGuard::describeInterrupted(const std::string& pieceP
 std::vector<std::string> SetGuard::recoverInterrupted(const std::string& piecePath,
                                                       const SetNames& names,
                                                       const std::function<void()>& waiting) {
-    const std::string folder = directoryPart(piecePath);
+    const Folder folder = Folder::of(piecePath);
     const std::string chosen = namePart(piecePath);
     std::vector<std::string> sentences;
     std::set<std::string> done;
@@ -268,7 +264,7 @@ std::vector<std::string> SetGuard::recoverInterrupted(const std::string& piecePa
         }
         // Checked again once the set is held: a run still at work has its
         // record there, and ends it.
-        const SetGuard guard(folder, set, names, waiting);
+        const SetGuard guard(folder.path(), set, names, waiting);
         sentences.insert(sentences.end(), guard.recovered().begin(), guard.recovered().end());
     }
     return sentences;

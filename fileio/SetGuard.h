@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fileio/File.h"
+#include "fileio/Folder.h"
 #include "fileio/GuardTexts.h"
 #include "fileio/Recovery.h"
 #include "fileio/RunRecord.h"
@@ -39,7 +40,7 @@ public:
     // set's files from others. With `held`, that lock (exclusive, on the
     // same set and folder) is used instead of a new one. Throws IoError
     // when the folder takes no new file or the lock file is in the way.
-    SetGuard(std::string folder, const std::string& name, const SetNames& names,
+    SetGuard(const std::string& folder, const std::string& name, const SetNames& names,
              const std::function<void()>& waiting = {}, const SetLock* held = nullptr);
     ~SetGuard();
     SetGuard(const SetGuard&) = delete;
@@ -106,7 +107,7 @@ private:
     std::string hiddenPath(std::int64_t number) const;
     std::int64_t hiddenNumber(const std::string& path) const;
 
-    std::string folder_;
+    Folder folder_;
     std::string name_;
     std::optional<SetLock> lock_;
     RunRecord header_;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "fileio/FileSystem.h"
+#include "fileio/Folder.h"
 #include "fileio/IoError.h"
 
 namespace zelko {
@@ -59,8 +60,8 @@ std::string SetLock::fileName(const std::string& name) {
 
 SetLock::SetLock(const std::string& folder, const std::string& name, Mode mode,
                  const std::function<void()>& waiting, Use use)
-    : path_(folder + fileName(name)), mode_(mode), use_(use) {
-    const std::string where = folder.empty() ? std::string("./") : folder;
+    : path_(Folder(folder) / fileName(name)), mode_(mode), use_(use) {
+    const std::string where = Folder(folder).shown();
     for (;;) {
         bool created = false;
         int fd = openNoFollow(path_, 0);

@@ -20,9 +20,8 @@ bool mayMoveAside(const std::string& path, uid_t owner) {
     if (me == 0 || owner == me) {
         return true;
     }
-    const std::string folder = directoryPart(path);
     struct stat st;
-    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+    if (::stat(Folder::of(path).systemPath(), &st) != 0) {
         return true;
     }
     return (st.st_mode & S_ISVTX) == 0 || st.st_uid == me;
@@ -30,10 +29,10 @@ bool mayMoveAside(const std::string& path, uid_t owner) {
 
 }  // namespace
 
-StagedFiles::StagedFiles(std::string folder) : folder_(std::move(folder)) {}
+StagedFiles::StagedFiles(const std::string& folder) : folder_(folder) {}
 
-StagedFiles::StagedFiles(std::string folder, SetGuard& guard)
-    : folder_(std::move(folder)), guard_(&guard) {}
+StagedFiles::StagedFiles(const std::string& folder, SetGuard& guard)
+    : folder_(folder), guard_(&guard) {}
 
 StagedFiles::~StagedFiles() {
     if (!committed_) {
@@ -44,9 +43,9 @@ StagedFiles::~StagedFiles() {
 }
 
 void StagedFiles::checkFolder(const std::string& folder) {
-    if (folderOnlyTakesNewNames(folder)) {
-        throw IoError(IoError::Op::CreateIn, IoError::kAppendOnlyFolder,
-                      folder.empty() ? std::string("./") : folder);
+    const Folder where(folder);
+    if (folderOnlyTakesNewNames(where)) {
+        throw IoError(IoError::Op::CreateIn, IoError::kAppendOnlyFolder, where.shown());
     }
 }
 
@@ -163,8 +162,8 @@ std::string StagedFiles::rollBack(const std::vector<SetGuard::OlderFile>& older,
     }
     if (!hiddenOlder.empty()) {
         text += " el contenido anterior de " + list(hiddenOlder) +
-                " está apartado en ficheros ocultos (.zelko-*) de la carpeta " +
-                (folder_.empty() ? std::string("./") : folder_) + ";";
+                " está apartado en ficheros ocultos (.zelko-*) de la carpeta " + folder_.shown() +
+                ";";
     }
     return text + " la próxima operación con este juego en la carpeta lo terminará o lo deshará";
 }

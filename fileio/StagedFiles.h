@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fileio/File.h"
+#include "fileio/Folder.h"
 #include "fileio/SetGuard.h"
 
 namespace zelko {
@@ -16,11 +17,11 @@ namespace zelko {
 class StagedFiles {
 public:
     // The folder ends with its separator (empty: the working folder).
-    explicit StagedFiles(std::string folder);
+    explicit StagedFiles(const std::string& folder);
     // With the set's guard: every hidden file is named in its record before
     // it exists and the swap is written there before it begins, so that the
     // next run can finish or undo a run that was killed.
-    StagedFiles(std::string folder, SetGuard& guard);
+    StagedFiles(const std::string& folder, SetGuard& guard);
     ~StagedFiles();
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
@@ -65,7 +66,7 @@ private:
         std::string temporary;
         std::string final;
     };
-    std::string folder_;
+    Folder folder_;
     SetGuard* guard_ = nullptr;
     std::vector<Entry> entries_;
     std::vector<std::string> retired_;

@@ -5,6 +5,7 @@
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
+#include "fileio/Folder.h"
 #include "fileio/PathParts.h"
 #include "format/HachaHeader.h"
 #include "format/PieceSizes.h"
@@ -30,16 +31,17 @@ SetDescription HachaSetReader::describeSet(const std::string& firstPiece,
                                            const HachaHeader& header) {
     SetDescription set;
     set.kind = SetKind::Hacha;
-    set.folder = directoryPart(firstPiece);
+    const Folder folder = Folder::of(firstPiece);
+    set.folder = folder.path();
     set.outputName = header.name;
     set.totalSize = header.totalSize;
     std::string ownName = namePart(firstPiece);
     ownName.resize(ownName.size() - std::min<size_t>(ownName.size(), 2));  // without ".0"
     listPieces(set, header.pieceCount(), [&](std::int64_t number) {
         const std::string suffix = "." + std::to_string(number - 1);
-        std::string path = set.folder + ownName + suffix;
+        std::string path = folder / (ownName + suffix);
         if (header.name != ownName && !fileExists(path)) {
-            if (std::string byHeader = set.folder + header.name + suffix; fileExists(byHeader)) {
+            if (std::string byHeader = folder / (header.name + suffix); fileExists(byHeader)) {
                 return byHeader;
             }
         }
@@ -62,7 +64,8 @@ std::optional<std::string> HachaSetReader::emptyTrailingPiece(const SetDescripti
     if (header.totalSize == 0 || header.totalSize % header.pieceSize != 0) {
         return std::nullopt;
     }
-    const std::string path = set.folder + ownName + "." + std::to_string(header.pieceCount());
+    const std::string path =
+        Folder(set.folder) / (ownName + "." + std::to_string(header.pieceCount()));
     if (fileSize(path) == std::optional<std::int64_t>(0)) {
         return path;
     }
@@ -115,13 +118,13 @@ std::optional<std::string> HachaSetReader::findFirstPiece(const std::string& cho
     if (!later) {
         return std::nullopt;
     }
-    const std::string folder = directoryPart(chosenPath);
-    if (const std::string own = folder + later->first + ".0"; hasHeaderMark(own)) {
+    const Folder folder = Folder::of(chosenPath);
+    if (const std::string own = folder / (later->first + ".0"); hasHeaderMark(own)) {
         return own;
     }
     // Spelt as a header names the set, beside a first piece spelt otherwise.
-    for (const std::string& other : namesIn(folder)) {
-        const std::string first = folder + other;
+    for (const std::string& other : namesIn(folder.path())) {
+        const std::string first = folder / other;
         if (extensionPart(other) != ".0" || !hasHeaderMark(first)) {
             continue;
         }
@@ -142,7 +145,7 @@ std::string HachaSetReader::firstPieceFor(const std::string& chosenPath) {
     }
     const std::string name = namePart(chosenPath);
     const auto later = laterPiece(name);
-    return later ? directoryPart(chosenPath) + later->first + ".0" : chosenPath;
+    return later ? Folder::of(chosenPath) / (later->first + ".0") : chosenPath;
 }
 
 bool HachaSetReader::recognises(const std::string& chosenPath) const {

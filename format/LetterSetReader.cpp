@@ -7,6 +7,7 @@
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
+#include "fileio/Folder.h"
 #include "fileio/PathParts.h"
 #include "format/ContentEnd.h"
 #include "format/LetterCase.h"
@@ -125,7 +126,7 @@ void refuseCaseVariants(const Reading& reading, const std::string& chosenPath) {
         const auto number = scheme.numberOf(scheme.prefix + suffix + scheme.additional);
         const auto found = number ? reading.found.find(*number) : reading.found.end();
         if (number && (found == reading.found.end() || found->second != name)) {
-            throw Refusal(set_texts::caseVariant(directoryPart(chosenPath) + name),
+            throw Refusal(set_texts::caseVariant(Folder::of(chosenPath) / name),
                           set_texts::kMoveUnexplained);
         }
     }
@@ -173,7 +174,7 @@ std::optional<Reading> bestReading(const std::string& chosenPath) {
     if (whole && (!accepted || gaps(*whole) < static_cast<std::int64_t>(left.size()))) {
         return *whole;
     }
-    throw Refusal(set_texts::unexplainedName(directoryPart(chosenPath) + left.front()),
+    throw Refusal(set_texts::unexplainedName(Folder::of(chosenPath) / left.front()),
                   set_texts::kMoveUnexplained);
 }
 
@@ -205,7 +206,8 @@ SetDescription LetterSetReader::describe(const std::string& chosenPath) const {
     const Reading& reading = *best;
     SetDescription set;
     set.kind = SetKind::Letters;
-    set.folder = directoryPart(chosenPath);
+    const Folder folder = Folder::of(chosenPath);
+    set.folder = folder.path();
     std::string name = reading.scheme.prefix;
     while (!name.empty() && (name.back() == '.' || name.back() == '_')) {
         name.pop_back();
@@ -215,7 +217,7 @@ SetDescription LetterSetReader::describe(const std::string& chosenPath) const {
     const std::int64_t first = reading.first();
     auto pathOf = [&](std::int64_t number) {
         const auto at = reading.found.find(first + number - 1);
-        return set.folder +
+        return folder /
                (at != reading.found.end() ? at->second : reading.scheme.nameOf(first + number - 1));
     };
     // A stray name far along the sequence leaves a gap that is only counted.

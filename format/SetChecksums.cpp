@@ -7,6 +7,7 @@
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
+#include "fileio/Folder.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "format/ChecksumFile.h"
@@ -141,7 +142,7 @@ std::string upper(std::string_view text) {
 // The files named `stem` + `suffix`, the suffix in any letter case: the
 // spelling given and its capitals first (found even in a folder that cannot
 // be listed), then any other spelling in the folder, in name order.
-void addSpellings(std::vector<std::string>& paths, const std::string& folderPath,
+void addSpellings(std::vector<std::string>& paths, const Folder& where,
                   const std::vector<std::string>& folder, const std::string& stem,
                   std::string_view suffix) {
     auto add = [&](const std::string& path) {
@@ -149,12 +150,12 @@ void addSpellings(std::vector<std::string>& paths, const std::string& folderPath
             paths.push_back(path);
         }
     };
-    add(folderPath + stem + std::string(suffix));
-    add(folderPath + stem + upper(suffix));
+    add(where / (stem + std::string(suffix)));
+    add(where / (stem + upper(suffix)));
     for (const std::string& name : folder) {
         if (name.size() == stem.size() + suffix.size() && name.compare(0, stem.size(), stem) == 0 &&
             equalNoCase(std::string_view(name).substr(stem.size()), suffix)) {
-            add(folderPath + name);
+            add(where / name);
         }
     }
 }
@@ -168,12 +169,13 @@ std::vector<std::string> namedLists(const SetDescription& set,
     if (set.outputName.empty()) {
         return paths;
     }
+    const Folder where(set.folder);
     for (const ChecksumFileName& extension : checksumExtensions()) {
-        addSpellings(paths, set.folder, folder, set.outputName, extension.text);
+        addSpellings(paths, where, folder, set.outputName, extension.text);
     }
     const std::string extension = extensionPart(set.outputName);
     if (!extension.empty() && extension.size() < set.outputName.size()) {
-        addSpellings(paths, set.folder, folder,
+        addSpellings(paths, where, folder,
                      set.outputName.substr(0, set.outputName.size() - extension.size()), ".sfv");
     }
     return paths;
@@ -184,7 +186,7 @@ std::vector<std::string> sharedLists(const SetDescription& set,
                                      const std::vector<std::string>& folder) {
     std::vector<std::string> paths;
     for (const ChecksumFileName& list : sharedChecksumLists()) {
-        addSpellings(paths, set.folder, folder, "", list.text);
+        addSpellings(paths, Folder(set.folder), folder, "", list.text);
     }
     return paths;
 }
@@ -327,7 +329,7 @@ std::string sharedListText(const std::string& path) {
 // set's "w.b2" is a piece, not a BLAKE2 list of "w"), its .crc and info
 // files, and Zelko's own hidden files.
 bool neverAList(const SetDescription& set, const std::string& name) {
-    const std::string path = set.folder + name;
+    const std::string path = Folder(set.folder) / name;
     return isPieceOf(set, path) || path == set.crcFile || path == set.foreignCrcFile ||
            path == set.infoFile || name.compare(0, 7, ".zelko-") == 0;
 }
@@ -345,8 +347,9 @@ std::vector<ListReading> readLists(const SetDescription& set,
                 readingOf(set, path, sharedListText(path), {*checksumFormatOf(path), {}, {}}));
         }
     }
+    const Folder where(set.folder);
     for (const std::string& name : folder) {
-        const std::string path = set.folder + name;
+        const std::string path = where / name;
         if (neverAList(set, name) || uncomputableChecksumAlgorithm(name) != nullptr ||
             std::find(shared.begin(), shared.end(), path) != shared.end()) {
             continue;
@@ -387,12 +390,13 @@ std::optional<SetChecksums> namedList(const SetDescription& set,
 // the set, else it is among the lists of other files.
 void refuseUncomputable(const SetDescription& set, const std::vector<std::string>& folder,
                         std::vector<std::string>& otherLists) {
+    const Folder where(set.folder);
     for (const std::string& name : folder) {
         const char* algorithm = uncomputableChecksumAlgorithm(name);
         if (algorithm == nullptr || neverAList(set, name)) {
             continue;
         }
-        const std::string path = set.folder + name;
+        const std::string path = where / name;
         const bool shared = name.find('.') == std::string::npos;
         const bool named = !set.outputName.empty() && name.size() > set.outputName.size() &&
                            name.compare(0, set.outputName.size(), set.outputName) == 0 &&
@@ -475,7 +479,7 @@ std::optional<std::string> listedButAbsent(const SetDescription& set,
     const SetNamesKeys names(set);
     std::optional<std::vector<std::string>> folder;
     for (const std::string& other : sums->otherNames) {
-        const std::string path = other.front() == '/' ? other : set.folder + other;
+        const std::string path = other.front() == '/' ? other : Folder(set.folder) / other;
         if (fileExists(path)) {
             continue;
         }

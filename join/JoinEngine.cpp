@@ -7,6 +7,7 @@
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
 #include "fileio/FileSystem.h"
+#include "fileio/Folder.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
@@ -72,7 +73,7 @@ private:
     const SetDescription& set_;
     const ProgressCallback& progress_;
     std::string output_;
-    std::string folder_;
+    Folder folder_;
     ExistingName existing_;
     // The pieces' folder: shared with other readers, alone when the output
     // goes beside them under the set's name or the pieces are to go.
@@ -101,21 +102,21 @@ void JoinRun::report(const std::string& caption, std::int64_t piece) {
 //    agreed.
 void JoinRun::guardOutput() {
     output_ = plan_.output();
-    folder_ = directoryPart(output_);
-    const std::string& pieces = set_.folder;
+    folder_ = Folder::of(output_);
+    const Folder pieces(set_.folder);
     const std::string stem = splitStemOf(set_);
-    auto waitIn = [&](const std::string& folder) {
-        return [this, folder] { report(guard_texts::waiting(folder.empty() ? "./" : folder), 0); };
+    auto waitIn = [&](const Folder& folder) {
+        return [this, folder] { report(guard_texts::waiting(folder.shown()), 0); };
     };
     // Both locks in one order, whichever folder a run joins from and into,
     // so that two joins the other way round never wait for each other.
     // A folder that cannot be told apart from the other could be the same
     // one: two locks on one file would wait for each other for ever.
     // A lock is told by its folder's identity and its file's name.
-    auto keyOf = [](const std::string& folder, const std::string& name) {
-        const auto id = fileIdentity(folder.empty() ? "." : folder);
+    auto keyOf = [](const Folder& folder, const std::string& name) {
+        const auto id = fileIdentity(folder.systemPath());
         if (!id) {
-            throw IoError(IoError::Op::Open, errno, folder.empty() ? "./" : folder);
+            throw IoError(IoError::Op::Open, errno, folder.shown());
         }
         return std::make_tuple(id->device, id->inode, SetLock::fileName(name));
     };
@@ -128,14 +129,14 @@ void JoinRun::guardOutput() {
     // Pieces in a folder this user may not add files to are read without
     // the lock, unless the output goes there too.
     auto lockPieces = [&] {
-        piecesLock_.emplace(pieces, stem, mode, waitIn(pieces),
+        piecesLock_.emplace(pieces.path(), stem, mode, waitIn(pieces),
                             oneLock ? SetLock::Use::Writes : SetLock::Use::ReadsPieces);
     };
     // One run at a time writes this name here, from this check to the
     // rename; the temporary is named in the guard's record, so that a run
     // that is killed leaves nothing the next one does not remove.
     auto guard = [&] {
-        guard_.emplace(folder_, namePart(output_), isNameOfSet, waitIn(folder_),
+        guard_.emplace(folder_.path(), namePart(output_), isNameOfSet, waitIn(folder_),
                        oneLock ? &*piecesLock_ : nullptr);
     };
     if (oneLock || piecesFirst) {

@@ -243,7 +243,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
         // A checksum file is looked for under the name the user gave.
         plan.set_.outputName = name;
     }
-    plan.folder_ = params.outputDir.empty() ? set.folder : params.outputDir;
+    plan.folder_ = Folder(params.outputDir.empty() ? set.folder : params.outputDir);
 
     // 3. The set whole, before anything else is judged by it.
     checkWhole(set);
@@ -301,7 +301,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
 }
 
 void JoinPlan::setOutputFolder(const std::string& folder) {
-    folder_ = folder.empty() ? set_.folder : folder;
+    folder_ = Folder(folder.empty() ? set_.folder : folder);
     mayReplace_ = false;
 }
 
@@ -323,7 +323,7 @@ ExistingName JoinPlan::checkOutput() const {
                                                        ? join_texts::kWriteProtected
                                                        : IoError::reason(existing.obstacle)));
     }
-    StagedFiles::checkFolder(folder_);
+    StagedFiles::checkFolder(folder_.path());
     return existing;
 }
 

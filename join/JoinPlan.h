@@ -116,8 +116,8 @@ public:
     const SetDescription& set() const { return set_; }
     const std::optional<SetChecksums>& sums() const { return sums_; }
     // Full path of the result.
-    std::string output() const { return folder_ + name_; }
-    const std::string& outputFolder() const { return folder_; }
+    std::string output() const { return folder_ / name_; }
+    const Folder& outputFolder() const { return folder_; }
     // The user agreed that an existing file with the output's name goes.
     bool mayReplace() const { return mayReplace_; }
     bool deletePieces() const { return deletePieces_; }
@@ -142,7 +142,7 @@ private:
     std::vector<std::string> otherLists_;
     Verification::Mode checksMode_ = Verification::Mode::NoFile;
     std::string unusableFile_;
-    std::string folder_;
+    Folder folder_;
     std::string name_;
     bool mayReplace_ = false;
     bool deletePieces_ = false;

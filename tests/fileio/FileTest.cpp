@@ -114,7 +114,7 @@ TEST(FileTest, CreatingWhereADirectoryStandsFails) {
 TEST(FileTest, ATemporaryThatCannotBeCreatedNamesItsFolder) {
     TempDir dir;
     const std::string folder = dir.file("no-existe/");
-    IoError error = failureOf([&] { File::createTemporaryIn(folder); });
+    IoError error = failureOf([&] { File::createTemporaryIn(Folder(folder)); });
     EXPECT_EQ(error.code(), ENOENT);
     EXPECT_EQ(error.path(), folder);
     EXPECT_EQ(std::string(error.what()).find(".zelko-"), std::string::npos) << error.what();
