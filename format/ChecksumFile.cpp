@@ -14,6 +14,7 @@
 
 #include "fileio/File.h"
 #include "fileio/PathParts.h"
+#include "fileio/ShownPaths.h"
 
 namespace zelko {
 namespace {
@@ -64,7 +65,7 @@ public:
             shown += "...";
         }
         fail("La línea " + std::to_string(line) + " del fichero de comprobación " + path_ +
-             " no tiene la forma de una suma de comprobación: «" + shown + "»");
+             " no tiene la forma de una suma de comprobación: " + quoted(shown));
     }
     [[noreturn]] void wrongLength(std::int64_t line, std::size_t digits) const {
         fail("La línea " + std::to_string(line) + " del fichero de comprobación " + path_ +

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fileio/ShownPaths.h"
+
 namespace zelko {
 namespace {
 
@@ -92,8 +94,8 @@ std::optional<std::string> unsafeNameReason(std::string_view name, NameOrigin or
     }
     const char* whose = origin == NameOrigin::Set ? "El nombre del fichero original"
                                                   : "El nombre del fichero juntado";
-    return std::string(whose) + " («" + visibleName(name) +
-           "») contiene caracteres de control o de dirección del texto que lo harían aparecer "
+    return std::string(whose) + " (" + quoted(visibleName(name)) +
+           ") contiene caracteres de control o de dirección del texto que lo harían aparecer "
            "con otro nombre";
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fileio/ShownPaths.h"
+
 namespace zelko::set_texts {
 
 // Texts of the set readers and the checks of a set, shared by the window and
@@ -20,8 +22,8 @@ inline constexpr const char* kNotASet =
 // A file named like the pieces of a split-style set that none of the set's
 // numberings explains.
 inline std::string unexplainedName(const std::string& path) {
-    return "Hay un fichero con nombre de parte que no sigue la numeración del conjunto (fichero: " +
-           path + "): no se puede saber qué partes forman el conjunto";
+    return "Hay un fichero con nombre de parte que no sigue la numeración del conjunto " +
+           fileNote(path) + ": no se puede saber qué partes forman el conjunto";
 }
 // Names of one set in mixed letter case, as FAT and exFAT disks leave them.
 inline std::string mixedCase(const std::string& names) {
@@ -46,8 +48,8 @@ inline std::string twoWidths(std::int64_t number, const std::string& one,
 
 inline std::string caseVariant(const std::string& path) {
     return "Hay un fichero cuyo nombre solo se distingue de los de las partes por mayúsculas y "
-           "minúsculas (fichero: " +
-           path + "): no se puede saber qué partes forman el conjunto";
+           "minúsculas " +
+           fileNote(path) + ": no se puede saber qué partes forman el conjunto";
 }
 
 inline constexpr const char* kMoveUnexplained =
@@ -66,20 +68,20 @@ inline std::string splitZipPart(const std::string& path) {
 
 inline constexpr const char* kRestore = "Por favor, restaure el fichero para poder unir las partes";
 inline std::string missingPiece(std::int64_t number, const std::string& path) {
-    return "No existe la parte número " + std::to_string(number) + " (fichero: " + path + ") ";
+    return "No existe la parte número " + std::to_string(number) + " " + fileNote(path) + " ";
 }
 
 inline std::string wrongSize(std::int64_t number, const std::string& path) {
-    return "La parte número " + std::to_string(number) + " (fichero: " + path +
-           ") no tiene el tamaño esperado";
+    return "La parte número " + std::to_string(number) + " " + fileNote(path) +
+           " no tiene el tamaño esperado";
 }
 
 // A piece whose download has not ended: a browser's or a client's partial
 // file is beside it.
 inline std::string stillDownloading(std::int64_t number, const std::string& path,
                                     const std::string& partial) {
-    return "La parte número " + std::to_string(number) + " (fichero: " + path +
-           ") todavía se está descargando (" + partial + " está junto a ella)";
+    return "La parte número " + std::to_string(number) + " " + fileNote(path) +
+           " todavía se está descargando (" + partial + " está junto a ella)";
 }
 inline constexpr const char* kWaitForDownload =
     "Espere a que termine la descarga y vuelva a juntar las partes";
@@ -87,8 +89,8 @@ inline constexpr const char* kWaitForDownload =
 // Shorter than its place, with nothing to say it is on its way.
 inline std::string incompletePiece(std::int64_t number, const std::string& path, std::int64_t size,
                                    std::int64_t expected) {
-    return "La parte número " + std::to_string(number) + " (fichero: " + path +
-           ") está incompleta: tiene " + std::to_string(size) + " bytes y debería tener " +
+    return "La parte número " + std::to_string(number) + " " + fileNote(path) +
+           " está incompleta: tiene " + std::to_string(size) + " bytes y debería tener " +
            std::to_string(expected);
 }
 inline constexpr const char* kCopyAgain =
@@ -97,8 +99,8 @@ inline constexpr const char* kCopyAgain =
 // Full pieces past a short one, all older than the set: an earlier, longer
 // split's that the newer one did not replace.
 inline std::string olderPiecePastTheEnd(const std::string& path, std::int64_t lastNumber) {
-    return "La parte (fichero: " + path +
-           ") parece de una división anterior: es más antigua que las demás, y el juego acaba "
+    return "La parte " + fileNote(path) +
+           " parece de una división anterior: es más antigua que las demás, y el juego acaba "
            "en la parte número " +
            std::to_string(lastNumber) + ", más corta";
 }
@@ -112,7 +114,7 @@ inline std::string uncertainEnd(std::int64_t number, const std::string& path) {
 
 inline std::string extraPiece(const std::string& path, const std::string& crcFile,
                               std::int64_t count) {
-    return "La parte (fichero: " + path + ") sobra: según " + crcFile +
+    return "La parte " + fileNote(path) + " sobra: según " + crcFile +
            " el juego acaba en la parte número " + std::to_string(count);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/ShownPaths.h"
 #include "format/SetTexts.h"
 #include "join/JoinPlan.h"
 
@@ -58,8 +59,8 @@ inline std::string unequalSizes(const SetDescription& set) {
     return text;
 }
 inline std::string uncertainStart(const std::string& path) {
-    return "La primera parte encontrada (fichero: " + path +
-           ") no es la primera de su numeración y nada indica dónde empieza el juego: puede que "
+    return "La primera parte encontrada " + fileNote(path) +
+           " no es la primera de su numeración y nada indica dónde empieza el juego: puede que "
            "falten partes delante de ella";
 }
 
@@ -98,8 +99,8 @@ inline std::string checking(std::int64_t piece) {
 }
 
 inline std::string damagedPiece(std::int64_t number, const std::string& path) {
-    return "La parte número " + std::to_string(number) + " (fichero: " + path +
-           ") está dañada: su suma de comprobación no coincide";
+    return "La parte número " + std::to_string(number) + " " + fileNote(path) +
+           " está dañada: su suma de comprobación no coincide";
 }
 
 inline std::string joinedMismatch(const std::string& checksumFile) {
