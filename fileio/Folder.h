@@ -30,8 +30,8 @@ public:
     }
 
     // The bytes a name is appended to: empty for the working folder, else
-    // ending in a separator, as the core's folder strings
-    // (SetDescription::folder, SplitRequest::outputDir) hold it.
+    // ending in a separator, as a folder kept as a string
+    // (SetDescription::folder) holds it.
     const std::string& path() const { return path_; }
     // The name a system call takes for the folder itself (stat, open,
     // opendir), which an empty path is not: "." for the working folder.

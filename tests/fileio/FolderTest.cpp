@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{{"Dot"}, ".", "./a.bin", "./", "b.bin", "./b.bin"},
         FolderCase{{"TrailingSeparators"}, "/tmp//", "/tmp//a.bin", "/tmp//", "b", "/tmp//b"},
         // ":" and "\\" are ordinary characters in Linux names.
-        FolderCase{{"NoSeparators"},
+        FolderCase{{"ColonAndBackslash"},
                    "/t/a:b\\c",
                    "/t/a:b\\c/d",
                    "/t/a:b\\c/",
