@@ -6,6 +6,7 @@
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
+#include "fileio/Folder.h"
 #include "fileio/PathParts.h"
 #include "format/ContentEnd.h"
 #include "format/CrcFile.h"
@@ -35,13 +36,13 @@ struct FoundCrc {
 // Total Commander cuts "video.mkv" into "video.001", ... beside "video.crc";
 // else BASE.crc (STEM without its last extension), which is the set's when
 // it names STEM and another file's when it names another.
-std::optional<FoundCrc> findCrcFile(const std::string& folder, const std::string& stem,
+std::optional<FoundCrc> findCrcFile(const Folder& folder, const std::string& stem,
                                     const std::vector<std::string>& names) {
     // In any letter case, as the pieces' own names are.
     const CaseFamily family(names);
     for (const std::string& name : family.spellings(stem + ".crc")) {
-        if (auto crc = CrcFile::read(folder + name)) {
-            return FoundCrc{folder + name, *crc};
+        if (auto crc = CrcFile::read(folder / name)) {
+            return FoundCrc{folder / name, *crc};
         }
     }
     const std::string extension = extensionPart(stem);
@@ -50,8 +51,8 @@ std::optional<FoundCrc> findCrcFile(const std::string& folder, const std::string
     }
     const std::string base = stem.substr(0, stem.size() - extension.size());
     for (const std::string& name : family.spellings(base + ".crc")) {
-        if (auto crc = CrcFile::read(folder + name)) {
-            return FoundCrc{folder + name, *crc, crc->describes(stem)};
+        if (auto crc = CrcFile::read(folder / name)) {
+            return FoundCrc{folder / name, *crc, crc->describes(stem)};
         }
     }
     return std::nullopt;
@@ -119,7 +120,8 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     }
     SetDescription set;
     set.kind = SetKind::Numbered;
-    set.folder = directoryPart(chosenPath);
+    const Folder folder = Folder::of(chosenPath);
+    set.folder = folder.path();
     set.outputName = chosen->stem;
 
     // Every piece of the set in the folder, by number, its name in any
@@ -136,8 +138,8 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
         }
         const auto [at, inserted] = found.try_emplace(piece->number, fileName, piece->digits);
         if (!inserted) {
-            const std::string one = set.folder + at->second.first;
-            const std::string other = set.folder + fileName;
+            const std::string one = folder / at->second.first;
+            const std::string other = folder / fileName;
             throw Refusal(piece->digits == at->second.second
                               ? set_texts::twoSpellings(piece->number, one, other)
                               : set_texts::twoWidths(piece->number, one, other),
@@ -161,12 +163,12 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
 
     std::int64_t first = 1;
     if (auto zero = found.find(0); zero != found.end()) {
-        const auto zeroSize = fileSize(set.folder + zero->second.first).value_or(0);
+        const auto zeroSize = fileSize(folder / zero->second.first).value_or(0);
         const auto one = found.find(1);
         const auto oneSize =
-            one == found.end() ? std::nullopt : fileSize(set.folder + one->second.first);
+            one == found.end() ? std::nullopt : fileSize(folder / one->second.first);
         if (oneSize && zeroSize < *oneSize) {
-            set.infoFile = set.folder + zero->second.first;
+            set.infoFile = folder / zero->second.first;
         } else {
             first = 0;
         }
@@ -175,20 +177,20 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     // Missing pieces are named like the chosen one.
     auto pathOf = [&](std::int64_t number) {
         if (auto at = found.find(number); at != found.end()) {
-            return set.folder + at->second.first;
+            return folder / at->second.first;
         }
         std::string digits = std::to_string(number);
         if (digits.size() < chosen->digits) {
             digits.insert(0, chosen->digits - digits.size(), '0');
         }
-        return set.folder + firstStem + "." + digits;
+        return folder / (firstStem + "." + digits);
     };
     // A stray number far past the others leaves a gap that is only counted.
     auto pieceOf = [&](std::int64_t number) { return pathOf(first + number - 1); };
     listPieces(set, last - first + 1, pieceOf);
 
     set.endKnown = false;
-    if (auto found = findCrcFile(set.folder, chosen->stem, names)) {
+    if (auto found = findCrcFile(folder, chosen->stem, names)) {
         if (found->named && !endsInsideAWholePiece(set, *found->crc.size)) {
             set.crcFile = found->path;
             set.crc32 = found->crc.crc32;

@@ -4,6 +4,7 @@
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
+#include "fileio/Folder.h"
 #include "fileio/PathParts.h"
 #include "format/LetterCase.h"
 #include "format/PieceNames.h"
@@ -15,11 +16,11 @@ namespace zelko {
 namespace {
 
 // The set as the folder's names (listed once by the caller) show it.
-SetDescription describeAmong(const std::string& folder, const std::string& stem, std::int64_t count,
+SetDescription describeAmong(const Folder& folder, const std::string& stem, std::int64_t count,
                              const std::vector<std::string>& folderNames) {
     SetDescription set;
     set.kind = SetKind::Own;
-    set.folder = folder;
+    set.folder = folder.path();
     set.outputName = stem;
     // Each piece in any letter case, as FAT and exFAT media leave names;
     // two spellings of one piece name cannot be told apart.
@@ -28,10 +29,10 @@ SetDescription describeAmong(const std::string& folder, const std::string& stem,
         const std::string name = ownPieceName(stem, number, count);
         const std::vector<std::string>& names = family.spellings(name);
         if (names.size() > 1) {
-            throw Refusal(set_texts::twoSpellings(number, folder + names[0], folder + names[1]),
+            throw Refusal(set_texts::twoSpellings(number, folder / names[0], folder / names[1]),
                           set_texts::kMoveUnexplained);
         }
-        return folder + (names.empty() ? name : names.front());
+        return folder / (names.empty() ? name : names.front());
     });
     const bool mixed =
         std::any_of(set.pieces.begin(), set.pieces.end(), [&](const PieceState& piece) {
@@ -56,7 +57,7 @@ SetDescription describeAmong(const std::string& folder, const std::string& stem,
 
 SetDescription OwnSetReader::describeSet(const std::string& folder, const std::string& stem,
                                          std::int64_t count) {
-    return describeAmong(folder, stem, count, namesIn(folder));
+    return describeAmong(Folder(folder), stem, count, namesIn(folder));
 }
 
 bool OwnSetReader::recognises(const std::string& chosenPath) const {
@@ -69,8 +70,8 @@ SetDescription OwnSetReader::describe(const std::string& chosenPath) const {
     if (!parts) {
         throw Refusal(set_texts::kNotOwn);
     }
-    const std::string folder = directoryPart(chosenPath);
-    const std::vector<std::string> names = namesIn(folder);
+    const Folder folder = Folder::of(chosenPath);
+    const std::vector<std::string> names = namesIn(folder.path());
     SetDescription set = describeAmong(folder, parts->stem, parts->count, names);
     // Pieces of an earlier split of the same file into another count.
     // (Listed for the set doctor; they are never joined nor deleted.)
@@ -78,7 +79,7 @@ SetDescription OwnSetReader::describe(const std::string& chosenPath) const {
         const auto other = readOwnPieceName(name);
         if (other && foldCase(other->stem) == foldCase(parts->stem) &&
             other->count != parts->count) {
-            set.stale.push_back(set.folder + name);
+            set.stale.push_back(folder / name);
         }
     }
     return set;

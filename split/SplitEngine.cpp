@@ -9,6 +9,7 @@
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
 #include "fileio/FileSystem.h"
+#include "fileio/Folder.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/RangeCopier.h"
@@ -33,7 +34,7 @@ namespace {
 // into this process once, hashed and written from the same buffer, and the
 // pieces' SHA-256 come back in order.
 std::vector<std::string> writePieces(File& source, const SplitRequest& request,
-                                     const std::string& folder, const std::string& stem,
+                                     const Folder& folder, const std::string& stem,
                                      StagedFiles& staged, const ProgressCallback& progress) {
     const std::int64_t count = request.pieceCount;
     const bool hashing = request.writeChecksumFile;
@@ -47,7 +48,7 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
         while (created < i) {
             ++created;
             opened.emplace(created,
-                           staged.create(folder + pieceName(request.naming, stem, created, count)));
+                           staged.create(folder / pieceName(request.naming, stem, created, count)));
         }
         File piece = std::move(opened.at(i));
         opened.erase(i);
@@ -129,15 +130,15 @@ Companion companionAt(const std::string& path, const std::string& stem, PieceNam
 // refused, named: a number outside that run, a number spelt another way
 // (STEM.0004), and a STEM.000 not smaller than the new first piece. What
 // no numbered reader takes (STEM.01, a small STEM.000 info file) stays.
-std::vector<std::string> olderNumberedPieces(const std::string& folder, const std::string& stem,
+std::vector<std::string> olderNumberedPieces(const Folder& folder, const std::string& stem,
                                              std::int64_t count, std::int64_t firstPieceSize) {
     std::set<std::int64_t> present;
     std::vector<std::pair<std::int64_t, std::string>> numbered;
-    for (const std::string& name : namesIn(folder)) {
+    for (const std::string& name : namesIn(folder.path())) {
         if (isZeroNameOf(name, stem)) {
-            const auto size = fileSize(folder + name);
+            const auto size = fileSize(folder / name);
             if (!size || *size >= firstPieceSize) {
-                throw Refusal(split_texts::zeroPieceInTheWay(folder + name));
+                throw Refusal(split_texts::zeroPieceInTheWay(folder / name));
             }
             continue;
         }
@@ -147,7 +148,7 @@ std::vector<std::string> olderNumberedPieces(const std::string& folder, const st
         }
         const std::int64_t number = piece->number;
         if (numberedPieceName(stem, number) != name) {
-            throw Refusal(split_texts::strayNumberedName(folder + name));
+            throw Refusal(split_texts::strayNumberedName(folder / name));
         }
         present.insert(number);
         numbered.emplace_back(number, name);
@@ -163,9 +164,9 @@ std::vector<std::string> olderNumberedPieces(const std::string& folder, const st
             continue;
         }
         if (number > run) {
-            throw Refusal(split_texts::strayNumberedName(folder + name));
+            throw Refusal(split_texts::strayNumberedName(folder / name));
         }
-        older.push_back(folder + name);
+        older.push_back(folder / name);
     }
     return older;
 }
@@ -175,12 +176,12 @@ std::vector<std::string> olderNumberedPieces(const std::string& folder, const st
 // original they name, and whose size it takes for the set's: each goes
 // with the older set, which `notices` says (kept only if the split
 // succeeds). A file of that name that is no .crc file stays, named there.
-std::vector<std::string> olderCrcFiles(const std::string& folder, const std::string& stem,
+std::vector<std::string> olderCrcFiles(const Folder& folder, const std::string& stem,
                                        const std::optional<FileIdentity>& sourceId,
                                        std::vector<std::string>& notices) {
     std::vector<std::string> older;
-    for (const std::string& name : namesIn(folder)) {
-        const std::string path = folder + name;
+    for (const std::string& name : namesIn(folder.path())) {
+        const std::string path = folder / name;
         if ((name != stem + ".crc" && name != stem + ".CRC") ||
             (sourceId && fileIdentity(path) == sourceId)) {
             continue;
@@ -220,25 +221,26 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
         throw Refusal(split_texts::sizeChanged(request.sourcePath, total, now));
     }
 
-    std::string folder = request.outputDir.empty() ? directoryPart(sourcePath) : request.outputDir;
+    const Folder folder =
+        request.outputDir.empty() ? Folder::of(sourcePath) : Folder(request.outputDir);
     std::string stem = request.baseName.empty() ? namePart(sourcePath) : request.baseName;
 
     // Names that can never be taken stop the command before any long copy;
     // a folder that takes no removals would not even let the lock go.
-    StagedFiles::checkFolder(folder);
+    StagedFiles::checkFolder(folder.path());
 
     // One run at a time writes this set's names here; a run that was killed
     // doing so is finished or undone first.
     notices_.clear();
-    SetGuard guard(folder, stem, isNameOfSet,
-                   [&] { report(guard_texts::waiting(folder.empty() ? "./" : folder), 0, 0); });
+    SetGuard guard(folder.path(), stem, isNameOfSet,
+                   [&] { report(guard_texts::waiting(folder.shown()), 0, 0); });
     std::vector<std::string> notices = guard.recovered();
 
     // A piece name may lead back to the source (a link made by hand, or an
     // output folder that is the source's own under another name).
     const auto sourceId = fileIdentity(sourcePath);
     for (std::int64_t i = 1; i <= count; ++i) {
-        const std::string path = folder + pieceName(request.naming, stem, i, count);
+        const std::string path = folder / pieceName(request.naming, stem, i, count);
         if (sourceId && fileIdentity(path) == sourceId) {
             throw Refusal(split_texts::wouldOverwriteSource(request.sourcePath, path));
         }
@@ -246,7 +248,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
 
     for (std::int64_t i = 1; i <= count; ++i) {
         report(split_texts::kCreating, 0, i);
-        StagedFiles::checkName(folder + pieceName(request.naming, stem, i, count));
+        StagedFiles::checkName(folder / pieceName(request.naming, stem, i, count));
     }
     // Numbered names carry no count: an older set's pieces past the new
     // count, or a number spelt another way, would be read as this set's,
@@ -266,7 +268,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     }
     // The set's checksum list goes with it: replaced by the new one, or
     // removed with the older pieces. A list of other files stays.
-    const std::string listPath = folder + stem + kListExtension;
+    const std::string listPath = folder / (stem + kListExtension);
     const Companion companion = companionAt(listPath, stem, request.naming);
     if (request.writeChecksumFile) {
         StagedFiles::checkName(listPath);
@@ -282,7 +284,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     // Every piece is written under a hidden name and takes its own only
     // once all are complete: a failed or cancelled split leaves an older set
     // as it was, and one that is killed leaves no piece under a set's name.
-    StagedFiles staged(folder, guard);
+    StagedFiles staged(folder.path(), guard);
     const std::vector<std::string> hashes =
         writePieces(source, request, folder, stem, staged, progress);
     source.close();
