@@ -33,6 +33,9 @@ const char kHelp[] =
     "lo mismo.\n"
     "\n"
     "Opciones:\n"
+    "  --dividir      Abre FICHERO en el panel de dividir, aunque sea una parte\n"
+    "                 (\"Dividir con Zelko\" en el menú del gestor de ficheros)\n"
+    "  --juntar       Abre FICHERO en el panel de juntar (\"Juntar con Zelko\")\n"
     "  -h, --help     Muestra esta ayuda y termina\n"
     "  --version      Muestra la versión y termina\n"
     "\n"
@@ -69,7 +72,8 @@ int main(int argc, char* argv[]) {
         }
         // The toolkit's own options take one dash; an unknown long option
         // is told here, before a display is needed.
-        if (std::strncmp(argv[i], "--", 2) == 0) {
+        if (std::strncmp(argv[i], "--", 2) == 0 && std::strcmp(argv[i], "--dividir") != 0 &&
+            std::strcmp(argv[i], "--juntar") != 0) {
             std::fprintf(stderr, "zelko: opción desconocida: %s\nPruebe: zelko --help\n", argv[i]);
             return kUsage;
         }
@@ -100,6 +104,12 @@ int main(int argc, char* argv[]) {
     // the system gave (QApplication::arguments() would decode a name that is
     // no UTF-8 into one that names no file).
     std::vector<std::string> paths(argv + 1, argv + argc);
+    auto as = zelko::TForm1::OpenAs::Either;
+    while (!paths.empty() && (paths.front() == "--dividir" || paths.front() == "--juntar")) {
+        as = paths.front() == "--dividir" ? zelko::TForm1::OpenAs::Split
+                                          : zelko::TForm1::OpenAs::Join;
+        paths.erase(paths.begin());
+    }
     if (!paths.empty() && paths.front() == "--") {
         paths.erase(paths.begin());
     } else if (!paths.empty() && paths.front().starts_with('-')) {
@@ -117,7 +127,7 @@ int main(int argc, char* argv[]) {
     form1.show();
     if (!paths.empty()) {
         // Once the window is up, so that its messages have an owner on screen.
-        QTimer::singleShot(0, &form1, [&form1, paths] { form1.openPaths(paths); });
+        QTimer::singleShot(0, &form1, [&form1, paths, as] { form1.openPaths(paths, as); });
     }
     return QApplication::exec();
 }

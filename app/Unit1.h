@@ -56,7 +56,10 @@ public:
     // the window): one existing file, shown in the join panel when the join
     // side recognises it as a piece and in the split panel otherwise. Paths
     // are the file system's bytes, whatever their encoding.
-    void openPaths(const std::vector<std::string>& paths);
+    // `zelko --dividir FICHERO` and `zelko --juntar PARTE` (the file
+    // manager's menu) name the panel instead.
+    enum class OpenAs { Either, Split, Join };
+    void openPaths(const std::vector<std::string>& paths, OpenAs as = OpenAs::Either);
     // The split and join selections after their dialogs, for a path chosen
     // in any way.
     void chooseSplitFile(const std::string& path);

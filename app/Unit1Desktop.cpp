@@ -43,7 +43,7 @@ std::string fullPath(const std::string& path) {
 
 }  // namespace
 
-void TForm1::openPaths(const std::vector<std::string>& paths) {
+void TForm1::openPaths(const std::vector<std::string>& paths, OpenAs as) {
     if (paths.empty()) {
         return;
     }
@@ -68,14 +68,14 @@ void TForm1::openPaths(const std::vector<std::string>& paths) {
         return;
     }
     const std::string path = fullPath(paths.front());
-    guard_.run([this, &path] {
+    guard_.run([this, &path, as] {
         // The about panel hides the toolbar; a file handed over brings the
         // window back to its commands first.
         if (pcredit->isVisible()) {
             Button2Click();
         }
         // As the toolbar commands do, with the path in place of the dialog.
-        if (joinRecognises(path)) {
+        if (as == OpenAs::Join || (as == OpenAs::Either && joinRecognises(path))) {
             Panel1->hide();
             Panel2->show();
             chooseJoinPiece(path);

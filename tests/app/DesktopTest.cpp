@@ -68,6 +68,7 @@ private slots:
     void aFileHandedOverOpensThePanelItBelongsTo_data();
     void aFileHandedOverOpensThePanelItBelongsTo();
     void aPieceHandedOverGetsTheDialogsRefusal();
+    void theMenusCommandsOpenThePanelTheyName();
     void whatCannotBeOpenedGetsAMessageAndNothingIsWritten_data();
     void whatCannotBeOpenedGetsAMessageAndNothingIsWritten();
     void aHandedOverFileLeavesTheAboutPanel();
@@ -186,6 +187,34 @@ void DesktopTest::aPieceHandedOverGetsTheDialogsRefusal() {
     QCOMPARE(dir_->names(), std::vector<std::string>{"roto.0"});
 }
 
+// "Dividir con Zelko" (zelko --dividir) splits even a piece again;
+// "Juntar con Zelko" (zelko --juntar) reads any file as a piece, and says
+// so when it is none.
+void DesktopTest::theMenusCommandsOpenThePanelTheyName() {
+    const auto data = zelko::test::patternBytes(5000);
+    const std::string piece = zelko::test::writeOwnSet(*dir_, "fotos.tar", data, 2048).at(1);
+    const std::string plain = dir_->file("notas.txt");
+    zelko::test::writeBytes(plain, data);
+    const auto before = dir_->names();
+
+    f_->form1.openPaths({piece}, TForm1::OpenAs::Split);
+    QCOMPARE(int(shownPanel()), int(Panel::Split));
+    QCOMPARE(f_->form1.nombref->text(), q(piece));
+
+    f_->form1.openPaths({piece}, TForm1::OpenAs::Join);
+    QCOMPARE(int(shownPanel()), int(Panel::Join));
+    QCOMPARE(f_->form1.partes2->value(), 3);
+
+    f_->dialogs.openAnswers << q(plain);
+    QTest::mouseClick(f_->form1.ToolButton2, Qt::LeftButton);
+    const QStringList throughTheDialog = f_->dialogs.messages;
+    f_->dialogs.messages.clear();
+    f_->form1.openPaths({plain}, TForm1::OpenAs::Join);
+    QCOMPARE(f_->dialogs.messages, throughTheDialog);
+    QVERIFY(!throughTheDialog.isEmpty());
+    QCOMPARE(dir_->names(), before);
+}
+
 void DesktopTest::whatCannotBeOpenedGetsAMessageAndNothingIsWritten_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("message");
@@ -269,6 +298,7 @@ void DesktopTest::theProgramAnswersItsOptionsWithoutADisplay() {
         {{"--help"}, 0, "Uso: zelko [OPCIONES] [FICHERO]"},
         {{"--version"}, 0, "Zelko v1.50"},
         {{"--no-existe"}, 64, "opción desconocida"},
+        {{"--dividir", "--help"}, 0, "--juntar       Abre FICHERO en el panel de juntar"},
     };
     for (const auto& c : cases) {
         QProcess program;
