@@ -91,8 +91,16 @@ private:
 
 void JoinRun::report(const std::string& caption, std::int64_t piece) {
     if (progress_) {
-        const std::int64_t hashed = checker_ ? checker_->hashedBytes() : 0;
-        progress_(ProgressStep{caption, done_ + hashed, total_, piece,
+        // The figures are the user's file: its bytes counted once. Where the
+        // pieces are also hashed, writing and hashing each take their share
+        // of them, so the count reaches the file's size only once both are
+        // done.
+        std::int64_t done = done_;
+        if (checker_ && checker_->listedBytes() > 0) {
+            const auto work = static_cast<__int128>(done_ + checker_->hashedBytes());
+            done = static_cast<std::int64_t>(work * total_ / (total_ + checker_->listedBytes()));
+        }
+        progress_(ProgressStep{caption, done, total_, piece,
                                static_cast<std::int64_t>(set_.pieces.size())});
     }
 }
@@ -179,7 +187,6 @@ void JoinRun::openTemporary() {
     }
     if (sums && sums->piecesListed() > 0) {
         checker_.emplace(temporary_, set_, *sums);
-        total_ += checker_->listedBytes();
     }
 }
 

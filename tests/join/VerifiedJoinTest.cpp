@@ -100,6 +100,24 @@ TEST_P(VerifiedJoin, IntactSetJoinsByteExact) {
         << said;
 }
 
+// The figures are the user's file: its size, whatever is hashed besides,
+// counted up once and reached at the end.
+TEST_P(VerifiedJoin, ProgressCountsTheFilesBytesOnce) {
+    std::vector<ProgressStep> steps;
+    const JoinResult result = test::join(first, test::JoinSetup().fromTerminal(),
+                                         [&](const ProgressStep& step) { steps.push_back(step); });
+    EXPECT_EQ(test::readBytes(result.output), data);
+    ASSERT_FALSE(steps.empty());
+    std::int64_t before = 0;
+    for (const ProgressStep& step : steps) {
+        EXPECT_EQ(step.bytesTotal, kDataSize) << step.caption;
+        EXPECT_GE(step.bytesDone, before) << step.caption;
+        EXPECT_LE(step.bytesDone, step.bytesTotal) << step.caption;
+        before = step.bytesDone;
+    }
+    EXPECT_EQ(steps.back().bytesDone, kDataSize);
+}
+
 TEST_P(VerifiedJoin, AFlippedByteNamesThePieceAndLeavesEverythingAsItWas) {
     const VerifyCase& c = GetParam();
     const SetDescription set = formatFor(first).describe(first);
