@@ -44,6 +44,7 @@ private slots:
     void theChecksumBoxWritesAListSha256sumAccepts();
     void numberedPiecesPastTheOwnLimitJoinBackCheckedFromThePanel();
     void aListOfOtherFilesIsLeftAloneAndNamedAfterTheSuccess();
+    void aNumberedSplitBesideAnOwnSetsListWarnsAsTheTerminalDoes();
     void aTextThatIsNotANumberIsReported();
     void megabytesWithAPointWhereTheLocaleSaysSo();
 
@@ -309,6 +310,27 @@ void SplitPanelTest::aListOfOtherFilesIsLeftAloneAndNamedAfterTheSuccess() {
                                " no es una lista de sumas de estas partes")));
     QCOMPARE(test::readBytes(dir_->file("nota.txt.sha256")),
              std::vector<char>(other.begin(), other.end()));
+}
+
+// An own split's list beside a numbered split of the same file: the join
+// would take it for the new pieces' list.
+void SplitPanelTest::aNumberedSplitBesideAnOwnSetsListWarnsAsTheTerminalDoes() {
+    test::writeBytes(dir_->file("f.bin"), test::patternBytes(5 * 1024, 3));
+    const std::string list =
+        "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
+        "  f.bin001-3\n";
+    test::writeBytes(dir_->file("f.bin.sha256"), std::vector<char>(list.begin(), list.end()));
+    fixture_->chooseForSplit(dir_->file("f.bin"));
+    FormFixture::retype(form_->cmb, QStringLiteral("2"));
+    QTest::mouseClick(form_->cnumeradas, Qt::LeftButton);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.errors, QStringList());
+    QCOMPARE(fixture_->dialogs.messages.size(), 2);
+    QVERIFY(fixture_->dialogs.messages[0].contains(QStringLiteral("partido correctamente")));
+    QVERIFY2(fixture_->dialogs.messages[1].startsWith(
+                 QString::fromStdString("El fichero " + dir_->file("f.bin.sha256") +
+                                        " no es una lista de sumas de estas partes")),
+             qPrintable(fixture_->dialogs.messages[1]));
 }
 
 void SplitPanelTest::partsOfAFewKilobytesCanBeSplit() {
