@@ -97,7 +97,7 @@ void JoinRun::report(const std::string& caption, std::int64_t piece) {
         // done.
         std::int64_t done = done_;
         if (checker_ && checker_->listedBytes() > 0) {
-            const auto work = static_cast<__int128>(done_ + checker_->hashedBytes());
+            const __int128 work = static_cast<__int128>(done_) + checker_->hashedBytes();
             done = static_cast<std::int64_t>(work * total_ / (total_ + checker_->listedBytes()));
         }
         progress_(ProgressStep{caption, done, total_, piece,
