@@ -8,6 +8,7 @@
 #include "format/Par2Encoder.h"
 #include "format/Par2Field.h"
 #include "format/Par2Names.h"
+#include "format/Par2Reader.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
 #include "support/TempFiles.h"
@@ -188,6 +189,43 @@ TEST(Par2Writer, SameFilesHoweverThePiecesAreFed) {
         EXPECT_EQ(test::runIn(chunked, "par2 repair -q -t1 datos.bin.par2"), 0);
         EXPECT_EQ(test::readBytes(chunked.file(pieces.names[5])), pieces.bytes[5]);
     }
+}
+
+// The data of each recovery slice of a set, by exponent.
+std::vector<std::vector<char>> recoveryData(const par2::RecoverySet& set) {
+    std::vector<std::vector<char>> data;
+    for (const auto& slice : set.recovery) {
+        const auto bytes = test::readBytes(set.sources[slice.source]);
+        data.emplace_back(bytes.begin() + slice.dataOffset,
+                          bytes.begin() + slice.dataOffset + set.sliceSize);
+    }
+    return data;
+}
+
+TEST(Par2Writer, WritesTheSetPar2WritesForTheSameSlices) {
+    // par2 create with Zelko's slice size and count: the same Main packet
+    // (so the same Recovery Set ID: File IDs and their order), the same
+    // descriptions and slice checksums, the same recovery data.
+    ZELKO_NEED_PAR2();
+    TempDir zelko, peer;
+    const auto pieces = test::writePieces(zelko, 6 * 3001 + 17, 3001);
+    test::writePieces(peer, 6 * 3001 + 17, 3001);
+    const auto plan = test::encodePieces(zelko, pieces, 3);
+    ASSERT_EQ(test::runIn(peer, "par2 create -q -t1 -s" + std::to_string(plan.sliceSize) +
+                                    " -c3 datos.bin.par2 datos.bin.0*"),
+              0);
+    const auto ours = par2::readSet(test::par2Files(zelko, "datos.bin"));
+    const auto theirs = par2::readSet(test::par2Files(peer, "datos.bin"));
+    EXPECT_EQ(ours.setId, theirs.setId);
+    ASSERT_EQ(ours.files.size(), theirs.files.size());
+    for (std::size_t i = 0; i < ours.files.size(); ++i) {
+        EXPECT_EQ(ours.files[i].name, theirs.files[i].name);
+        EXPECT_EQ(ours.files[i].hash, theirs.files[i].hash);
+        EXPECT_EQ(ours.files[i].hash16k, theirs.files[i].hash16k);
+        EXPECT_EQ(ours.files[i].slices, theirs.files[i].slices) << ours.files[i].name;
+    }
+    EXPECT_EQ(recoveryData(ours), recoveryData(theirs));
+    EXPECT_EQ(ours.creator, "Zelko v1.50");
 }
 
 TEST(Par2Writer, RefusesPiecesThatChangedSinceTheirHeadWasRead) {
