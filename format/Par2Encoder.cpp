@@ -98,12 +98,16 @@ struct Encoder::State {
         std::int64_t slices = 0;
         // What feed() has seen.
         std::int64_t fed = 0;
-        Md5Stream whole, head, slice;
-        Digest crc{DigestKind::Crc32};
+        // Only while the file is being fed, as the buffers below: a set of
+        // thousands of pieces holds no hash state for those not begun.
+        struct Hashes {
+            Md5Stream whole, head, slice;
+            Digest crc{DigestKind::Crc32};
+        };
+        std::unique_ptr<Hashes> hashes;
         std::vector<SliceCheck> checks;
         Md5 wholeMd5{};
         bool done = false;
-        // Only while the file is being fed.
         AlignedBuffer stage, scratch;
         std::size_t stageFill = 0;
         std::int64_t stageAt = 0;
@@ -216,29 +220,30 @@ void Encoder::State::endSlice(Piece& piece) {
     if (piece.slices == 1 && filled == plan.sliceSize) {
         // The slice is the whole file: its MD5 is the file's, taken at the end.
     } else {
-        piece.slice.updateZeros(plan.sliceSize - filled);
-        check.md5 = piece.slice.finish();
+        piece.hashes->slice.updateZeros(plan.sliceSize - filled);
+        check.md5 = piece.hashes->slice.finish();
     }
     const std::vector<char> zeros(
         static_cast<std::size_t>(std::min<std::int64_t>(plan.sliceSize - filled, kWindow)));
     for (std::int64_t left = plan.sliceSize - filled; left > 0;) {
         const auto step = static_cast<std::size_t>(std::min<std::int64_t>(left, kWindow));
-        piece.crc.update(zeros.data(), step);
+        piece.hashes->crc.update(zeros.data(), step);
         left -= static_cast<std::int64_t>(step);
     }
-    check.crc = crcOf(piece.crc);
+    check.crc = crcOf(piece.hashes->crc);
     piece.checks.push_back(check);
 }
 
 void Encoder::State::endFile(std::size_t index, Piece& piece) {
     const InputFile& file = plan.files[index];
-    piece.wholeMd5 = piece.whole.finish();
+    piece.wholeMd5 = piece.hashes->whole.finish();
     if (piece.slices == 1 && file.size == plan.sliceSize) {
         piece.checks[0].md5 = piece.wholeMd5;
     }
-    if (piece.head.finish() != piece.head16k) {
+    if (piece.hashes->head.finish() != piece.head16k) {
         throw Refusal(par2_texts::changedWhileWriting(file.name));
     }
+    piece.hashes.reset();
     piece.stage = AlignedBuffer();
     piece.scratch = AlignedBuffer();
     piece.factors = {};
@@ -259,15 +264,16 @@ void Encoder::feed(std::size_t file, std::int64_t offset, const void* data, std:
         return;
     }
     if (!piece.stage) {
+        piece.hashes = std::make_unique<State::Piece::Hashes>();
         piece.stage = AlignedBuffer(static_cast<std::size_t>(s.window));
         piece.scratch = AlignedBuffer(static_cast<std::size_t>(s.window));
     }
     const auto* p = static_cast<const char*>(data);
-    piece.whole.update(p, length);
+    piece.hashes->whole.update(p, length);
     if (piece.fed < static_cast<std::int64_t>(kHeadBytes)) {
-        piece.head.update(p, static_cast<std::size_t>(std::min<std::int64_t>(
-                                 static_cast<std::int64_t>(kHeadBytes) - piece.fed,
-                                 static_cast<std::int64_t>(length))));
+        piece.hashes->head.update(p, static_cast<std::size_t>(std::min<std::int64_t>(
+                                         static_cast<std::int64_t>(kHeadBytes) - piece.fed,
+                                         static_cast<std::int64_t>(length))));
     }
     const bool sliceIsFile = piece.slices == 1 && size == s.plan.sliceSize;
     while (length > 0) {
@@ -284,9 +290,9 @@ void Encoder::feed(std::size_t file, std::int64_t offset, const void* data, std:
             std::min<std::int64_t>(room, static_cast<std::int64_t>(length)));
         std::memcpy(piece.stage.data() + piece.stageFill, p, take);
         if (!sliceIsFile) {
-            piece.slice.update(p, take);
+            piece.hashes->slice.update(p, take);
         }
-        piece.crc.update(p, take);
+        piece.hashes->crc.update(p, take);
         piece.stageFill += take;
         piece.fed += static_cast<std::int64_t>(take);
         p += take;
