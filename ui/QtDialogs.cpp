@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -24,7 +25,11 @@ QString title() {
 bool QtDialogs::openFile(QWidget* parent, const QString& filter, QString& fileName) {
     // The toolkit's own dialog: a desktop's native one (GTK, a portal) would
     // record the folder and the file in the user's settings and recent files.
-    QString chosen = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, filter, nullptr,
+    // It opens where the last file was chosen, else in the home folder: the
+    // folder the program was started from says nothing of where files are
+    // (a desktop starts it from the home folder or from /).
+    const QString start = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+    QString chosen = QFileDialog::getOpenFileName(parent, QString(), start, filter, nullptr,
                                                   QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty()) {
         return false;
