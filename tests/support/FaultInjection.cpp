@@ -1,5 +1,7 @@
 #include "support/FaultInjection.h"
 
+#include "support/DiskTrace.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,9 +157,37 @@ int __real_renameat2(int fromDir, const char* from, int toDir, const char* to, u
 int __real_mkdir(const char* path, mode_t mode);
 int __real_stat(const char* path, struct stat* st);
 
+// Calls that change the disk, wrapped only so that a trace of the disk
+// (tests/support/DiskTrace.h) misses none: no fault is injected there.
+ssize_t __wrap_pwrite(int fd, const void* buf, size_t n, off_t offset) {
+    return zelko::test::traced::pwrite(fd, buf, n, offset);
+}
+int __wrap_ftruncate(int fd, off_t length) {
+    return zelko::test::traced::ftruncate(fd, length);
+}
+int __wrap_fallocate(int fd, int mode, off_t offset, off_t length) {
+    return zelko::test::traced::fallocate(fd, mode, offset, length);
+}
+int __wrap_fdatasync(int fd) {
+    return zelko::test::traced::fsync(fd, true);
+}
+int __wrap_sync_file_range(int fd, off_t offset, off_t n, unsigned flags) {
+    return zelko::test::traced::syncFileRange(fd, offset, n, flags);
+}
+int __wrap_fchmod(int fd, mode_t mode) {
+    return zelko::test::traced::fchmod(fd, mode);
+}
+int __wrap_flock(int fd, int operation) {
+    return zelko::test::traced::flock(fd, operation);
+}
+int __wrap_linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    return zelko::test::traced::linkat(fromDir, from, toDir, to, flags);
+}
+
 int __wrap_open(const char* path, int flags, ...) {
     mode_t mode = 0;
-    if (flags & O_CREAT) {
+    // O_TMPFILE takes a mode as O_CREAT does.
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
         va_list args;
         va_start(args, flags);
         mode = static_cast<mode_t>(va_arg(args, int));
@@ -166,7 +196,7 @@ int __wrap_open(const char* path, int flags, ...) {
     if (decide(Op::Interruptible, 0, (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0) < 0) {
         return -1;
     }
-    const int fd = __real_open(path, flags, mode);
+    const int fd = zelko::test::traced::open(path, flags, mode);
     if (fd >= 0 && hooked()) {
         runHook(Call::Open, path);
     }
@@ -185,15 +215,15 @@ ssize_t __wrap_pread(int fd, void* buf, size_t n, off_t offset) {
 
 ssize_t __wrap_write(int fd, const void* buf, size_t n) {
     const long d = decide(Op::Transfer, n, true);
-    return d < 0 ? -1 : __real_write(fd, buf, d > 0 ? static_cast<size_t>(d) : n);
+    return d < 0 ? -1 : zelko::test::traced::write(fd, buf, d > 0 ? static_cast<size_t>(d) : n);
 }
 
 ssize_t __wrap_copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, size_t n,
                                unsigned flags) {
     const long d = decide(Op::Transfer, n, true);
     return d < 0 ? -1
-                 : __real_copy_file_range(in, inOffset, out, outOffset,
-                                          d > 0 ? static_cast<size_t>(d) : n, flags);
+                 : zelko::test::traced::copyFileRange(in, inOffset, out, outOffset,
+                                                      d > 0 ? static_cast<size_t>(d) : n, flags);
 }
 
 int __wrap_fstat(int fd, struct stat* st) {
@@ -208,7 +238,7 @@ int __wrap_fsync(int fd) {
     if (decide(Op::Interruptible, 0, true) < 0) {
         return -1;
     }
-    const int result = __real_fsync(fd);
+    const int result = zelko::test::traced::fsync(fd, false);
     if (hooked()) {
         runHook(Call::Fsync, pathOf(fd));
     }
@@ -219,7 +249,7 @@ int __wrap_close(int fd) {
     // Linux closes the descriptor even when close reports an error.
     const long d = decide(Op::Interruptible, 0);
     const std::string path = hooked() ? pathOf(fd) : std::string();
-    const int result = __real_close(fd);
+    const int result = zelko::test::traced::close(fd);
     if (!path.empty()) {
         runHook(Call::Close, path);
     }
@@ -230,14 +260,14 @@ int __wrap_close(int fd) {
 }
 
 int __wrap_unlink(const char* path) {
-    return decide(Op::Plain, 0, true) < 0 ? -1 : __real_unlink(path);
+    return decide(Op::Plain, 0, true) < 0 ? -1 : zelko::test::traced::unlink(path);
 }
 
 int __wrap_rename(const char* from, const char* to) {
     if (decide(Op::Plain, 0, true) < 0) {
         return -1;
     }
-    const int result = __real_rename(from, to);
+    const int result = zelko::test::traced::rename(from, to);
     if (result == 0 && hooked()) {
         runHook(Call::Rename, to);
     }
@@ -248,7 +278,7 @@ int __wrap_renameat2(int fromDir, const char* from, int toDir, const char* to, u
     if (decide(Op::Plain, 0, true) < 0) {
         return -1;
     }
-    const int result = __real_renameat2(fromDir, from, toDir, to, flags);
+    const int result = zelko::test::traced::renameat2(fromDir, from, toDir, to, flags);
     if (result == 0 && hooked()) {
         runHook(Call::Rename, to);
     }
@@ -256,7 +286,7 @@ int __wrap_renameat2(int fromDir, const char* from, int toDir, const char* to, u
 }
 
 int __wrap_mkdir(const char* path, mode_t mode) {
-    return decide(Op::Plain, 0, true) < 0 ? -1 : __real_mkdir(path, mode);
+    return decide(Op::Plain, 0, true) < 0 ? -1 : zelko::test::traced::mkdir(path, mode);
 }
 
 int __wrap_stat(const char* path, struct stat* st) {

@@ -12,7 +12,10 @@ namespace zelko::test {
 // pread, write, copy_file_range, fstat, lseek, fsync, close, unlink,
 // rename, renameat2, mkdir, stat). The wrappers count the calls made by the program's
 // own code (Qt and the C library itself are not affected) and let the k-th
-// one fail with a chosen errno, or move only part of its bytes.
+// one fail with a chosen errno, or move only part of its bytes. The other
+// calls that change the disk (pwrite, ftruncate, fallocate, fdatasync,
+// sync_file_range, fchmod, flock, linkat) are wrapped too, uncounted, so
+// that a trace of the disk (support/DiskTrace.h) sees every change.
 class FaultInjection {
 public:
     // Kill ends the process at that operation, before the call is made, as
