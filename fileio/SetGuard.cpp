@@ -111,6 +111,11 @@ void SetGuard::append(const std::string& text) {
     if (!record_.isOpen()) {
         try {
             record_ = File::createExclusiveWith(recordPath_, header_.headerLine() + text);
+            // On disk, under its name, before the hidden file it announces
+            // is created: else a power cut can keep that file and lose the
+            // record (its bytes or its name), and no run ever removes it.
+            record_.sync();
+            syncDirectory(folder_);
         } catch (const IoError& error) {
             throw IoError(IoError::Op::CreateIn, error.code(), folder_.shown());
         }
@@ -127,7 +132,17 @@ File SetGuard::createTemporary(const std::string& shownAs) {
             std::lock_guard<std::mutex> lock(mutex_);
             number = ++nextNumber_;
             path = hiddenPath(number);
-            append(RunRecord::temporaryLine(number));
+            if (number > announcedUpTo_) {
+                const bool flushed = !record_.isOpen();
+                append(RunRecord::temporaryLine(number));
+                announcedUpTo_ = number;
+                // A line not on disk when the file is created: a power cut
+                // can keep the file and not the line, and the next run
+                // would not know the file for this run's.
+                if (!flushed) {
+                    record_.sync();
+                }
+            }
             announced_.push_back(path);
         }
         try {
@@ -150,6 +165,21 @@ File SetGuard::createTemporary(const std::string& shownAs) {
                              announced_.end());
         }
     }
+}
+
+void SetGuard::announce(std::int64_t count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    announcedUpTo_ = std::max(announcedUpTo_, nextNumber_);
+    std::string lines;
+    for (std::int64_t i = 1; i <= count; ++i) {
+        lines += RunRecord::temporaryLine(announcedUpTo_ + i);
+    }
+    const bool flushed = !record_.isOpen();
+    append(lines);
+    if (!flushed) {
+        record_.sync();
+    }
+    announcedUpTo_ += count;
 }
 
 void SetGuard::beginSwap(const std::vector<NewFile>& newFiles,
@@ -205,9 +235,24 @@ std::vector<std::string> SetGuard::finish() {
     if (stage_ == Stage::Swapping) {
         return kept;
     }
+    // After a swap the older files were removed; else this removes what
+    // is left of the run's hidden files.
+    bool removed = stage_ == Stage::Done;
     for (const auto& path : announced_) {
-        if (!removeFile(path) && errno != ENOENT) {
+        if (removeFile(path)) {
+            removed = true;
+        } else if (errno != ENOENT) {
             kept.push_back(guard_texts::hiddenFileKept(path, IoError::reason(errno)));
+        }
+    }
+    // The removals on disk before the record's: else a power cut can keep
+    // the record's and not a hidden file's, which no run then removes.
+    if (kept.empty() && removed) {
+        try {
+            syncDirectory(folder_);
+        } catch (const IoError&) {
+            // The record stays: the next run removes what is left.
+            return kept;
         }
     }
     if (kept.empty()) {

@@ -55,6 +55,10 @@ public:
     // later ones `shownAs`. Removed when the guard goes unless it has taken
     // another name by then.
     File createTemporary(const std::string& shownAs = {});
+    // Names the next `count` hidden files in the record at once, with one
+    // flush, so that creating them needs none each: a hidden file's name
+    // is on disk in the record before the file can be.
+    void announce(std::int64_t count);
 
     // The swap of a staged set: the older files with the final names go to
     // hidden names reserved for them (empty files of this run's own), the
@@ -115,6 +119,7 @@ private:
     File record_;
     std::mutex mutex_;
     std::int64_t nextNumber_ = 0;
+    std::int64_t announcedUpTo_ = 0;
     std::vector<std::string> announced_;
     Stage stage_ = Stage::Staging;
     bool finished_ = false;

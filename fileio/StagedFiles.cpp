@@ -63,6 +63,12 @@ void StagedFiles::checkName(const std::string& finalPath) {
     }
 }
 
+void StagedFiles::expect(std::int64_t count) {
+    if (guard_ && count > 0) {
+        guard_->announce(count);
+    }
+}
+
 File StagedFiles::create(const std::string& finalPath) {
     File file =
         guard_ ? guard_->createTemporary(finalPath) : File::createTemporaryIn(folder_, finalPath);
@@ -88,19 +94,24 @@ std::vector<SetGuard::OlderFile> StagedFiles::reserveAsides() {
         finals.push_back(entry.final);
     }
     finals.insert(finals.end(), retired_.begin(), retired_.end());
+    std::vector<std::string> existing;
+    for (const auto& final : finals) {
+        struct stat st;
+        if (::lstat(final.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            throw IoError(IoError::Op::Replace, errno, final);
+        }
+        if (S_ISDIR(st.st_mode)) {
+            throw IoError(IoError::Op::Replace, EISDIR, final);
+        }
+        existing.push_back(final);
+    }
+    expect(static_cast<std::int64_t>(existing.size()));
     std::vector<SetGuard::OlderFile> older;
     try {
-        for (const auto& final : finals) {
-            struct stat st;
-            if (::lstat(final.c_str(), &st) != 0) {
-                if (errno == ENOENT) {
-                    continue;
-                }
-                throw IoError(IoError::Op::Replace, errno, final);
-            }
-            if (S_ISDIR(st.st_mode)) {
-                throw IoError(IoError::Op::Replace, EISDIR, final);
-            }
+        for (const auto& final : existing) {
             File holder = guard_ ? guard_->createTemporary() : File::createTemporaryIn(folder_);
             older.push_back({final, holder.path()});
             holder.close();
@@ -206,6 +217,10 @@ void StagedFiles::commit() {
             }
             ++renamed;
         }
+        // Every new name on disk before an older file goes: else a power
+        // cut can keep an older file's removal (or the record's) and lose
+        // the new file's name, and leave neither set whole.
+        syncDirectory(folder_);
     } catch (const IoError& error) {
         const std::string left = rollBack(older, movedAside, renamed);
         if (left.empty()) {

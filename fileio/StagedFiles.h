@@ -35,6 +35,9 @@ public:
     static void checkFolder(const std::string& folder);
     static void checkName(const std::string& finalPath);
 
+    // The number of files that create() will make: their hidden names go
+    // in the guard's record at once (one flush for all).
+    void expect(std::int64_t count);
     // Creates the hidden file that will become finalPath, open for writing.
     File create(const std::string& finalPath);
 

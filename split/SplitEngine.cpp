@@ -285,6 +285,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     // once all are complete: a failed or cancelled split leaves an older set
     // as it was, and one that is killed leaves no piece under a set's name.
     StagedFiles staged(folder.path(), guard);
+    staged.expect(count + (request.writeChecksumFile ? 1 : 0));
     const std::vector<std::string> hashes =
         writePieces(source, request, folder, stem, staged, progress);
     source.close();
