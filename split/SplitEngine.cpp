@@ -27,15 +27,27 @@ namespace zelko {
 
 namespace {
 
+// Where the pieces go.
+struct Destination {
+    const Folder& folder;
+    const std::string& stem;
+    // The split gives names that hold files now, or moves files away:
+    // every piece is then flushed before it is closed (see below).
+    bool replacing;
+};
+
 // Writes the pieces. They are independent, so they are written on the
 // machine's cores: the kernel's copy between page caches and the hash are
 // both bound by the processor. They are created in their order, which is the
 // order in which they take their names. With `hashing`, each block is read
 // into this process once, hashed and written from the same buffer, and the
 // pieces' SHA-256 come back in order.
+
 std::vector<std::string> writePieces(File& source, const SplitRequest& request,
-                                     const Folder& folder, const std::string& stem,
-                                     StagedFiles& staged, const ProgressCallback& progress) {
+                                     const Destination& to, StagedFiles& staged,
+                                     const ProgressCallback& progress) {
+    const Folder& folder = to.folder;
+    const std::string& stem = to.stem;
     const std::int64_t count = request.pieceCount;
     const bool hashing = request.writeChecksumFile;
     std::vector<std::string> hashes(hashing ? static_cast<std::size_t>(count) : 0);
@@ -74,7 +86,15 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
         }
         // A reader checks every piece's size against the first but cannot
         // check the last one's: it must be on disk before it has its name.
-        if (i == count) {
+        // Over older files every piece must: once the older set goes aside,
+        // a power cut that keeps the new names but not a piece's bytes
+        // leaves neither set, and the next run can neither complete the
+        // swap (the piece is not the one recorded) nor undo it (the name is
+        // taken). With a checksum list the set is taken for whole by it
+        // (zelko-cli info, a numbered set's end): a piece cut short must not
+        // be there under its name either. Onto names that hold nothing, a
+        // piece cut short is refused by its size, and the source is there.
+        if (i == count || to.replacing || hashing) {
             piece.sync();
         }
         piece.close();
@@ -197,6 +217,22 @@ std::vector<std::string> olderCrcFiles(const Folder& folder, const std::string& 
     return older;
 }
 
+// Whether a file has one of the names the pieces (and `listPath`, unless
+// empty) will take.
+bool replacesFiles(const SplitRequest& request, const Folder& folder, const std::string& stem,
+                   const std::string& listPath) {
+    if (!listPath.empty() && inspectExistingName(listPath).exists) {
+        return true;
+    }
+    for (std::int64_t i = 1; i <= request.pieceCount; ++i) {
+        if (inspectExistingName(folder / pieceName(request.naming, stem, i, request.pieceCount))
+                .exists) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitEngine::run(const SplitRequest& request,
@@ -286,8 +322,11 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     // as it was, and one that is killed leaves no piece under a set's name.
     StagedFiles staged(folder.path(), guard);
     staged.expect(count + (request.writeChecksumFile ? 1 : 0));
-    const std::vector<std::string> hashes =
-        writePieces(source, request, folder, stem, staged, progress);
+    const bool listTaken = request.writeChecksumFile || companion == Companion::OfThisSet;
+    const Destination to{folder, stem,
+                         replacesFiles(request, folder, stem, listTaken ? listPath : "") ||
+                             !olderPieces.empty() || !olderCrc.empty()};
+    const std::vector<std::string> hashes = writePieces(source, request, to, staged, progress);
     source.close();
     std::vector<std::string> pieces = staged.finalPaths();
     if (request.writeChecksumFile) {
