@@ -270,7 +270,16 @@ std::string RunRecord::fileName(const std::string& setName, const std::string& r
 std::optional<RunRecord> parseRunRecord(std::string_view text, std::string& problem) {
     RunRecord record;
     LineReader reader(record);
-    if (text.empty() || text.back() != '\n') {
+    // A power cut can keep the first sectors of the last line written and
+    // not the rest: that line never counted (the step it announces waits
+    // for its flush), and the record is read without it.
+    std::string_view torn;
+    if (!text.empty() && text.back() != '\n') {
+        const std::size_t end = text.rfind('\n');
+        torn = end == std::string_view::npos ? text : text.substr(end + 1);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    }
+    if (text.empty()) {
         problem = "está incompleto";
         return std::nullopt;
     }
@@ -288,6 +297,14 @@ std::optional<RunRecord> parseRunRecord(std::string_view text, std::string& prob
                                   : "la línea " + std::to_string(number) + " no es válida";
             return std::nullopt;
         }
+    }
+    // Only the start of a line the writer could add here.
+    const std::string_view next = record.done       ? std::string_view()
+                                  : record.swapping ? std::string_view("d")
+                                                    : std::string_view("tcnas");
+    if (!torn.empty() && next.find(torn.front()) == std::string_view::npos) {
+        problem = "está incompleto";
+        return std::nullopt;
     }
     return record;
 }
