@@ -65,6 +65,16 @@ public:
     bool newAtHidden(const RunRecord::NewFile& file) const {
         return holds(hidden(file.hidden), file.stamp, false);
     }
+    // The run's own new file at its name, with less than it wrote: a power
+    // cut kept the name and not all the bytes (the same inode and
+    // modification time, which come back with the rename, and a smaller
+    // size). It never held anything but what the run wrote.
+    bool newCutShort(const RunRecord::NewFile& file) const {
+        const std::optional<FileStamp> now = stampAt(final(file.final));
+        return now && now->owner == ::geteuid() && now->device == file.stamp.device &&
+               now->inode == file.stamp.inode && now->modifiedNs == file.stamp.modifiedNs &&
+               now->size < file.stamp.size;
+    }
     bool olderAtFinal(const RunRecord::OlderFile& file) const {
         return holds(final(file.final), file.stamp, false);
     }
@@ -130,7 +140,9 @@ public:
 
     void rollBack() {
         for (const auto& file : record_.newFiles) {
-            if (newAtFinal(file)) {
+            // A new piece cut short goes too: left alone, it could be taken
+            // for a whole set of its own (a numbered f.001).
+            if (newAtFinal(file) || newCutShort(file)) {
                 removeIfThere(final(file.final));
             } else if (newAtHidden(file)) {
                 removeIfThere(hidden(file.hidden));
