@@ -417,6 +417,11 @@ private:
             return;
         }
         TempDir out(scratch());
+        auto refused = [&](const std::string& why) {
+            if (mustJoin) {
+                fail("info finds the set of " + piece + " complete, and a join refuses it: " + why);
+            }
+        };
         try {
             Wary answers;
             std::optional<JoinPlan> plan = test::planFor(
@@ -437,11 +442,10 @@ private:
                 fail("a join of " + piece + " says it is done, and its output (" +
                      std::to_string(output.size()) + " bytes) is no original");
             }
-        } catch (const std::exception& error) {
-            if (mustJoin) {
-                fail("info finds the set of " + piece +
-                     " complete, and a join refuses it: " + error.what());
-            }
+        } catch (const Refusal& refusal) {
+            refused(refusal.what());
+        } catch (const IoError& error) {
+            refused(error.what());
         }
     }
 
