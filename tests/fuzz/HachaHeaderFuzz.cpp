@@ -24,11 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!header) {
         return 0;
     }
-    // What the join relies on when it builds paths and sizes from a header.
+    // What the join relies on when it builds paths and sizes from a header
+    // (a total of 0 is an empty original: HOZ writes its header alone).
     const std::string& name = header->name;
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of("/\\") != std::string::npos || !zelko::isValidUtf8(name) ||
-        header->totalSize <= 0 || header->pieceSize <= 0 || header->pieceCount() < 1 ||
+        header->totalSize < 0 || header->pieceSize <= 0 || header->pieceCount() < 1 ||
         header->dataOffset <= 0 || header->dataOffset > fileSize || zelko::unsafeNameReason(name)) {
         std::abort();
     }
