@@ -1,6 +1,6 @@
 #pragma once
 
-// The packets of PAR 2.0 ("Parity Volume Set Specification 2.0"), as the
+// The packets of the PAR 2.0 format, as the
 // writer lays them out and the reader takes them apart. All numbers are
 // little-endian; every packet is a 64-byte header and a body whose length
 // is a multiple of 4:

@@ -41,6 +41,7 @@
 #include "support/FolderSnapshot.h"
 #include "support/HachaSet.h"
 #include "support/Joins.h"
+#include "support/Splits.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -231,17 +232,10 @@ const std::vector<char> kJoinData = test::patternBytes(kCount * kPiece, 3);
 const std::vector<char> kOlderOutput = test::patternBytes(1500, 4);
 const std::vector<char> kNotes{'m', 'i', 's', ' ', 'n', 'o', 't', 'a', 's'};
 
-SplitRequest splitOf(const std::string& source, std::int64_t size, PieceNaming naming, bool sums) {
-    SplitRequest request;
-    request.sourcePath = source;
-    request.expectedSize = size;
-    request.pieceSize = kPiece;
-    request.pieceCount = size / kPiece;
-    request.naming = naming;
-    request.writeChecksumFile = sums;
-    // The same calls in the same order each run.
-    request.threads = 1;
-    return request;
+// The same calls in the same order each run: one thread.
+test::SplitSetup splitOf(const std::string& source, std::int64_t size, PieceNaming naming,
+                         bool sums) {
+    return test::SplitSetup(source, size, kPiece).naming(naming).withChecksums(sums).oneThread();
 }
 
 std::string firstPiece(const Scenario& s, std::int64_t count) {

@@ -19,8 +19,8 @@ namespace {
 
 using test::TempDir;
 
-TEST(Par2Field, SliceConstantsAreTheSpecificationsFirstOnes) {
-    // The first constants the PAR 2.0 specification lists.
+TEST(Par2Field, SliceConstantsAreTheFormatsFirstOnes) {
+    // The first constants of the PAR 2.0 format, as par2 uses them.
     const std::vector<std::uint16_t> listed{2,    4,     16,   128,   256,  2048,
                                             8192, 16384, 4107, 32856, 17132};
     const auto& field = par2::Field::get();
