@@ -166,8 +166,9 @@ void TForm1::completeForm() {
         Image1->setPixmap(picture);
     }
     // Four digits in the large part count, a focus frame on the flat web
-    // address.
-    for (QWidget* widget : std::initializer_list<QWidget*>{partes, partes2, cbytes, Edit1}) {
+    // address, on the commands' buttons and on the boxes on black.
+    for (QWidget* widget : std::initializer_list<QWidget*>{partes, partes2, cbytes, Edit1, Button1,
+                                                           Button3, cguardar1, cguardar2}) {
         widget->setStyle(ClassicStyle::instance());
     }
     Edit1->setText(toQString(kWebAddress));

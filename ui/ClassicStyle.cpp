@@ -11,6 +11,16 @@ namespace {
 // The spin arrows' width and the field's frame, in pixels.
 constexpr int kArrowWidth = 8;
 constexpr int kSpinFrame = 2;
+// How far inside a push button its focus frame runs.
+constexpr int kButtonFocusInset = 4;
+
+void drawDottedFrame(QPainter* painter, const QRect& rect, const QColor& colour) {
+    painter->save();
+    painter->setPen(QPen(colour, 0, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
 
 }  // namespace
 
@@ -51,16 +61,27 @@ QRect ClassicStyle::subControlRect(ComplexControl control, const QStyleOptionCom
 
 void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameFocusRect && (option->state & State_HasFocus)) {
+        // Around a check box's or radio button's label, in the label's colour.
+        drawDottedFrame(painter, option->rect, option->palette.color(QPalette::WindowText));
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
     if (element == PE_PanelLineEdit && frame && frame->lineWidth == 0 &&
         (option->state & State_HasFocus)) {
         // A dotted frame in the text's colour, inside the field.
-        painter->save();
-        painter->setPen(QPen(option->palette.color(QPalette::Text), 1, Qt::DotLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        drawDottedFrame(painter, option->rect, option->palette.color(QPalette::Text));
+    }
+}
+
+void ClassicStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_PushButton && (option->state & State_HasFocus)) {
+        const int inset = kButtonFocusInset;
+        drawDottedFrame(painter, option->rect.adjusted(inset, inset, -inset, -inset),
+                        option->palette.color(QPalette::ButtonText));
     }
 }
 

@@ -67,6 +67,8 @@ private slots:
     void disabledCaptionsAreGreyed();
     void uncheckedBoxShowsOnBlack();
     void toolbarButtonShowsFocus();
+    void commandsShowFocusInTheirTextColour_data();
+    void commandsShowFocusInTheirTextColour();
     void kindCirclesLieInsideTheirGroup();
     void fourDigitCountFitsItsField();
     void mainWindowOpensOnTheScreen();
@@ -137,6 +139,47 @@ void FormLookTest::toolbarButtonShowsFocus() {
     button->setFocus();
     QVERIFY(button->hasFocus());
     QVERIFY(picture(button) != unfocused);
+}
+
+void FormLookTest::commandsShowFocusInTheirTextColour_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("Dividir >>") << "Button1" << QColor(Qt::red);
+    QTest::newRow("Juntar >>") << "Button3" << QColor(Qt::red);
+    QTest::newRow("lime box on black, split") << "cguardar1" << QColor(Qt::green);
+    QTest::newRow("check box, join") << "cguardar2" << QColor();
+}
+
+// The focus frame is a line of the text's colour around the caption (the
+// style's own was a thin highlight line that the grey button and the
+// black box all but hid): focused, the control has a frame's worth more
+// pixels of that colour, outside the caption's letters.
+void FormLookTest::commandsShowFocusInTheirTextColour() {
+    QFETCH(QString, control);
+    QFETCH(QColor, text);
+    auto* widget = f_->form1.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    if (!text.isValid()) {
+        text = widget->palette().color(QPalette::WindowText);
+    }
+    for (QWidget* panel = widget->parentWidget(); panel != &f_->form1;
+         panel = panel->parentWidget()) {
+        panel->show();
+    }
+    // The join panel's controls wait for a set.
+    widget->setEnabled(true);
+    f_->form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f_->form1));
+    f_->form1.ToolButton1->setFocus();
+    const int unfocused = pixelsNear(picture(widget), text, 60);
+    widget->setFocus(Qt::TabFocusReason);
+    QVERIFY(widget->hasFocus());
+    const int focused = pixelsNear(picture(widget), text, 60);
+    // A dotted frame lights every other pixel of its outline.
+    const int frame = (widget->width() + widget->height()) / 2;
+    QVERIFY2(
+        focused - unfocused >= frame,
+        qPrintable(QStringLiteral("%1 -> %2 (frame %3)").arg(unfocused).arg(focused).arg(frame)));
 }
 
 void FormLookTest::kindCirclesLieInsideTheirGroup() {
