@@ -367,7 +367,11 @@ void TForm1::readJoinSet() {
 }
 
 void TForm1::showProgress(ProgressWindow& progress, const ProgressStep& step) {
-    const QString caption = qs(step.caption);
+    // The step's text, after the share done that the progress window's
+    // title shows too.
+    const QString caption = step.bytesTotal > 0 ? ProgressWindow::shareText(step) +
+                                                      QStringLiteral(" · ") + qs(step.caption)
+                                                : qs(step.caption);
     if (windowTitle() != caption) {
         setWindowTitle(caption);
     }
@@ -417,6 +421,7 @@ void TForm1::Button1Click() {
         plan->setOutput(state_.dirsalida.empty() ? directoryPart(chosen) : state_.dirsalida,
                         state_.nombrebase);
         ProgressWindow progress(this);
+        progress.setTask(ProgressWindow::Task::Split, displayText(namePart(request.sourcePath)));
         EndNotice notice(notifier_, EndNotice::Command::Split, progress);
         pieces = notice.watch([&] {
             return engine.run(*plan,
@@ -428,7 +433,7 @@ void TForm1::Button1Click() {
     }
     // Shown once the window is enabled again: a message box owned by a
     // disabled window would take no input either.
-    showResult(done, plan->request().outputDir);
+    showResult(done, plan->request().outputDir, pieces.front());
     // What the split has to tell besides: an interrupted run it finished, a
     // checksum list of other files it left alone.
     for (const std::string& notice : engine.notices()) {
@@ -483,6 +488,7 @@ void TForm1::runJoin(const JoinPlan& plan) {
     {
         BusyWindow busy(*this);
         ProgressWindow progress(this);
+        progress.setTask(ProgressWindow::Task::Join, displayText(namePart(plan.output())));
         EndNotice notice(notifier_, EndNotice::Command::Join, progress);
         result = notice.watch([&] {
             return JoinEngine().run(
@@ -492,7 +498,7 @@ void TForm1::runJoin(const JoinPlan& plan) {
                join_texts::verification(result.verification);
         notice.end(EndNotice::Outcome::Done, qs(done));
     }
-    showResult(done, directoryPart(result.output));
+    showResult(done, directoryPart(result.output), result.output);
     // Those of the plan were shown as it was made.
     for (std::size_t i = plan.notices().size(); i < result.notices.size(); ++i) {
         dialogs_.showMessage(this, qs(result.notices[i]));
@@ -510,8 +516,10 @@ void TForm1::runJoin(const JoinPlan& plan) {
     }
 }
 
-void TForm1::showResult(const std::string& text, const std::string& folder) {
-    if (dialogs_.showResult(this, qs(text)) && !dialogs_.openFolder(displayText(folder))) {
+void TForm1::showResult(const std::string& text, const std::string& folder,
+                        const std::string& selected) {
+    if (dialogs_.showResult(this, qs(text)) &&
+        !dialogs_.openFolder(displayText(folder), fileUrl(selected))) {
         dialogs_.showMessage(this, qs("No se puede abrir la carpeta " + shownFolder(folder) +
                                       ": el escritorio no tiene con qué mostrarla"));
     }

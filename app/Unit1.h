@@ -124,7 +124,10 @@ private:
     // Runs a join with the window disabled and reports the result.
     void runJoin(const JoinPlan& plan);
     // A success report with "Abrir carpeta", which shows `folder`.
-    void showResult(const std::string& text, const std::string& folder);
+    // The report; "Abrir carpeta" shows `folder` with `selected` (the output
+    // or the first piece) selected.
+    void showResult(const std::string& text, const std::string& folder,
+                    const std::string& selected);
 
     ProgramState& state_;
     Dialogs& dialogs_;

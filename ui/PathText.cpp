@@ -70,4 +70,9 @@ std::string localPath(const QUrl& url) {
     return existingPath(text);
 }
 
+QString fileUrl(const std::string& path) {
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
 }  // namespace zelko

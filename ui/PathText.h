@@ -30,6 +30,9 @@ std::string existingPath(const QString& path);
 // they are, and a URL made from a name already decoded lossily is looked
 // for as existingPath does.
 std::string localPath(const QUrl& url);
+// The file: URL of a path, every byte of its name kept (percent-encoded),
+// for a desktop service that takes URLs: the inverse of localPath(QUrl).
+QString fileUrl(const std::string& path);
 
 // A path or a text that quotes one, as the windows show it. Bytes that are
 // no UTF-8 show as U+FFFD: for the eye only, never a path again.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QShowEvent>
@@ -70,6 +71,12 @@ ProgressWindow::ProgressWindow(const QWidget* anchor, Clock clock) : clock_(std:
     dialog_ = std::make_unique<AnchoredDialog>(anchor);
     dialog_->setObjectName(QStringLiteral("progreso"));
     dialog_->setWindowTitle(toQString(kApplicationTitle));
+    // The dialog's own bar has no name: a screen reader would say only
+    // "barra de progreso". Its value is the share done, as the bar shows it.
+    auto* bar = new QProgressBar;
+    bar->setAccessibleName(QStringLiteral("Progreso"));
+    bar->setFormat(QStringLiteral("%p %"));
+    dialog_->setBar(bar);
     dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
     dialog_->setRange(0, kScale);
     dialog_->setMinimumDuration(1000);
@@ -106,6 +113,12 @@ void ProgressWindow::step(const ProgressStep& step) {
         // samples a second is all its measure needs.
         rate_.add(now, step.bytesDone, step.bytesTotal);
         dialog_->setLabelText(displayText(step.caption) + QChar('\n') + detailsText(step));
+        if (const QString title = titleText(step); dialog_->windowTitle() != title) {
+            dialog_->setWindowTitle(title);
+        }
+        if (QProgressBar* bar = dialog_->findChild<QProgressBar*>()) {
+            bar->setAccessibleDescription(detailsText(step));
+        }
         textsMs_ = now;
     }
     if (eventsMs_ < 0 || now - eventsMs_ >= kEventsEveryMs) {
@@ -118,6 +131,23 @@ void ProgressWindow::step(const ProgressStep& step) {
     if (dialog_->wasCanceled() || SignalCloser::requested() != 0) {
         throw Cancelled();
     }
+}
+
+void ProgressWindow::setTask(Task task, const QString& fileName) {
+    task_ = (task == Task::Split ? QStringLiteral("dividiendo %1") : QStringLiteral("juntando %1"))
+                .arg(fileName);
+}
+
+QString ProgressWindow::shareText(const ProgressStep& step) {
+    const std::int64_t share =
+        step.bytesTotal > 0 ? std::min<std::int64_t>(step.bytesDone * 100 / step.bytesTotal, 100)
+                            : 0;
+    return QStringLiteral("%1 %").arg(share);
+}
+
+QString ProgressWindow::titleText(const ProgressStep& step) const {
+    return task_.isEmpty() ? toQString(kApplicationTitle)
+                           : QStringLiteral("%1 · %2").arg(shareText(step), task_);
 }
 
 QString ProgressWindow::detailsText(const ProgressStep& step) const {

@@ -17,8 +17,10 @@ namespace zelko {
 // The progress of a long command: a dialog that appears after about a
 // second with the step's text, the bar, the bytes done of the total, the
 // speed, the time left and a "Cancelar" button, centred over the window the
-// command came from. The work stays on this thread; each step keeps the
-// windows painted and lets the dialog take its button press.
+// command came from. Its title carries the share done and what is done to
+// which file ("45 % · dividiendo datos.bin"), so that a task bar or a
+// window list shows it, and its bar is named for screen readers. The work stays on this thread;
+// each step keeps the windows painted and lets the dialog take its button press.
 class ProgressWindow {
 public:
     // Milliseconds on a steady clock; tests give their own.
@@ -32,6 +34,10 @@ public:
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
+    // What the command does, shown in the title after the share done.
+    enum class Task : std::uint8_t { Split, Join };
+    void setTask(Task task, const QString& fileName);
+
     // Shows the step; throws Cancelled once the user pressed "Cancelar" or
     // the program was asked to close (SignalCloser).
     void step(const ProgressStep& step);
@@ -41,12 +47,17 @@ public:
 
     QProgressDialog* dialog() const;
 
+    // The share of a step's bytes done, as the titles show it ("45 %").
+    static QString shareText(const ProgressStep& step);
+
 private:
     QString detailsText(const ProgressStep& step) const;
+    QString titleText(const ProgressStep& step) const;
 
     Clock clock_;
     std::int64_t startMs_ = 0;
     std::unique_ptr<QProgressDialog> dialog_;
+    QString task_;
     TransferRate rate_;
     // When events were last let through and the texts last written; -1
     // before the first step.

@@ -11,7 +11,9 @@
 #include <QUrl>
 
 #include "state/ProgramInfo.h"
+#include "ui/FileManager.h"
 #include "ui/PathText.h"
+#include "ui/SessionBus.h"
 
 namespace zelko {
 namespace {
@@ -76,8 +78,15 @@ bool QtDialogs::showResult(QWidget* parent, const QString& text) {
     return box.clickedButton() == open;
 }
 
-bool QtDialogs::openFolder(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool QtDialogs::openFolder(const QString& folder, const QString& selectedUrl) {
+    if (const std::optional<QDBusConnection> bus =
+            desktopSessionBus(QStringLiteral("zelko-file-manager"));
+        bus && showItemInFileManager(*bus, selectedUrl, [folder] {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        })) {
+        return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 }  // namespace zelko

@@ -244,6 +244,8 @@ void JoinPanelTest::ownJoinIntoAChosenFolderAndDeletingThePieces() {
     QCOMPARE(dir_->names(), std::vector<std::string>{"doce.dat.original"});
     QCOMPARE(fixture_->dialogs.results, QStringList{joined(12, output.file("doce.dat"))});
     QCOMPARE(fixture_->dialogs.openedFolders, QStringList{QString::fromStdString(output.dir())});
+    QCOMPARE(fixture_->dialogs.selectedUrls,
+             QStringList{QString::fromStdString("file://" + output.file("doce.dat"))});
     QCOMPARE(fixture_->dialogs.messages.value(1),
              QString::fromStdString("No se puede abrir la carpeta " + output.path() +
                                     ": el escritorio no tiene con qué mostrarla"));

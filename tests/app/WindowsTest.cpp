@@ -373,6 +373,9 @@ void WindowsTest::splitIntoAChosenFolder() {
     QVERIFY(dialogs_->results.value(0).endsWith(
         QString::fromStdString("\nLas partes están en la carpeta " + output.path())));
     QCOMPARE(dialogs_->openedFolders, QStringList{QString::fromStdString(output.dir())});
+    // With the first piece selected where the file manager can.
+    QCOMPARE(dialogs_->selectedUrls,
+             QStringList{QString::fromStdString("file://" + output.file("datos.zip001-2"))});
 }
 
 void WindowsTest::splitWithTheChooserClosedGoesNextToTheSource() {

@@ -32,6 +32,8 @@ public:
     // Result reports are in messages too, in the order they were shown.
     QStringList results;
     QStringList openedFolders;
+    // The file each was to show selected, as a URL.
+    QStringList selectedUrls;
     int modalCount = 0;
 
     bool openFile(QWidget*, const QString& filter, QString& fileName) override {
@@ -62,8 +64,9 @@ public:
         results << text;
         return !openFolderAnswers.isEmpty() && openFolderAnswers.takeFirst();
     }
-    bool openFolder(const QString& path) override {
-        openedFolders << path;
+    bool openFolder(const QString& folder, const QString& selectedUrl) override {
+        openedFolders << folder;
+        selectedUrls << selectedUrl;
         return folderOpens;
     }
     void showModal(QDialog& dialog) override {

@@ -9,11 +9,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <cstdio>
 #include <cstring>
 
 #include "support/WindowTestMain.h"
 #include "ui/DesktopNotifier.h"
+#include "ui/FileManager.h"
+#include "ui/PathText.h"
 
 using namespace zelko;
 
@@ -41,6 +44,22 @@ public slots:
                               hints.value(QStringLiteral("desktop-entry")),
                               timeout};
         return 1;
+    }
+};
+
+// A file manager's FileManager1 service, reduced to remembering what it
+// was asked to show.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    QList<QStringList> shown;
+
+public slots:
+    void ShowItems(const QStringList& uris, const QString& startupId) {
+        Q_UNUSED(startupId);
+        shown << uris;
     }
 };
 
@@ -91,6 +110,7 @@ private slots:
     void cleanupTestCase();
     void notifyReachesTheService();
     void withoutServiceOrBusNothingWaits();
+    void fileManagerShowsTheFileSelected();
     void onlyABusThatIsThereIsUsed_data();
     void onlyABusThatIsThereIsUsed();
 
@@ -160,6 +180,39 @@ void NotifierTest::withoutServiceOrBusNothingWaits() {
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     QDBusConnection::disconnectFromBus(QStringLiteral("alone"));
     QDBusConnection::disconnectFromBus(QStringLiteral("nobus"));
+}
+
+// "Abrir carpeta" asks the file manager to show the file selected, its
+// name's bytes kept whole; with no file manager on the bus the caller is
+// told at once, to open the folder instead.
+void NotifierTest::fileManagerShowsTheFileSelected() {
+    QDBusConnection client = QDBusConnection::connectToBus(address_, QStringLiteral("asker"));
+    const QString url = fileUrl("/tmp/caf\xe9 1.bin");
+    QCOMPARE(url, QStringLiteral("file:///tmp/caf%E9%201.bin"));
+    QCOMPARE(localPath(QUrl(url)), std::string("/tmp/caf\xe9 1.bin"));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!showItemInFileManager(client, url));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+
+    QDBusConnection service = QDBusConnection::connectToBus(address_, QStringLiteral("manager"));
+    FakeFileManager manager;
+    QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+                                   QDBusConnection::ExportAllSlots));
+    QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    bool failed = false;
+    QVERIFY(showItemInFileManager(client, url, [&] { failed = true; }));
+    QTRY_COMPARE(manager.shown, (QList<QStringList>{{url}}));
+    QVERIFY(!failed);
+
+    // A file manager that answers with an error: the folder opens instead.
+    service.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    QVERIFY(showItemInFileManager(client, url, [&] { failed = true; }));
+    QTRY_VERIFY(failed);
+
+    service.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("manager"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("asker"));
 }
 
 void NotifierTest::onlyABusThatIsThereIsUsed_data() {

@@ -1,5 +1,8 @@
+#include <QAccessible>
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -69,12 +72,14 @@ private slots:
     void texts();
 
     void windowShowsBytesSpeedAndTimeLeft();
+    void titlesCarryTheShareAndTheFile();
     void windowIsCentredOverItsAnchorOnItsScreen_data();
     void windowIsCentredOverItsAnchorOnItsScreen();
 
     void endIsToldOnlyWhenLongAndUnwatched_data();
     void endIsToldOnlyWhenLongAndUnwatched();
     void splitWindowTellsItsEnd();
+    void windowsTitlesAgreeDuringARunAndEndOnTheProgramsName();
 };
 
 void ProgressTest::rateOverTheLastSeconds_data() {
@@ -184,6 +189,35 @@ void ProgressTest::windowShowsBytesSpeedAndTimeLeft() {
 
     progress.dialog()->cancel();
     QVERIFY_THROWS_EXCEPTION(Cancelled, progress.step(ProgressStep{"x", 1, 2, 1, 1}));
+}
+
+void ProgressTest::titlesCarryTheShareAndTheFile() {
+    ManualClock clock;
+    ProgressWindow progress(nullptr, clock.get());
+    progress.setTask(ProgressWindow::Task::Split, QStringLiteral("datos.bin"));
+    progress.step(ProgressStep{"Leyendo archivo...", 0, 1000, 1, 3});
+    QCOMPARE(progress.dialog()->windowTitle(), QStringLiteral("0 % · dividiendo datos.bin"));
+    clock.now = 300;
+    progress.step(ProgressStep{"Escribiendo archivo 2 ...", 459, 1000, 2, 3});
+    QCOMPARE(progress.dialog()->windowTitle(), QStringLiteral("45 % · dividiendo datos.bin"));
+    // The bar has a name and says the share and the bytes, not a bare number.
+    auto* bar = progress.dialog()->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Progreso"));
+    QCOMPARE(bar->text(), QStringLiteral("45 %"));
+    QCOMPARE(accessible->text(QAccessible::Description),
+             QStringLiteral("459 de 1000 bytes  ·  calculando…"));
+
+    ProgressWindow join(nullptr, clock.get());
+    join.setTask(ProgressWindow::Task::Join, QStringLiteral("vídeo.mkv"));
+    join.step(ProgressStep{"Escribiendo fichero 3 ...", 1000, 1000, 3, 3});
+    QCOMPARE(join.dialog()->windowTitle(), QStringLiteral("100 % · juntando vídeo.mkv"));
+    // Without a task (a command that names none), the program's name.
+    ProgressWindow plain(nullptr, clock.get());
+    plain.step(ProgressStep{"Comprobando", 1, 2, 1, 1});
+    QCOMPARE(plain.dialog()->windowTitle(), QStringLiteral("Zelko v1.50"));
 }
 
 void ProgressTest::windowIsCentredOverItsAnchorOnItsScreen_data() {
@@ -309,6 +343,57 @@ void ProgressTest::splitWindowTellsItsEnd() {
     QCOMPARE(notifier.notices.size(), 2);
     QCOMPARE(notifier.notices[1],
              (QStringList{"No se pudo dividir el fichero", dialogs.messages[1]}));
+}
+
+// Records the titles a window takes.
+class TitleRecorder : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
+                titles[widget->objectName()] << widget->windowTitle();
+            }
+        }
+        return false;
+    }
+    QHash<QString, QStringList> titles;
+};
+
+// The main window's caption gives the step after the share the progress
+// window's title gives, and is the program's name again once the run ends,
+// for the eye and for a screen reader.
+void ProgressTest::windowsTitlesAgreeDuringARunAndEndOnTheProgramsName() {
+    test::TempDir dir;
+    test::writeBytes(dir.file("datos.bin"), test::patternBytes(300 * 1024));
+    ProgramState state;
+    test::ScriptedDialogs dialogs;
+    TForm1 form1(state, dialogs, nullptr);
+    TForm2 form2(state, dialogs);
+    form1.setFolderChooser(&form2);
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
+    dialogs.openAnswers << QString::fromStdString(dir.file("datos.bin"));
+    QTest::mouseClick(form1.ToolButton1, Qt::LeftButton);
+    form1.cmb->setText(QStringLiteral("100"));
+
+    TitleRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    QTest::mouseClick(form1.Button1, Qt::LeftButton);
+    qApp->removeEventFilter(&recorder);
+    QCOMPARE(dialogs.messages.size(), 1);
+
+    const QStringList main = recorder.titles.value(form1.objectName());
+    QVERIFY2(main.size() >= 3, qPrintable(main.join('|')));
+    QVERIFY2(main.contains(QStringLiteral("0 % · Creando ficheros...")),
+             qPrintable(main.join('|')));
+    QVERIFY2(main.contains(QStringLiteral("100 % · Escribiendo archivo 3 ...")) ||
+                 main.contains(QStringLiteral("66 % · Escribiendo archivo 3 ...")),
+             qPrintable(main.join('|')));
+    QCOMPARE(main.last(), QStringLiteral("Zelko v1.50"));
+    QCOMPARE(form1.windowTitle(), QStringLiteral("Zelko v1.50"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&form1);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Zelko v1.50"));
 }
 
 ZELKO_WINDOW_TEST_MAIN(ProgressTest)
