@@ -2,21 +2,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
+#include "split/NamedSizes.h"
+
 namespace zelko {
-
-// A size known by what it fills, for -t: its name, its bytes and, in
-// Spanish for the help, the figure and where it comes from.
-struct NamedSize {
-    const char* name;
-    std::int64_t bytes;
-    const char* figure;
-};
-
-// fat32, cd, dvd and correo, in the order the help lists them.
-std::span<const NamedSize> namedSizes();
 
 // A part size as typed on the command line: plain bytes, a number with K,
 // M or G (powers of 1024, as in the window), or one of the named sizes in

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace zelko {
+
+// A part size known by what it fills (a FAT32 stick, a CD, a DVD, a mail's
+// attachment): its name, its bytes and, for the help, the figure and where
+// it comes from. The terminal takes the names as part sizes (-t fat32) and
+// the window offers them on its split panel.
+struct NamedSize {
+    const char* name;
+    std::int64_t bytes;
+    const char* figure;
+};
+
+// fat32, cd, dvd and correo, in the order the help and the window list them.
+std::span<const NamedSize> namedSizes();
+
+// The named size of that name, in any letter case.
+std::optional<NamedSize> findNamedSize(const std::string& name);
+
+}  // namespace zelko
