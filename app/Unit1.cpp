@@ -402,6 +402,16 @@ void TForm1::Button1Click() {
         dialogs_.showMessage(this, toQString(refusal.what()));
         cmb->setFocus();
         return;
+    } catch (const TooManyPieces& refusal) {
+        // One message, with the box that takes more pieces by its caption.
+        std::string text = refusal.what();
+        if (refusal.naming() == PieceNaming::Own) {
+            text += "\n" +
+                    split_texts::orNumberedBox(toStdText(cnumeradas->text()), kMaxNumberedPieces);
+        }
+        dialogs_.showMessage(this, toQString(text));
+        cmb->setFocus();
+        return;
     }
 
     std::vector<std::string> pieces;

@@ -19,6 +19,16 @@ void refuseEmpty(const std::string& source, std::int64_t size) {
 
 PartTooLarge::PartTooLarge() : Refusal(split_texts::kPartTooLarge) {}
 
+TooManyPieces::TooManyPieces(std::int64_t pieces, PieceNaming naming,
+                             std::int64_t smallestKilobytes)
+    : Refusal(
+          naming == PieceNaming::Own
+              ? split_texts::tooManyPieces(pieces, kMaxOwnPieces, smallestKilobytes)
+              : split_texts::tooManyNumberedPieces(pieces, kMaxNumberedPieces, smallestKilobytes),
+          naming == PieceNaming::Own ? split_texts::orNumbered(kMaxNumberedPieces) : std::string()),
+      naming_(naming),
+      smallestKilobytes_(smallestKilobytes) {}
+
 std::int64_t SplitPlan::piecesFor(std::int64_t size, std::int64_t pieceSize) {
     if (pieceSize <= 0) {
         return 0;
@@ -67,9 +77,11 @@ SplitPlan SplitPlan::make(SplitRequest request) {
     }
     const std::int64_t needed = piecesFor(request.expectedSize, request.pieceSize);
     if (const std::int64_t most = maxPiecesOf(request.naming); needed > most) {
-        throw Refusal(request.naming == PieceNaming::Own
-                          ? split_texts::tooManyPieces(needed, most)
-                          : split_texts::tooManyNumberedPieces(needed, most));
+        // The smallest whole kilobytes k with ceil(size / (k * 1024)) <= most.
+        const std::int64_t perKilobyte = most * 1024;
+        throw TooManyPieces(
+            needed, request.naming,
+            request.expectedSize / perKilobyte + (request.expectedSize % perKilobyte != 0 ? 1 : 0));
     }
     if (request.pieceCount != 0 && request.pieceCount != needed) {
         throw Refusal(split_texts::countMismatch(request.pieceCount, needed));

@@ -15,6 +15,22 @@ public:
     PartTooLarge();
 };
 
+// More pieces than the naming can number. The text says the smallest part
+// that fits; the follow-up, for own names, that numbered ones take more
+// (the window names its box instead).
+class TooManyPieces : public Refusal {
+public:
+    TooManyPieces(std::int64_t pieces, PieceNaming naming, std::int64_t smallestKilobytes);
+    PieceNaming naming() const { return naming_; }
+    // The smallest part, in whole kilobytes, that gives no more pieces
+    // than the naming's maximum.
+    std::int64_t smallestKilobytes() const { return smallestKilobytes_; }
+
+private:
+    PieceNaming naming_;
+    std::int64_t smallestKilobytes_;
+};
+
 // What a split will do, checked before any data moves, as the window and
 // the terminal both make it: every rule a request can break without
 // touching a file is checked here and nowhere else. The engine makes the
@@ -38,7 +54,8 @@ public:
 
     // Checks a request, in the order a user meets the rules: the file is
     // not empty, a part size is given and is no larger than the file
-    // (PartTooLarge), the pieces it gives fit the naming's maximum and the
+    // (PartTooLarge), the pieces it gives fit the naming's maximum
+    // (TooManyPieces) and the
     // count the request states (0: the count the size gives), and the
     // longest piece name and the checksum list's name fit a file name.
     // Throws Refusal with the rule's text.

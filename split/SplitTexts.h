@@ -32,16 +32,33 @@ inline std::string piecesFolder(const std::string& folder) {
     return "Las partes están en la carpeta " + folder;
 }
 
-inline std::string tooManyPieces(std::int64_t pieces, std::int64_t maximum) {
+// More pieces than the names can number, and the smallest part that
+// fits: in whole kilobytes, as the window's part size and the terminal's
+// -t NK both take it.
+inline std::string tooManyPieces(std::int64_t pieces, std::int64_t maximum,
+                                 std::int64_t smallestKilobytes) {
     return "Con ese tamaño el fichero se dividiría en " + std::to_string(pieces) +
-           " partes y el máximo es " + std::to_string(maximum) + ". Elija un tamaño de parte mayor";
+           " partes y el máximo es " + std::to_string(maximum) + ". Elija partes de " +
+           std::to_string(smallestKilobytes) + " KB o más";
 }
 
 // Numbered names have no count in them and take more pieces than own ones.
-inline std::string tooManyNumberedPieces(std::int64_t pieces, std::int64_t maximum) {
+inline std::string tooManyNumberedPieces(std::int64_t pieces, std::int64_t maximum,
+                                         std::int64_t smallestKilobytes) {
     return "Con ese tamaño el fichero se dividiría en " + std::to_string(pieces) +
            " partes y el máximo para partes numeradas (.001, .002...) es " +
-           std::to_string(maximum) + ". Elija un tamaño de parte mayor";
+           std::to_string(maximum) + ". Elija partes de " + std::to_string(smallestKilobytes) +
+           " KB o más";
+}
+
+// What else can be done, in the terminal and in the window.
+inline std::string orNumbered(std::int64_t numberedMaximum) {
+    return "O divídalo en partes numeradas (.001, .002...), que admiten hasta " +
+           std::to_string(numberedMaximum) + " partes";
+}
+inline std::string orNumberedBox(const std::string& box, std::int64_t numberedMaximum) {
+    return "O marque «" + box + "», que admiten hasta " + std::to_string(numberedMaximum) +
+           " partes";
 }
 
 // A split into a number of pieces, as asked (zelko-cli dividir --partes N).

@@ -440,9 +440,14 @@ void SplitPanelTest::tooManyPiecesAreShownThenRefused() {
     FormFixture::retype(form_->cmb, QStringLiteral("1"));
     QCOMPARE(form_->partes->value(), 1000);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QCOMPARE(fixture_->dialogs.messages.size(), 1);
-    QVERIFY(fixture_->dialogs.messages[0].contains(QStringLiteral("1000 partes")));
-    QVERIFY(fixture_->dialogs.messages[0].contains(QStringLiteral("999")));
+    // One message: the smallest part that fits, and the box that takes more
+    // pieces, by its caption; the cursor goes back to the part size.
+    QCOMPARE(fixture_->dialogs.messages,
+             QStringList{QStringLiteral(
+                 "Con ese tamaño el fichero se dividiría en 1000 partes y el máximo es 999. "
+                 "Elija partes de 2 KB o más\n"
+                 "O marque «Partes numeradas (fichero.001)», que admiten hasta 99999 partes")});
+    QCOMPARE(form_->focusWidget(), form_->cmb);
     QCOMPARE(dir_->names(), std::vector<std::string>{"f"});
     QVERIFY(form_->Panel1->isVisible());
     QVERIFY(form_->isEnabled());

@@ -306,9 +306,51 @@ TEST(NumberedSplitTest, LimitsOfEachNaming) {
         SplitEngine().run(test::SplitSetup(dir.file("f"), 100000, 1).numbered());
         ADD_FAILURE() << "100000 pieces were written";
     } catch (const Refusal& refusal) {
-        EXPECT_EQ(std::string(refusal.what()), split_texts::tooManyNumberedPieces(100000, 99999));
+        EXPECT_EQ(std::string(refusal.what()),
+                  split_texts::tooManyNumberedPieces(100000, 99999, 1));
     }
     EXPECT_EQ(dir.names(), std::vector<std::string>{"f"});
+}
+
+// The refusal of too many pieces names the smallest part that fits, in
+// the whole kilobytes both the window and -t NK take: that part gives no
+// more pieces than the maximum, one kilobyte less gives more. Own names
+// add that numbered ones take more. Sizes only: no file is read.
+TEST(NumberedSplitTest, TooManyPiecesNamesTheSmallestPartThatFits) {
+    struct Case {
+        std::int64_t size;
+        std::int64_t pieceSize;
+        PieceNaming naming;
+        std::int64_t pieces;
+    };
+    const std::int64_t kGiB = std::int64_t{1} << 30;
+    for (const Case& c : {
+             // A 3 GiB file at the window's default 1400 KB.
+             Case{3 * kGiB, 1400 * 1024, PieceNaming::Own, 2247},
+             Case{999 * 1024 + 1, 1024, PieceNaming::Own, 1000},
+             Case{100 * kGiB, 1024 * 1024, PieceNaming::Numbered, 102400},
+         }) {
+        SplitRequest request;
+        request.sourcePath = "/nonexistent/f";
+        request.expectedSize = c.size;
+        request.pieceSize = c.pieceSize;
+        request.naming = c.naming;
+        try {
+            SplitPlan::make(request);
+            ADD_FAILURE() << c.size << " bytes were planned";
+        } catch (const TooManyPieces& refusal) {
+            const std::int64_t most = c.naming == PieceNaming::Own ? 999 : 99999;
+            const std::int64_t k = refusal.smallestKilobytes();
+            EXPECT_LE(SplitPlan::piecesFor(c.size, k * 1024), most) << c.size;
+            EXPECT_GT(SplitPlan::piecesFor(c.size, (k - 1) * 1024), most) << c.size;
+            EXPECT_NE(std::string(refusal.what()).find(std::to_string(c.pieces) + " partes"),
+                      std::string::npos);
+            EXPECT_NE(std::string(refusal.what())
+                          .find("Elija partes de " + std::to_string(k) + " KB o más"),
+                      std::string::npos);
+            EXPECT_EQ(refusal.followUp().empty(), c.naming == PieceNaming::Numbered);
+        }
+    }
 }
 
 struct CountCase : test::Labelled {
