@@ -1,5 +1,8 @@
 #include "app/Unit1.h"
 
+#include <array>
+#include <utility>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -59,6 +62,16 @@ const QPoint kDesignedPosition(89, 126);
 
 QString applicationTitle() {
     return toQString(kApplicationTitle);
+}
+
+// The split panel's named sizes beside the diskette, each with the size the
+// terminal knows by the same name (-t fat32).
+std::array<std::pair<QRadioButton*, NamedSize>, 4> namedSizeButtons(const TForm1& form) {
+    const auto size = [](const char* name) { return *findNamedSize(name); };
+    return {{{form.cfat32, size("fat32")},
+             {form.ccd, size("cd")},
+             {form.cdvd, size("dvd")},
+             {form.ccorreo, size("correo")}}};
 }
 
 // Texts from the core quote paths as the file system spells them.
@@ -153,6 +166,9 @@ void TForm1::completeForm() {
     // The decimal separator is the locale's.
     RadioButton1->setText(QStringLiteral("Diskette (%1 Mb)").arg(floatToStr(1.38)));
     cmbytes->setText(floatToStr(1.38));
+    for (const auto& [button, size] : namedSizeButtons(*this)) {
+        button->setToolTip(QString::fromUtf8(size.figure));
+    }
     tipof->setItems(kindItems());
     tipof->setItemIndex(0);
 
@@ -198,6 +214,15 @@ void TForm1::connectHandlers() {
                     click();
                 }
             });
+    for (const auto& [button, size] : namedSizeButtons(*this)) {
+        connect(button, &QRadioButton::toggled, this,
+                [this,
+                 click = guard_.slot([this, size = size] { namedSizeClick(size); })](bool checked) {
+                    if (checked) {
+                        click();
+                    }
+                });
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -539,8 +564,10 @@ double TForm1::DosDecimales(double x) {
     return dosDecimales(x);
 }
 
-void TForm1::CalculaPartes(PartSizeEdit edited) {
-    const QString text = edited == PartSizeEdit::Megabytes ? cmbytes->text() : cmb->text();
+void TForm1::CalculaPartes(PartSizeEdit edited, const std::string& namedKilobytes) {
+    const QString text = edited == PartSizeEdit::Megabytes ? cmbytes->text()
+                         : edited == PartSizeEdit::Named   ? toQString(namedKilobytes)
+                                                           : cmb->text();
     PartSizeValues shown;
     shown.kilobytes = toStdText(cmb->text());
     shown.megabytes = toStdText(cmbytes->text());
@@ -588,6 +615,13 @@ void TForm1::RadioButton1Click() {
     CalculaPartes(PartSizeEdit::Preset);
     const QScopedValueRollback<bool> writing(sincro, true);
     RadioButton1->setChecked(true);
+}
+
+void TForm1::namedSizeClick(const NamedSize& size) {
+    if (sincro) {
+        return;
+    }
+    CalculaPartes(PartSizeEdit::Named, std::to_string(wholeKilobytes(size)));
 }
 
 }  // namespace zelko

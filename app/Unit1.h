@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format/SetDescription.h"
+#include "split/NamedSizes.h"
 #include "split/PartSizeCalculator.h"
 #include "state/Progress.h"
 #include "ui/HandlerGuard.h"
@@ -73,10 +74,11 @@ public:
     // Part-size calculator: the handlers hand the change to the split
     // layer's PartSizeCalculator and CalculaPartes shows its result.
     double DosDecimales(double x);
-    void CalculaPartes(PartSizeEdit edited);
+    void CalculaPartes(PartSizeEdit edited, const std::string& namedKilobytes = {});
     void cmbChange();
     void cmbytesChange();
     void RadioButton1Click();
+    void namedSizeClick(const NamedSize& size);
 
     // True only while CalculaPartes writes the size fields, so that their
     // change handlers leave the writing to it.

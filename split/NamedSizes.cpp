@@ -57,6 +57,10 @@ bool sameName(const std::string& text, const char* name) {
 
 }  // namespace
 
+std::int64_t wholeKilobytes(const NamedSize& size) {
+    return size.bytes / 1024;
+}
+
 std::span<const NamedSize> namedSizes() {
     return kNamedSizes;
 }

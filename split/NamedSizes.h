@@ -20,6 +20,11 @@ struct NamedSize {
 // fat32, cd, dvd and correo, in the order the help and the window list them.
 std::span<const NamedSize> namedSizes();
 
+// The size in the whole kilobytes the window's part size takes, rounded
+// down so that a piece stays within what the name promises (FAT32's
+// 4294967295 bytes are 4194303 KB, 1023 bytes short of it).
+std::int64_t wholeKilobytes(const NamedSize& size);
+
 // The named size of that name, in any letter case.
 std::optional<NamedSize> findNamedSize(const std::string& name);
 

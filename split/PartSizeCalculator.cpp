@@ -47,6 +47,11 @@ PartSizeValues PartSizeCalculator::calculate(PartSizeEdit edited, std::string_vi
             values = kilobytesTyped(kPresetKilobytes, fileSize, values);
             values.custom = false;
             return values;
+        case PartSizeEdit::Named:
+            // A named size is a preset too: its own button stays checked.
+            values = kilobytesTyped(text, fileSize, values);
+            values.custom = false;
+            return values;
         case PartSizeEdit::NewFile:
             return fromKilobytes(fileSize, values);
     }

@@ -11,6 +11,7 @@ enum class PartSizeEdit {
     Kilobytes,  // the kilobyte field (cmb), typed or pasted
     Megabytes,  // the megabyte field (cmbytes), typed or pasted
     Preset,     // the diskette preset (1410 KB)
+    Named,      // a named size (FAT32, CD, DVD, mail): its kilobytes as text
     NewFile,    // a file was chosen: the kilobyte field as it stands drives
 };
 
@@ -39,10 +40,10 @@ public:
     explicit PartSizeCalculator(std::string decimalSeparator)
         : separator_(std::move(decimalSeparator)) {}
 
-    // The values after `edited` changed to `text` (the field's new text; not
-    // used for the preset and a new file) for a file of `fileSize` bytes.
-    // Throws ConversionError, with the window's texts, for a field that is
-    // not a number or a size too large to hold; nothing changes then.
+    // The values after `edited` changed to `text` (the field's new text, or
+    // a named size's kilobytes; not used for the preset and a new file) for a file of `fileSize`
+    // bytes. Throws ConversionError, with the window's texts, for a field that is not a number or a
+    // size too large to hold; nothing changes then.
     PartSizeValues calculate(PartSizeEdit edited, std::string_view text, std::int64_t fileSize,
                              const PartSizeValues& current) const;
 

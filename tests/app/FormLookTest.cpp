@@ -70,6 +70,7 @@ private slots:
     void commandsShowFocusInTheirTextColour_data();
     void commandsShowFocusInTheirTextColour();
     void kindCirclesLieInsideTheirGroup();
+    void noControlCoversAnother();
     void fourDigitCountFitsItsField();
     void mainWindowOpensOnTheScreen();
     void folderChooserOpensCentredOverTheMainWindow();
@@ -128,6 +129,28 @@ void FormLookTest::uncheckedBoxShowsOnBlack() {
     // Most of the box's face stands out from the black around it.
     const QImage face = image.copy(indicator.adjusted(2, 2, -2, -2));
     QVERIFY(pixelsNear(face, Qt::black, 60) < face.width() * face.height() / 2);
+}
+
+// Controls added beside the design's own (the named part sizes, the boxes
+// on the split panel) sit in free space: no two shown on one panel meet.
+void FormLookTest::noControlCoversAnother() {
+    TForm1& form = f_->form1;
+    for (QWidget* panel : std::initializer_list<QWidget*>{form.Panel1, form.Panel3, form.Panel4,
+                                                          form.Panel2, form.Panel6}) {
+        const QList<QWidget*> children =
+            panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            for (qsizetype j = i + 1; j < children.size(); ++j) {
+                QWidget* a = children[i];
+                QWidget* b = children[j];
+                if (a->isHidden() || b->isHidden()) {
+                    continue;
+                }
+                QVERIFY2(!a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + " meets " + b->objectName()));
+            }
+        }
+    }
 }
 
 void FormLookTest::toolbarButtonShowsFocus() {

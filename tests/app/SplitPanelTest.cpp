@@ -36,6 +36,8 @@ private slots:
     void rewrittenMegabytesKeepTheCursorUsable();
     void presetSetsTheDisketteSize();
     void typingChecksCustomEvenForThePresetsValue();
+    void namedSizesSetTheFieldsAsThePresetDoes_data();
+    void namedSizesSetTheFieldsAsThePresetDoes();
     void calculator_data();
     void calculator();
     void sizesThatCannotDivideDisableTheButton_data();
@@ -168,6 +170,57 @@ void SplitPanelTest::typingChecksCustomEvenForThePresetsValue() {
     QTest::mouseClick(form_->RadioButton1, Qt::LeftButton);
     FormFixture::retype(form_->cmbytes, QStringLiteral("1,38"));
     QVERIFY(form_->cpersonalizada->isChecked());
+}
+
+void SplitPanelTest::namedSizesSetTheFieldsAsThePresetDoes_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("kilobytes");
+    QTest::addColumn<QString>("megabytes");
+    QTest::addColumn<int>("pieces");
+    // A 20 GB file; whole kilobytes, rounded down, so a piece never passes
+    // what the name promises (FAT32's largest file is 4294967295 bytes).
+    QTest::newRow("fat32") << "cfat32"
+                           << "4194303"
+                           << "4096" << 5;
+    QTest::newRow("cd") << "ccd"
+                        << "716800"
+                        << "700" << 28;
+    QTest::newRow("dvd") << "cdvd"
+                         << "4589568"
+                         << "4482" << 5;
+    QTest::newRow("correo") << "ccorreo"
+                            << "24414"
+                            << "23,84" << 801;
+}
+
+void SplitPanelTest::namedSizesSetTheFieldsAsThePresetDoes() {
+    QFETCH(QString, button);
+    QFETCH(QString, kilobytes);
+    QFETCH(QString, megabytes);
+    QFETCH(int, pieces);
+    constexpr std::int64_t kFileSize = 20'000'000'000;
+    fixture_->chooseForSplit(fileOfSize("f", kFileSize));
+    auto* named = form_->findChild<QRadioButton*>(button);
+    QVERIFY(named != nullptr);
+    QVERIFY(!named->toolTip().isEmpty());
+    QTest::mouseClick(named, Qt::LeftButton);
+    QCOMPARE(form_->cmb->text(), kilobytes);
+    QCOMPARE(form_->cmbytes->text(), megabytes);
+    QCOMPARE(form_->cbytes->value(), kilobytes.toLongLong() * 1024);
+    QCOMPARE(form_->partes->value(), pieces);
+    QVERIFY(form_->Button1->isEnabled());
+    QVERIFY(named->isChecked());
+    QVERIFY(!form_->cpersonalizada->isChecked() && !form_->RadioButton1->isChecked());
+
+    // A size typed afterwards is a custom one again, and the diskette a
+    // preset, as before.
+    FormFixture::retype(form_->cmb, QStringLiteral("1000000"));
+    QVERIFY(form_->cpersonalizada->isChecked());
+    QVERIFY(!named->isChecked());
+    QTest::mouseClick(named, Qt::LeftButton);
+    QTest::mouseClick(form_->RadioButton1, Qt::LeftButton);
+    QCOMPARE(form_->cmb->text(), QStringLiteral("1410"));
+    QVERIFY(!named->isChecked());
 }
 
 void SplitPanelTest::calculator_data() {
