@@ -392,15 +392,15 @@ void TForm1::readJoinSet() {
 }
 
 void TForm1::showProgress(ProgressWindow& progress, const ProgressStep& step) {
+    progress.step(step);
     // The step's text, after the share done that the progress window's
-    // title shows too.
-    const QString caption = step.bytesTotal > 0 ? ProgressWindow::shareText(step) +
-                                                      QStringLiteral(" · ") + qs(step.caption)
-                                                : qs(step.caption);
+    // title and bar show at this moment.
+    const QString caption = step.bytesTotal > 0
+                                ? progress.shownShare() + QStringLiteral(" · ") + qs(step.caption)
+                                : qs(step.caption);
     if (windowTitle() != caption) {
         setWindowTitle(caption);
     }
-    progress.step(step);
 }
 
 void TForm1::showFolderChooser() {

@@ -113,9 +113,6 @@ void ProgressWindow::step(const ProgressStep& step) {
         // samples a second is all its measure needs.
         rate_.add(now, step.bytesDone, step.bytesTotal);
         dialog_->setLabelText(displayText(step.caption) + QChar('\n') + detailsText(step));
-        if (const QString title = titleText(step); dialog_->windowTitle() != title) {
-            dialog_->setWindowTitle(title);
-        }
         if (QProgressBar* bar = dialog_->findChild<QProgressBar*>()) {
             bar->setAccessibleDescription(detailsText(step));
         }
@@ -125,6 +122,12 @@ void ProgressWindow::step(const ProgressStep& step) {
         // setValue also shows the dialog once the work has taken a second.
         dialog_->setValue(
             step.bytesTotal > 0 ? static_cast<int>(step.bytesDone * kScale / step.bytesTotal) : 0);
+        // The title's share with the bar's (the bar shows whole percents of
+        // the same bytes), never a turn of the texts behind it.
+        shownShare_ = shareText(step);
+        if (const QString title = titleText(step); dialog_->windowTitle() != title) {
+            dialog_->setWindowTitle(title);
+        }
         QCoreApplication::processEvents();
         eventsMs_ = now;
     }

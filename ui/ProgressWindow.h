@@ -49,6 +49,9 @@ public:
 
     // The share of a step's bytes done, as the titles show it ("45 %").
     static QString shareText(const ProgressStep& step);
+    // The share the bar and the title show now: they change together, so a
+    // caption that shows this agrees with both.
+    const QString& shownShare() const { return shownShare_; }
 
 private:
     QString detailsText(const ProgressStep& step) const;
@@ -58,6 +61,7 @@ private:
     std::int64_t startMs_ = 0;
     std::unique_ptr<QProgressDialog> dialog_;
     QString task_;
+    QString shownShare_;
     TransferRate rate_;
     // When events were last let through and the texts last written; -1
     // before the first step.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QHash>
@@ -73,6 +75,7 @@ private slots:
 
     void windowShowsBytesSpeedAndTimeLeft();
     void titlesCarryTheShareAndTheFile();
+    void titleAndBarShowTheSameShare();
     void windowIsCentredOverItsAnchorOnItsScreen_data();
     void windowIsCentredOverItsAnchorOnItsScreen();
 
@@ -220,6 +223,24 @@ void ProgressTest::titlesCarryTheShareAndTheFile() {
     QCOMPARE(plain.dialog()->windowTitle(), QStringLiteral("Zelko v1.50"));
 }
 
+void ProgressTest::titleAndBarShowTheSameShare() {
+    // Steps faster than the texts are rewritten: the title's share and the
+    // one the main caption takes follow the bar, not the texts' turn.
+    ManualClock clock;
+    ProgressWindow progress(nullptr, clock.get());
+    progress.setTask(ProgressWindow::Task::Split, QStringLiteral("datos.bin"));
+    auto* bar = progress.dialog()->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    for (std::int64_t ms = 0; ms <= 400; ms += 40) {
+        clock.now = ms;
+        progress.step(ProgressStep{"Escribiendo archivo 1 ...", ms * 2, 1000, 1, 1});
+        QCOMPARE(progress.shownShare(), bar->text());
+        QCOMPARE(progress.dialog()->windowTitle(),
+                 bar->text() + QStringLiteral(" · dividiendo datos.bin"));
+    }
+    QCOMPARE(bar->text(), QStringLiteral("80 %"));
+}
+
 void ProgressTest::windowIsCentredOverItsAnchorOnItsScreen_data() {
     QTest::addColumn<QPoint>("anchorAt");
     QTest::addColumn<bool>("centred");
@@ -352,16 +373,25 @@ public:
         if (event->type() == QEvent::WindowTitleChange) {
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
                 titles[widget->objectName()] << widget->windowTitle();
+                // The progress window's title at the moment the caption changed.
+                QString progress;
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<QProgressDialog*>(window)) {
+                        progress = window->windowTitle();
+                    }
+                }
+                alongside[widget->objectName()] << progress;
             }
         }
         return false;
     }
     QHash<QString, QStringList> titles;
+    QHash<QString, QStringList> alongside;
 };
 
 // The main window's caption gives the step after the share the progress
-// window's title gives, and is the program's name again once the run ends,
-// for the eye and for a screen reader.
+// window's title gives at that moment, and is the program's name again once
+// the run ends, for the eye and for a screen reader.
 void ProgressTest::windowsTitlesAgreeDuringARunAndEndOnTheProgramsName() {
     test::TempDir dir;
     test::writeBytes(dir.file("datos.bin"), test::patternBytes(300 * 1024));
@@ -383,12 +413,19 @@ void ProgressTest::windowsTitlesAgreeDuringARunAndEndOnTheProgramsName() {
     QCOMPARE(dialogs.messages.size(), 1);
 
     const QStringList main = recorder.titles.value(form1.objectName());
-    QVERIFY2(main.size() >= 3, qPrintable(main.join('|')));
-    QVERIFY2(main.contains(QStringLiteral("0 % · Creando ficheros...")),
-             qPrintable(main.join('|')));
-    QVERIFY2(main.contains(QStringLiteral("100 % · Escribiendo archivo 3 ...")) ||
-                 main.contains(QStringLiteral("66 % · Escribiendo archivo 3 ...")),
-             qPrintable(main.join('|')));
+    const QStringList progress = recorder.alongside.value(form1.objectName());
+    const QString all = main.join('|') + " / " + progress.join('|');
+    QVERIFY2(main.size() >= 3, qPrintable(all));
+    QVERIFY2(main.contains(QStringLiteral("0 % · Creando ficheros...")), qPrintable(all));
+    QVERIFY2(
+        std::any_of(main.begin(), main.end(),
+                    [](const QString& t) { return t.endsWith(" · Escribiendo archivo 3 ..."); }),
+        qPrintable(all));
+    for (qsizetype i = 0; i + 1 < main.size(); ++i) {
+        const QString share = main[i].section(QStringLiteral(" · "), 0, 0);
+        QVERIFY2(progress[i].startsWith(share + QStringLiteral(" · dividiendo datos.bin")),
+                 qPrintable(all));
+    }
     QCOMPARE(main.last(), QStringLiteral("Zelko v1.50"));
     QCOMPARE(form1.windowTitle(), QStringLiteral("Zelko v1.50"));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&form1);
