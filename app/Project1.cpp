@@ -1,8 +1,7 @@
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QTranslator>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,9 +9,11 @@
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "fileio/Catalog.h"
 #include "state/ProgramInfo.h"
 #include "state/ProgramState.h"
 #include "ui/Artwork.h"
+#include "ui/CatalogTranslator.h"
 #include "ui/ClassicFonts.h"
 #include "ui/DesktopNotifier.h"
 #include "ui/QtDialogs.h"
@@ -21,48 +22,66 @@
 
 namespace {
 
-// The help is also the source of the manual page (help2man reads it).
-const char kHelp[] =
-    "Zelko v1.50: divide ficheros en partes numeradas y las vuelve a juntar.\n"
-    "Uso: zelko [OPCIONES] [FICHERO]\n"
-    "\n"
-    "Abre la ventana de Zelko. Con FICHERO, lo abre como si se hubiera elegido en la\n"
-    "ventana: una parte de un juego que Zelko sabe juntar (fichero.exe001-3, una\n"
-    "parte de Hacha, fichero.001, xaa...) se abre en el panel de juntar; cualquier\n"
-    "otro fichero, en el panel de dividir. Soltar un fichero sobre la ventana hace\n"
-    "lo mismo.\n"
-    "\n"
-    "Opciones:\n"
-    "  --dividir      Abre FICHERO en el panel de dividir, aunque sea una parte\n"
-    "                 (\"Dividir con Zelko\" en el menú del gestor de ficheros)\n"
-    "  --juntar       Abre FICHERO en el panel de juntar (\"Juntar con Zelko\")\n"
-    "  -h, --help     Muestra esta ayuda y termina\n"
-    "  --version      Muestra la versión y termina\n"
-    "\n"
-    "Teclas:\n"
-    "  Ctrl+D         Abrir un fichero para DIVIDIR...\n"
-    "  Ctrl+J         Abrir partes para JUNTAR...\n"
-    "  F1             Sobre Zelko... / Ayuda (Escape vuelve)\n"
-    "  Intro          Pulsa el botón que tiene el foco\n"
-    "\n"
-    "Al terminar:\n"
-    "  Una división o una unión de más de unos 10 s que acaba mientras se usa otra\n"
-    "  ventana se avisa con una notificación del escritorio.\n"
-    "  Con SIGTERM, SIGINT (Ctrl+C) o SIGHUP la ventana se cierra: el trabajo en\n"
-    "  curso se cancela sin dejar nada a medias, y zelko termina con 128 más el\n"
-    "  número de la señal (143, 130, 129). Cerrada de otro modo, termina con 0.\n"
-    "\n"
-    "Para dividir y juntar desde un terminal, vea zelko-cli(1).\n";
+// The help, a block of the catalog each; it is also the source of the manual
+// pages (help2man reads it, in each language).
+std::string helpText() {
+    return zelko::formatText(
+               zelko::_("{1}: divide ficheros en partes numeradas y las vuelve a juntar.\n"
+                        "Uso: zelko [OPCIONES] [FICHERO]\n"),
+               {zelko::kApplicationTitle}) +
+           "\n" +
+           zelko::_(
+               "Abre la ventana de Zelko. Con FICHERO, lo abre como si se hubiera elegido en la\n"
+               "ventana: una parte de un juego que Zelko sabe juntar (fichero.exe001-3, una\n"
+               "parte de Hacha, fichero.001, xaa...) se abre en el panel de juntar; cualquier\n"
+               "otro fichero, en el panel de dividir. Soltar un fichero sobre la ventana hace\n"
+               "lo mismo.\n") +
+           "\n" +
+           zelko::_(
+               "Opciones:\n"
+               "  --dividir      Abre FICHERO en el panel de dividir, aunque sea una parte\n"
+               "                 (\"Dividir con Zelko\" en el menú del gestor de ficheros)\n"
+               "  --juntar       Abre FICHERO en el panel de juntar (\"Juntar con Zelko\")\n"
+               "  -h, --help     Muestra esta ayuda y termina\n"
+               "  --version      Muestra la versión y termina\n") +
+           "\n" +
+           zelko::_(
+               "Teclas:\n"
+               "  Ctrl+D         Abrir un fichero para DIVIDIR...\n"
+               "  Ctrl+J         Abrir partes para JUNTAR...\n"
+               "  F1             Sobre Zelko... / Ayuda (Escape vuelve)\n"
+               "  Intro          Pulsa el botón que tiene el foco\n") +
+           "\n" +
+           zelko::_(
+               "Al terminar:\n"
+               "  Una división o una unión de más de unos 10 s que acaba mientras se usa otra\n"
+               "  ventana se avisa con una notificación del escritorio.\n"
+               "  Con SIGTERM, SIGINT (Ctrl+C) o SIGHUP la ventana se cierra: el trabajo en\n"
+               "  curso se cancela sin dejar nada a medias, y zelko termina con 128 más el\n"
+               "  número de la señal (143, 130, 129). Cerrada de otro modo, termina con 0.\n") +
+           "\n" + zelko::_("Para dividir y juntar desde un terminal, vea zelko-cli(1).\n");
+}
+
+void unknownOption(const char* option) {
+    std::fputs(zelko::formatText(zelko::_("zelko: opción desconocida: {1}\nPruebe: zelko --help\n"),
+                                 {option})
+                   .c_str(),
+               stderr);
+}
 
 enum ExitCode { kDone = 0, kUsage = 64 };
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The language of the messages, chosen once from the environment, for
+    // the help as for the windows.
+    std::setlocale(LC_ALL, "");
+    zelko::useLanguage(zelko::chooseLanguage(zelko::LocaleSettings::fromEnvironment()));
     // Answered before the toolkit starts, so that they need no display.
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kHelp, stdout);
+            std::fputs(helpText().c_str(), stdout);
             return kDone;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -74,7 +93,7 @@ int main(int argc, char* argv[]) {
         // is told here, before a display is needed.
         if (std::strncmp(argv[i], "--", 2) == 0 && std::strcmp(argv[i], "--dividir") != 0 &&
             std::strcmp(argv[i], "--juntar") != 0) {
-            std::fprintf(stderr, "zelko: opción desconocida: %s\nPruebe: zelko --help\n", argv[i]);
+            unknownOption(argv[i]);
             return kUsage;
         }
     }
@@ -91,13 +110,9 @@ int main(int argc, char* argv[]) {
                                 {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48),
                                  QSize(64, 64), QSize(128, 128), QSize(256, 256)}));
     zelko::installClassicFontSubstitutes();
-    // The program speaks Spanish whatever the desktop's language: so do the
-    // toolkit's own dialogs (file chooser, message boxes).
-    QTranslator qtSpanish;
-    if (qtSpanish.load(QStringLiteral("qtbase_es"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtSpanish);
-    }
+    // The windows' texts, the forms' and the toolkit's own (file chooser,
+    // message boxes) in the same language.
+    const zelko::Translations translations(zelko::currentLanguage());
 
     // What is left once the toolkit took its own options out of argv: files,
     // after an optional "--" (for names that start with "-"), as the bytes
@@ -113,8 +128,7 @@ int main(int argc, char* argv[]) {
     if (!paths.empty() && paths.front() == "--") {
         paths.erase(paths.begin());
     } else if (!paths.empty() && paths.front().starts_with('-')) {
-        std::fprintf(stderr, "zelko: opción desconocida: %s\nPruebe: zelko --help\n",
-                     paths.front().c_str());
+        unknownOption(paths.front().c_str());
         return kUsage;
     }
 

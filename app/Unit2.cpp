@@ -9,10 +9,12 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "fileio/Catalog.h"
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "state/ProgramState.h"
+#include "ui/CatalogTranslator.h"
 #include "ui/Dialogs.h"
 #include "ui/EnterClicks.h"
 #include "ui/PathText.h"
@@ -54,7 +56,7 @@ TForm2::TForm2(ProgramState& state, Dialogs& dialogs, QWidget* parent)
     for (QToolButton* button : {ToolButton1, ToolButton2}) {
         EnterClicks::install(button);
     }
-    simpleText_->setAccessibleName(QStringLiteral("Carpeta seleccionada"));
+    simpleText_->setAccessibleName(qtr("Carpeta seleccionada"));
 
     selectFolder(QDir::homePath());
     simpleText_->clear();
@@ -107,31 +109,30 @@ void TForm2::ToolButton1Click() {
 void TForm2::ToolButton2Click() {
     const QString parentPath = selectedPath();
     if (parentPath.isEmpty()) {
-        dialogs_.showMessage(this, QStringLiteral("Seleccione primero la carpeta en la que quiere "
-                                                  "crear una carpeta nueva"));
+        dialogs_.showMessage(
+            this, qtr("Seleccione primero la carpeta en la que quiere crear una carpeta nueva"));
         return;
     }
     QString name;
-    if (!dialogs_.askText(this, QStringLiteral("Crear directorio"),
-                          QStringLiteral("Nombre de la nueva carpeta:"), name)) {
+    if (!dialogs_.askText(this, qtr("Crear directorio"), qtr("Nombre de la nueva carpeta:"),
+                          name)) {
         return;
     }
     if (name.trimmed().isEmpty()) {
-        dialogs_.showMessage(this, QStringLiteral("No se ha creado ninguna carpeta: el nombre "
-                                                  "está vacío"));
+        dialogs_.showMessage(this, qtr("No se ha creado ninguna carpeta: el nombre está vacío"));
         return;
     }
     if (name.contains(QChar('/')) || name == QStringLiteral(".") || name == QStringLiteral("..")) {
-        dialogs_.showMessage(this,
-                             QStringLiteral("No se ha creado ninguna carpeta: el nombre "
-                                            "no puede ser \".\" ni \"..\" ni contener \"/\""));
+        dialogs_.showMessage(
+            this, qtr("No se ha creado ninguna carpeta: el nombre no puede ser \".\" ni \"..\" ni "
+                      "contener \"/\""));
         return;
     }
     const std::string path = withTrailingSeparator(localPath(parentPath)) + localPath(name);
     if (int error = createDirectory(path); error != 0) {
         dialogs_.showMessage(
-            this, displayText("No se puede crear la carpeta " + path + ": " +
-                              IoError::reason(error) + " (error " + std::to_string(error) + ")"));
+            this, displayText(formatText(_("No se puede crear la carpeta {1}: {2} (error {3})"),
+                                         {path, IoError::reason(error), std::to_string(error)})));
         return;
     }
     selectFolder(displayText(path));

@@ -5,57 +5,61 @@
 #include <cerrno>
 #include <cstring>
 
+#include "fileio/Catalog.h"
+
 namespace zelko {
 namespace {
 
+// What failed, with {1} for the file.
 const char* leadText(IoError::Op op) {
     switch (op) {
         case IoError::Op::Open:
-            return "No se puede abrir el fichero ";
+            return N_("No se puede abrir el fichero {1}");
         case IoError::Op::Create:
-            return "No se puede crear el fichero ";
+            return N_("No se puede crear el fichero {1}");
         case IoError::Op::CreateIn:
-            return "No se puede crear un fichero en la carpeta ";
+            return N_("No se puede crear un fichero en la carpeta {1}");
         case IoError::Op::Size:
-            return "No se puede obtener el tamaño del fichero ";
+            return N_("No se puede obtener el tamaño del fichero {1}");
         case IoError::Op::Position:
-            return "No se puede obtener la posición en el fichero ";
+            return N_("No se puede obtener la posición en el fichero {1}");
         case IoError::Op::Seek:
-            return "No se puede situar la posición en el fichero ";
+            return N_("No se puede situar la posición en el fichero {1}");
         case IoError::Op::Read:
-            return "No se puede leer el fichero ";
+            return N_("No se puede leer el fichero {1}");
         case IoError::Op::Write:
-            return "No se puede escribir en el fichero ";
+            return N_("No se puede escribir en el fichero {1}");
         case IoError::Op::Close:
-            return "No se puede cerrar el fichero ";
+            return N_("No se puede cerrar el fichero {1}");
         case IoError::Op::Sync:
-            return "No se puede guardar en disco el fichero ";
+            return N_("No se puede guardar en disco el fichero {1}");
         case IoError::Op::Remove:
-            return "No se puede borrar el fichero ";
+            return N_("No se puede borrar el fichero {1}");
         case IoError::Op::Rename:
-            return "No se puede renombrar el fichero ";
+            return N_("No se puede renombrar el fichero {1}");
         case IoError::Op::Replace:
-            return "No se puede reemplazar el fichero ";
+            return N_("No se puede reemplazar el fichero {1}");
         case IoError::Op::Copy:
-            return "No se puede copiar el fichero ";
+            return N_("No se puede copiar el fichero {1}");
         case IoError::Op::Lock:
-            return "No se puede usar el fichero de bloqueo ";
+            return N_("No se puede usar el fichero de bloqueo {1}");
     }
-    return "Error con el fichero ";
+    return N_("Error con el fichero {1}");
 }
 
 std::string composeText(IoError::Op op, int code, const std::string& path,
                         const std::string& otherPath) {
-    std::string text = leadText(op) + path;
-    if (!otherPath.empty()) {
-        text += " en " + otherPath;
-    }
-    text += ": " + IoError::reason(code);
+    // A copy names the file it was copying to as well.
+    const std::string what =
+        op == IoError::Op::Copy && !otherPath.empty()
+            ? formatText(_("No se puede copiar el fichero {1} en {2}"), {path, otherPath})
+            : formatText(_(leadText(op)), {path});
     // The layer's own codes are no system error numbers: their text says it all.
-    if (!IoError::isOwnCode(code)) {
-        text += " (error " + std::to_string(code) + ")";
+    if (IoError::isOwnCode(code)) {
+        return formatText(_("{1}: {2}"), {what, IoError::reason(code)});
     }
-    return text;
+    return formatText(_("{1}: {2} (error {3})"),
+                      {what, IoError::reason(code), std::to_string(code)});
 }
 
 }  // namespace
@@ -94,67 +98,68 @@ bool IoError::isOwnCode(int code) {
 }
 
 std::string IoError::reason(int code) {
-    // The program speaks Spanish whatever the user's locale, so the common
-    // reasons are ours; the rest fall back to the system's own text.
+    // The common reasons are ours, through the catalog: in Spanish they say
+    // "carpeta" where the C library's own Spanish says "directorio". The
+    // rest fall back to the system's text, in the system's language.
     switch (code) {
         case kShortRead:
-            return "El fichero es más corto de lo esperado";
+            return _("El fichero es más corto de lo esperado");
         case kShortWrite:
-            return "No se pudieron escribir todos los datos";
+            return _("No se pudieron escribir todos los datos");
         case kNotRegularFifo:
-            return "No es un fichero regular, sino una tubería con nombre (FIFO)";
+            return _("No es un fichero regular, sino una tubería con nombre (FIFO)");
         case kNotRegularDevice:
-            return "No es un fichero regular, sino un dispositivo";
+            return _("No es un fichero regular, sino un dispositivo");
         case kNotRegularSocket:
-            return "No es un fichero regular, sino un socket";
+            return _("No es un fichero regular, sino un socket");
         case kAppendOnlyFolder:
-            return "La carpeta solo admite añadir ficheros, no reemplazarlos ni borrarlos";
+            return _("La carpeta solo admite añadir ficheros, no reemplazarlos ni borrarlos");
         case kOtherOwner:
-            return "Pertenece a otro usuario";
+            return _("Pertenece a otro usuario");
         case EPERM:
-            return "Operación no permitida";
+            return _("Operación no permitida");
         case ENOENT:
-            return "No existe el fichero o la carpeta";
+            return _("No existe el fichero o la carpeta");
         case EIO:
-            return "Error de entrada/salida";
+            return _("Error de entrada/salida");
         case EBADF:
-            return "Descriptor de fichero incorrecto";
+            return _("Descriptor de fichero incorrecto");
         case ENOMEM:
-            return "No hay memoria suficiente";
+            return _("No hay memoria suficiente");
         case EACCES:
-            return "Permiso denegado";
+            return _("Permiso denegado");
         case EBUSY:
-            return "Dispositivo o recurso ocupado";
+            return _("Dispositivo o recurso ocupado");
         case EEXIST:
-            return "El fichero ya existe";
+            return _("El fichero ya existe");
         case EXDEV:
-            return "Enlace entre dispositivos no válido";
+            return _("Enlace entre dispositivos no válido");
         case ENOTDIR:
-            return "No es una carpeta";
+            return _("No es una carpeta");
         case EISDIR:
-            return "Es una carpeta";
+            return _("Es una carpeta");
         case EINVAL:
-            return "Argumento inválido";
+            return _("Argumento inválido");
         case EMFILE:
-            return "Demasiados ficheros abiertos";
+            return _("Demasiados ficheros abiertos");
         case ETXTBSY:
-            return "Fichero de texto ocupado";
+            return _("Fichero de texto ocupado");
         case EFBIG:
-            return "Fichero demasiado grande";
+            return _("Fichero demasiado grande");
         case ENOSPC:
-            return "No queda espacio en el dispositivo";
+            return _("No queda espacio en el dispositivo");
         case ESPIPE:
-            return "Búsqueda ilegal";
+            return _("Búsqueda ilegal");
         case EROFS:
-            return "Sistema de ficheros de sólo lectura";
+            return _("Sistema de ficheros de sólo lectura");
         case ENAMETOOLONG:
-            return "Nombre de fichero demasiado largo";
+            return _("Nombre de fichero demasiado largo");
         case ELOOP:
-            return "Demasiados niveles de enlaces simbólicos";
+            return _("Demasiados niveles de enlaces simbólicos");
         case EDQUOT:
-            return "Se ha excedido la cuota de disco";
+            return _("Se ha excedido la cuota de disco");
         case EOVERFLOW:
-            return "Valor demasiado grande para el tipo de datos definido";
+            return _("Valor demasiado grande para el tipo de datos definido");
         default:
             return std::strerror(code);
     }

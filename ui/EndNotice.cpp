@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "ui/CatalogTranslator.h"
 #include "ui/Notifier.h"
 #include "ui/ProgressWindow.h"
 
@@ -11,15 +12,14 @@ QString EndNotice::summary(Command command, Outcome outcome) {
     const bool split = command == Command::Split;
     switch (outcome) {
         case Outcome::Done:
-            return split ? QStringLiteral("Fichero dividido") : QStringLiteral("Partes juntadas");
+            return split ? qtr("Fichero dividido") : qtr("Partes juntadas");
         case Outcome::Failed:
-            return split ? QStringLiteral("No se pudo dividir el fichero")
-                         : QStringLiteral("No se pudieron juntar las partes");
+            return split ? qtr("No se pudo dividir el fichero")
+                         : qtr("No se pudieron juntar las partes");
         case Outcome::Cancelled:
             break;
     }
-    return split ? QStringLiteral("Se canceló la división del fichero")
-                 : QStringLiteral("Se canceló juntar las partes");
+    return split ? qtr("Se canceló la división del fichero") : qtr("Se canceló juntar las partes");
 }
 
 void EndNotice::end(Outcome outcome, const QString& detail) {
@@ -31,10 +31,9 @@ void EndNotice::end(Outcome outcome, const QString& detail) {
     }
     QString body = detail;
     if (outcome == Outcome::Cancelled) {
-        body =
-            command_ == Command::Split
-                ? QStringLiteral("Las partes empezadas se han borrado; el fichero sigue intacto.")
-                : QStringLiteral("No se ha escrito nada; las partes siguen intactas.");
+        body = command_ == Command::Split
+                   ? qtr("Las partes empezadas se han borrado; el fichero sigue intacto.")
+                   : qtr("No se ha escrito nada; las partes siguen intactas.");
     }
     notifier_->notify(summary(command_, outcome), body);
 }

@@ -7,6 +7,7 @@
 #include "fileio/IoError.h"
 #include "state/Cancelled.h"
 #include "state/Refusal.h"
+#include "ui/CatalogTranslator.h"
 #include "ui/Dialogs.h"
 #include "ui/PathText.h"
 
@@ -59,11 +60,11 @@ void HandlerGuard::report(std::exception_ptr error) {
             dialogs_.showMessage(owner_, displayText(refusal.followUp()));
         }
     } catch (const std::bad_alloc&) {
-        dialogs_.showError(owner_, QStringLiteral("No hay memoria suficiente"));
+        dialogs_.showError(owner_, qtr("No hay memoria suficiente"));
     } catch (const std::exception& failure) {
         dialogs_.showError(owner_, displayText(failure.what()));
     } catch (...) {
-        dialogs_.showError(owner_, QStringLiteral("Error inesperado"));
+        dialogs_.showError(owner_, qtr("Error inesperado"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <vector>
 
+#include "fileio/Catalog.h"
 #include "fileio/FileSystem.h"
 #include "state/Refusal.h"
 
@@ -46,12 +47,15 @@ std::string existingPath(const QString& path) {
             const std::string folder = resolved.empty()  ? std::string(".")
                                        : resolved == "/" ? resolved
                                                          : resolved.substr(0, resolved.size() - 1);
-            throw Refusal("En la carpeta " + folder + " hay " + std::to_string(alike.size()) +
-                              " nombres que se muestran como " + localPath(name) +
-                              " (no son texto UTF-8) y no se sabe cuál se ha elegido: no se ha "
-                              "abierto nada",
-                          "Cambie el nombre de uno de ellos, o ábralo desde un terminal con "
-                          "zelko FICHERO, que lo recibe tal cual");
+            throw Refusal(
+                formatText(_n("En la carpeta {1} hay {2} nombre que se muestra como {3} (no es "
+                              "texto UTF-8) y no se sabe cuál se ha elegido: no se ha abierto nada",
+                              "En la carpeta {1} hay {2} nombres que se muestran como {3} (no son "
+                              "texto UTF-8) y no se sabe cuál se ha elegido: no se ha abierto nada",
+                              alike.size()),
+                           {folder, std::to_string(alike.size()), localPath(name)}),
+                _("Cambie el nombre de uno de ellos, o ábralo desde un terminal con zelko FICHERO, "
+                  "que lo recibe tal cual"));
         }
         resolved += alike.empty() ? localPath(name) : alike.front();
     }

@@ -9,6 +9,7 @@
 
 #include "state/Cancelled.h"
 #include "state/ProgramInfo.h"
+#include "ui/CatalogTranslator.h"
 #include "ui/NumberText.h"
 #include "ui/PathText.h"
 #include "ui/SignalCloser.h"
@@ -74,10 +75,10 @@ ProgressWindow::ProgressWindow(const QWidget* anchor, Clock clock) : clock_(std:
     // The dialog's own bar has no name: a screen reader would say only
     // "barra de progreso". Its value is the share done, as the bar shows it.
     auto* bar = new QProgressBar;
-    bar->setAccessibleName(QStringLiteral("Progreso"));
-    bar->setFormat(QStringLiteral("%p %"));
+    bar->setAccessibleName(qtr("Progreso"));
+    bar->setFormat(formatText(qtr("{1} %"), {QStringLiteral("%p")}));
     dialog_->setBar(bar);
-    dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
+    dialog_->setCancelButtonText(qtr("Cancelar"));
     dialog_->setRange(0, kScale);
     dialog_->setMinimumDuration(1000);
     dialog_->setAutoClose(false);
@@ -137,15 +138,15 @@ void ProgressWindow::step(const ProgressStep& step) {
 }
 
 void ProgressWindow::setTask(Task task, const QString& fileName) {
-    task_ = (task == Task::Split ? QStringLiteral("dividiendo %1") : QStringLiteral("juntando %1"))
-                .arg(fileName);
+    task_ =
+        formatText(task == Task::Split ? qtr("dividiendo {1}") : qtr("juntando {1}"), {fileName});
 }
 
 QString ProgressWindow::shareText(const ProgressStep& step) {
     const std::int64_t share =
         step.bytesTotal > 0 ? std::min<std::int64_t>(step.bytesDone * 100 / step.bytesTotal, 100)
                             : 0;
-    return QStringLiteral("%1 %").arg(share);
+    return formatText(qtr("{1} %"), {QString::number(share)});
 }
 
 QString ProgressWindow::titleText(const ProgressStep& step) const {
@@ -164,7 +165,7 @@ QString ProgressWindow::detailsText(const ProgressStep& step) const {
             text += kSeparator + toQString(timeLeftText(*left));
         }
     } else {
-        text += kSeparator + QStringLiteral("calculando…");
+        text += kSeparator + qtr("calculando…");
     }
     return text;
 }

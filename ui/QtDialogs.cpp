@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "state/ProgramInfo.h"
+#include "ui/CatalogTranslator.h"
 #include "ui/FileManager.h"
 #include "ui/PathText.h"
 #include "ui/SessionBus.h"
@@ -70,8 +71,8 @@ void QtDialogs::showModal(QDialog& dialog) {
 
 bool QtDialogs::showResult(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, title(), text, QMessageBox::NoButton, parent);
-    QPushButton* accept = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
-    QPushButton* open = box.addButton(QStringLiteral("Abrir carpeta"), QMessageBox::ActionRole);
+    QPushButton* accept = box.addButton(qtr("Aceptar"), QMessageBox::AcceptRole);
+    QPushButton* open = box.addButton(qtr("Abrir carpeta"), QMessageBox::ActionRole);
     box.setDefaultButton(accept);
     box.setEscapeButton(accept);
     box.exec();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fileio/Catalog.h"
+
 namespace zelko {
 namespace {
 
@@ -55,54 +57,56 @@ std::optional<std::int64_t> TransferRate::secondsLeft() const {
 
 std::string amountText(std::int64_t done, std::int64_t total) {
     std::int64_t unit = 1;
-    const char* name = "bytes";
+    const char* text = N_("{1} de {2} bytes");
     if (total >= 10 * kMb) {
         unit = kMb;
-        name = "MB";
+        text = N_("{1} de {2} MB");
     } else if (total >= 10 * kKb) {
         unit = kKb;
-        name = "KB";
+        text = N_("{1} de {2} KB");
     }
-    return std::to_string(done / unit) + " de " + std::to_string(total / unit) + " " + name;
+    return formatText(_(text), {std::to_string(done / unit), std::to_string(total / unit)});
 }
 
 std::string speedText(double bytesPerSecond, std::string_view separator) {
     if (bytesPerSecond < static_cast<double>(kMb)) {
-        return std::to_string(static_cast<std::int64_t>(bytesPerSecond / kKb)) + " KB/s";
+        return formatText(_("{1} KB/s"),
+                          {std::to_string(static_cast<std::int64_t>(bytesPerSecond / kKb))});
     }
     // Tenths, rounded to the nearest, written by hand so that the
     // separator is the windows' whatever the C locale says.
     const auto tenths =
         static_cast<std::int64_t>(std::llround(bytesPerSecond * 10 / static_cast<double>(kMb)));
-    return std::to_string(tenths / 10) + std::string(separator) + std::to_string(tenths % 10) +
-           " MB/s";
+    return formatText(_("{1} MB/s"), {std::to_string(tenths / 10) + std::string(separator) +
+                                      std::to_string(tenths % 10)});
 }
 
 std::string timeLeftText(std::int64_t seconds) {
     seconds = std::max<std::int64_t>(seconds, 0);
     const std::int64_t hours = seconds / 3600;
     const std::int64_t minutes = seconds % 3600 / 60;
+    const std::string s = std::to_string(seconds % 60);
+    const std::string m = std::to_string(minutes);
     std::string text;
-    bool single = false;
+    // The count the sentence is about: the one unit shown, or more than one
+    // when two are.
+    std::int64_t count = 0;
     if (seconds < 60) {
-        text = std::to_string(seconds) + " s";
-        single = seconds == 1;
+        text = formatText(_("{1} s"), {s});
+        count = seconds;
     } else if (seconds < 600) {
-        text = std::to_string(minutes) + " min";
-        single = minutes == 1 && seconds % 60 == 0;
-        if (seconds % 60 != 0) {
-            text += " " + std::to_string(seconds % 60) + " s";
-        }
+        text = seconds % 60 == 0 ? formatText(_("{1} min"), {m})
+                                 : formatText(_("{1} min {2} s"), {m, s});
+        count = seconds % 60 == 0 ? minutes : seconds;
     } else if (hours == 0) {
-        text = std::to_string(minutes) + " min";
+        text = formatText(_("{1} min"), {m});
+        count = minutes;
     } else {
-        text = std::to_string(hours) + " h";
-        single = hours == 1 && minutes == 0;
-        if (minutes != 0) {
-            text += " " + std::to_string(minutes) + " min";
-        }
+        text = minutes == 0 ? formatText(_("{1} h"), {std::to_string(hours)})
+                            : formatText(_("{1} h {2} min"), {std::to_string(hours), m});
+        count = minutes == 0 ? hours : seconds;
     }
-    return (single ? "queda " : "quedan ") + text;
+    return formatText(_n("queda {1}", "quedan {1}", static_cast<unsigned long>(count)), {text});
 }
 
 }  // namespace zelko
