@@ -49,7 +49,7 @@ bool CatalogTranslator::isEmpty() const {
     return false;
 }
 
-Translations::Translations(Language language) {
+Translations::Translations(Language language) : locale_(QLocale()) {
     const QLocale::Language spoken =
         language == Language::English ? QLocale::English : QLocale::Spanish;
     const QLocale system = QLocale::system();
@@ -72,6 +72,7 @@ Translations::~Translations() {
         QCoreApplication::removeTranslator(&toolkit_);
     }
     QCoreApplication::removeTranslator(&catalog_);
+    QLocale::setDefault(locale_);
 }
 
 }  // namespace zelko

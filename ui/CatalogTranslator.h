@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QTranslator>
 #include <initializer_list>
@@ -36,7 +37,8 @@ public:
 // needs none). QLocale's default takes the language too when the system's
 // locale speaks another (Spanish chosen by LANGUAGE under en_US, English
 // under de_DE), with the system's territory: the resources that have an
-// English version (the guide) follow it.
+// English version (the guide) follow it; the default it found comes back
+// when it goes.
 class Translations {
 public:
     explicit Translations(Language language);
@@ -45,6 +47,7 @@ public:
     Translations& operator=(const Translations&) = delete;
 
 private:
+    QLocale locale_;
     CatalogTranslator catalog_;
     QTranslator toolkit_;
     bool toolkitLoaded_ = false;

@@ -1,0 +1,142 @@
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+
+#include "app/Unit2.h"
+#include "fileio/Catalog.h"
+#include "fileio/IoError.h"
+#include "state/ProgramState.h"
+#include "support/ScriptedDialogs.h"
+#include "support/WindowTestMain.h"
+#include "ui/CatalogTranslator.h"
+#include "ui/EndNotice.h"
+#include "ui/PathText.h"
+#include "ui/ProgressWindow.h"
+#include "ui/TransferRate.h"
+
+using namespace zelko;
+
+// The program's texts, the forms' and the toolkit's own in the language the
+// environment asks for, as the program starts them: Spanish, the texts as
+// written, under C, POSIX and es_*; English under en_* and any language with
+// no catalog of its own, unless LANGUAGE asks otherwise.
+class LanguageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textsFollowTheLanguage_data();
+    void textsFollowTheLanguage();
+    void cleanup();
+};
+
+namespace {
+
+void setVariable(const char* name, const QByteArray& value) {
+    if (value.isEmpty()) {
+        ::unsetenv(name);
+    } else {
+        ::setenv(name, value.constData(), 1);
+    }
+}
+
+QString guideFirstLine() {
+    QFile guide(QStringLiteral(":/text/guia.txt"));
+    return guide.open(QIODevice::ReadOnly) ? QString::fromUtf8(guide.readLine()).trimmed()
+                                           : QString();
+}
+
+}  // namespace
+
+void LanguageTest::textsFollowTheLanguage_data() {
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<bool>("english");
+
+    QTest::newRow("C.UTF-8") << QByteArray() << QByteArray("C.UTF-8") << QByteArray() << false;
+    QTest::newRow("POSIX, LANGUAGE ignored")
+        << QByteArray("POSIX") << QByteArray("en_US.UTF-8") << QByteArray("en") << false;
+    QTest::newRow("es_ES") << QByteArray() << QByteArray("es_ES.UTF-8") << QByteArray() << false;
+    QTest::newRow("en_US") << QByteArray() << QByteArray("en_US.UTF-8") << QByteArray() << true;
+    QTest::newRow("LC_ALL over LANG")
+        << QByteArray("en_US.UTF-8") << QByteArray("es_ES.UTF-8") << QByteArray() << true;
+    // A language with no catalog, whose locale this system may not even have.
+    QTest::newRow("de_DE") << QByteArray() << QByteArray("de_DE.UTF-8") << QByteArray() << true;
+    QTest::newRow("es_ES, LANGUAGE=en")
+        << QByteArray() << QByteArray("es_ES.UTF-8") << QByteArray("en") << true;
+    QTest::newRow("en_US, LANGUAGE=fr:es")
+        << QByteArray() << QByteArray("en_US.UTF-8") << QByteArray("fr:es") << false;
+}
+
+void LanguageTest::textsFollowTheLanguage() {
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lang);
+    QFETCH(QByteArray, language);
+    QFETCH(bool, english);
+    setVariable("LC_ALL", lcAll);
+    setVariable("LC_MESSAGES", {});
+    setVariable("LANG", lang);
+    setVariable("LANGUAGE", language);
+    std::setlocale(LC_ALL, "");
+    useLanguage(chooseLanguage(LocaleSettings::fromEnvironment()));
+    QCOMPARE(currentLanguage() == Language::English, english);
+    const Translations translations(currentLanguage());
+    const auto expect = [english](const char* spanish, const char* inEnglish) {
+        return QString::fromUtf8(english ? inEnglish : spanish);
+    };
+
+    // The folder chooser: its form's strings and its own.
+    ProgramState state;
+    test::ScriptedDialogs dialogs;
+    TForm2 chooser(state, dialogs);
+    QCOMPARE(chooser.windowTitle(), expect("Seleccione un directorio...", "Select a folder..."));
+    QCOMPARE(chooser.ToolButton1->text().trimmed(), expect("Ok", "OK"));
+    QCOMPARE(chooser.ToolButton2->text(), expect("Crear directorio", "Create folder"));
+    QCOMPARE(chooser.findChild<QLabel*>(QStringLiteral("barraText"))->accessibleName(),
+             expect("Carpeta seleccionada", "Selected folder"));
+    chooser.dir2->setCurrentIndex({});
+    chooser.ToolButton2Click();
+    QCOMPARE(dialogs.messages.value(0),
+             expect("Seleccione primero la carpeta en la que quiere crear una carpeta nueva",
+                    "First select the folder in which you want to create a new folder"));
+
+    // The toolkit layer: the progress window, the notification, the
+    // figures and the file layer's messages.
+    ProgressWindow progress;
+    QCOMPARE(progress.dialog()->findChild<QPushButton*>()->text(), expect("Cancelar", "Cancel"));
+    QCOMPARE(EndNotice::summary(EndNotice::Command::Join, EndNotice::Outcome::Failed),
+             expect("No se pudieron juntar las partes", "The pieces could not be joined"));
+    QCOMPARE(toQString(amountText(312 * 1024 * 1024, 1024 * 1024 * 1024)),
+             expect("312 de 1024 MB", "312 of 1024 MB"));
+    QCOMPARE(toQString(timeLeftText(1)), expect("queda 1 s", "1 s left"));
+    QCOMPARE(toQString(timeLeftText(190)), expect("quedan 3 min 10 s", "3 min 10 s left"));
+    QCOMPARE(toQString(IoError(IoError::Op::Open, ENOENT, "/datos/a.bin").what()),
+             expect("No se puede abrir el fichero /datos/a.bin: No existe el fichero o la "
+                    "carpeta (error 2)",
+                    "Cannot open the file /datos/a.bin: No such file or folder (error 2)"));
+    QCOMPARE(guideFirstLine(), expect("Zelko v1.5 << Guía de Uso >> guía número 001-1203",
+                                      "Zelko v1.5 << User's Guide >> guide number 001-1203"));
+
+    // Qt's own buttons, from Qt's translations in Spanish.
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), expect("&Sí", "&Yes"));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), expect("Cancelar", "Cancel"));
+}
+
+void LanguageTest::cleanup() {
+    // The other tests of the program speak Spanish.
+    useLanguage(Language::Spanish);
+}
+
+ZELKO_WINDOW_TEST_MAIN(LanguageTest)
+#include "LanguageTest.moc"
