@@ -6,6 +6,7 @@
 namespace zelko {
 
 void installClassicFontSubstitutes() {
+    // Font families: names, not texts.
     const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                               QStringLiteral("Sans Serif")};
     const QStringList serif = {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"),
