@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -26,6 +28,7 @@
 #include "join/JoinEngine.h"
 #include "join/JoinPlan.h"
 #include "join/JoinTexts.h"
+#include "join/RecoveryData.h"
 #include "join/SetVerifier.h"
 #include "split/SizeMath.h"
 #include "split/SplitEngine.h"
@@ -128,11 +131,14 @@ struct JoinCommand {
     bool verify = false;
 };
 
-// Reads the set a piece belongs to, as a join reads it.
-zelko::SetDescription readSet(const std::string& piece) {
+// Reads the set a piece belongs to, as a join reads it: with the pieces
+// its recovery data names, and the sizes it states.
+zelko::SetWithRecovery readSet(const std::string& piece) {
     using namespace zelko;
     const std::string chosen = absolutePath(piece);
-    return formatFor(chosen).describe(chosen);
+    return readWithRecovery([&](const std::vector<std::string>& absent) {
+        return formatFor(chosen).describeWith(chosen, absent);
+    });
 }
 
 // A wait for another run on the set: its line on the terminal, and a
@@ -191,6 +197,10 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     }
     std::cerr << join_texts::done(result.pieces, result.output) << "\n"
               << join_texts::verification(result.verification) << "\n";
+    for (const std::string& line :
+         join_texts::repairLines(result.rebuilt, result.keptAfterRebuild)) {
+        std::cerr << line << "\n";
+    }
     // Those of the plan were told as it was made.
     for (std::size_t i = plan->notices().size(); i < result.notices.size(); ++i) {
         std::cerr << "zelko-cli: aviso: " << result.notices[i] << "\n";
@@ -216,10 +226,15 @@ struct FoundChecksums {
     std::vector<std::string> otherLists;
 };
 
-FoundChecksums findChecksums(const zelko::SetDescription& set) {
+FoundChecksums findChecksums(const zelko::SetDescription& set,
+                             const zelko::RecoveryData* recovery) {
     FoundChecksums found;
     try {
-        zelko::ChecksumSearch search = zelko::searchSetChecksums(set);
+        std::string passedOver;
+        zelko::ChecksumSearch search = zelko::searchChecksums(set, recovery, &passedOver);
+        if (!passedOver.empty()) {
+            std::cerr << "zelko-cli: aviso: " << passedOver << "\n";
+        }
         found.sums = std::move(search.sums);
         found.otherLists = std::move(search.otherLists);
     } catch (const zelko::BadChecksumFile& bad) {
@@ -288,6 +303,86 @@ bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& foun
     return allOk;
 }
 
+constexpr const char* kCheckRecovery =
+    "Faltan partes o no tienen su tamaño: los datos de recuperación pueden bastar para "
+    "reconstruirlas; compruébelo con zelko-cli info --comprobar";
+
+// A piece as read against the recovery data.
+std::string recoveryState(const zelko::par2::FileCheck& file, bool rebuildable) {
+    using zelko::par2::SliceState;
+    const auto slices = static_cast<std::int64_t>(file.slices.size());
+    const std::int64_t bad = slices - file.count(SliceState::Good);
+    const std::string what =
+        file.path.empty() ? "falta"
+                          : "dañada: " + std::to_string(bad) + " de " + std::to_string(slices) +
+                                (slices == 1 ? " bloque" : " bloques") +
+                                (file.size == 0 ? "" : "; " + std::to_string(file.size) + " bytes");
+    if (file.intact) {
+        return "correcta";
+    }
+    if (rebuildable) {
+        return "reconstruible (" + what + ")";
+    }
+    return file.path.empty() ? "falta" : "DAÑADA (" + what.substr(what.find(' ') + 1) + ")";
+}
+
+// The recovery data beside a set and, with --comprobar, each piece read
+// against it as a join reads it (correcta, DAÑADA, falta, reconstruible)
+// and its slices counted. False when a join could not rebuild what is
+// lacking.
+bool printRecovery(const zelko::SetDescription& set,
+                   const std::shared_ptr<const zelko::RecoveryData>& recovery, bool verify,
+                   const CommonOptions& common) {
+    using namespace zelko;
+    const par2::RecoverySet& par2 = recovery->par2;
+    std::cout << "Datos de recuperación: " << recovery->index
+              << " (PAR 2.0: " << par2.recovery.size() << " bloques de recuperación de "
+              << par2.sliceSize << " bytes, para " << par2.totalSlices() << " bloques de datos)\n";
+    if (!verify) {
+        try {
+            checkRebuildable(set, *recovery);
+        } catch (const Refusal& refusal) {
+            printRefusal(refusal);
+            return false;
+        }
+        return true;
+    }
+    std::optional<PieceRepair> repair;
+    {
+        TerminalProgress progress(common.drawProgress());
+        repair.emplace(set, recovery, [&] {
+            ProgressStep step;
+            step.caption = join_texts::kRebuilding;
+            progress.step(step);
+        });
+    }
+    std::cout << "Comprobación con los datos de recuperación:\n";
+    for (std::size_t i = 0; i < set.pieces.size(); ++i) {
+        std::cout << "  " << set.pieces[i].number << " " << set.pieces[i].path << ": "
+                  << recoveryState(repair->check().files[recovery->fileOf[i]],
+                                   repair->rebuildable())
+                  << "\n";
+    }
+    const std::int64_t total = par2.totalSlices();
+    const std::int64_t lacking = repair->check().slicesToRebuild();
+    const std::int64_t rebuildable = std::min(lacking, repair->slicesRebuildable());
+    std::cout << "Bloques de datos: " << total << "; disponibles " << total - lacking
+              << ", reconstruibles " << rebuildable << ", sin recuperar " << lacking - rebuildable
+              << " (bloques de recuperación: " << par2.recovery.size() << ")\n";
+    if (!repair->rebuildable()) {
+        try {
+            repair->requireRebuildable();
+        } catch (const Refusal& refusal) {
+            printRefusal(refusal);
+        }
+        return false;
+    }
+    if (lacking > 0) {
+        std::cout << "Al juntar se reconstruirán las partes que faltan o están dañadas\n";
+    }
+    return true;
+}
+
 // "1 byte", "2 bytes": a count and its noun, in agreement.
 std::string counted(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -319,28 +414,32 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
             std::cerr << "zelko-cli: aviso: " << run << "\n";
         }
     };
-    SetDescription set;
+    SetWithRecovery read;
     std::optional<SetLock> lock;
     try {
-        set = readSet(chosen);
-        // Read again while no split of the set can give its names to
-        // other files.
+        const SetDescription first = formatFor(chosen).describe(chosen);
+        // Read again, with its recovery data, while no split of the set can
+        // give its names to other files.
         TerminalProgress progress(common.drawProgress());
-        lock.emplace(set.folder, splitStemOf(set), SetLock::Mode::Shared,
-                     waitingIn(set.folder, progress), SetLock::Use::OnlyReads);
-        set = readSet(chosen);
+        lock.emplace(first.folder, splitStemOf(first), SetLock::Mode::Shared,
+                     waitingIn(first.folder, progress), SetLock::Use::OnlyReads);
+        read = readSet(chosen);
     } catch (...) {
         // A set a killed run left hidden is not found: say why.
         tellRuns({});
         throw;
     }
+    SetDescription& set = read.set;
+    const RecoveryData* recovery = read.recovery.get();
     tellRuns(splitStemOf(set));
-    for (const std::string& note : set.notes) {
-        std::cerr << "zelko-cli: aviso: " << note << "\n";
+    for (const auto* notes : {&set.notes, &read.notes}) {
+        for (const std::string& note : *notes) {
+            std::cerr << "zelko-cli: aviso: " << note << "\n";
+        }
     }
     // Where the set ends is told as a join decides it: its own checksum
     // list may state it.
-    const FoundChecksums found = findChecksums(set);
+    const FoundChecksums found = findChecksums(set, recovery);
     if (listSettlesTheSet(set, found.sums)) {
         set.endKnown = true;
     }
@@ -395,7 +494,21 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     for (const auto& stale : set.stale) {
         std::cout << "  de otra división: " << stale << " (no es parte de este juego)\n";
     }
-    const bool checksumsOk = printChecksums(set, found, command.verify, complete, common);
+    // The recovery data's own check covers what the list would.
+    const bool listChecks = !recovery || !found.sums || found.sums->path != recovery->index;
+    const bool checksumsOk =
+        printChecksums(set, found, command.verify && listChecks, complete, common);
+    if (recovery && set.strays.empty()) {
+        const bool joinable = printRecovery(set, read.recovery, command.verify, common);
+        if (!joinable) {
+            return kRefused;
+        }
+        if (!complete && !command.verify) {
+            std::cerr << "zelko-cli: " << kCheckRecovery << "\n";
+            return kRefused;
+        }
+        return checksumsOk ? kDone : kRefused;
+    }
     if (!complete || !set.strays.empty()) {
         std::cerr << "zelko-cli: " << join_texts::kRestore << "\n";
         return kRefused;

@@ -56,7 +56,8 @@ bool lettersOnly(const Reading& reading) {
     return true;
 }
 
-std::vector<Reading> readingsOf(const std::string& chosenPath) {
+std::vector<Reading> readingsOf(const std::string& chosenPath,
+                                const std::vector<std::string>& absentNames = {}) {
     const std::string folder = directoryPart(chosenPath);
     const std::string chosen = namePart(chosenPath);
     std::vector<Reading> readings;
@@ -64,6 +65,7 @@ std::vector<Reading> readingsOf(const std::string& chosenPath) {
     for (const SchemeReading& scheme : schemesOf(chosen)) {
         if (!names) {
             names = namesIn(folder);
+            names->insert(names->end(), absentNames.begin(), absentNames.end());
         }
         Reading reading{scheme.scheme, {}};
         for (const std::string& name : *names) {
@@ -149,8 +151,9 @@ const Reading* bestOf(const std::vector<Reading>& readings,
 // explains them all with the fewest gaps (described with its gaps as
 // missing pieces) when it has fewer gaps than the accepted one leaves files
 // unexplained; else a Refusal naming the first file left unexplained.
-std::optional<Reading> bestReading(const std::string& chosenPath) {
-    const std::vector<Reading> readings = readingsOf(chosenPath);
+std::optional<Reading> bestReading(const std::string& chosenPath,
+                                   const std::vector<std::string>& absentNames) {
+    const std::vector<Reading> readings = readingsOf(chosenPath, absentNames);
     const Reading* accepted = bestOf(readings, [](const Reading& r) { return r.accepted(); });
     const Reading* any =
         accepted ? accepted : bestOf(readings, [](const Reading&) { return true; });
@@ -198,8 +201,13 @@ bool LetterSetReader::recognises(const std::string& chosenPath) const {
 }
 
 SetDescription LetterSetReader::describe(const std::string& chosenPath) const {
+    return describeWith(chosenPath, {});
+}
+
+SetDescription LetterSetReader::describeWith(const std::string& chosenPath,
+                                             const std::vector<std::string>& absentNames) const {
     File::openExisting(chosenPath, OpenMode::ReadOnly).close();
-    const std::optional<Reading> best = bestReading(chosenPath);
+    const std::optional<Reading> best = bestReading(chosenPath, absentNames);
     if (!best) {
         throw Refusal(set_texts::kNotASet);
     }

@@ -33,6 +33,8 @@ public:
     // for split's bare default prefix "x" the name is left empty, for the
     // user to give.
     SetDescription describe(const std::string& chosenPath) const override;
+    SetDescription describeWith(const std::string& chosenPath,
+                                const std::vector<std::string>& absentNames) const override;
 
     // The suffix of piece `index` (from 0) in split's widening sequence of
     // letters (digits = false) or digits.

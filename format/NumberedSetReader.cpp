@@ -113,6 +113,11 @@ bool NumberedSetReader::recognises(const std::string& chosenPath) const {
 }
 
 SetDescription NumberedSetReader::describe(const std::string& chosenPath) const {
+    return describeWith(chosenPath, {});
+}
+
+SetDescription NumberedSetReader::describeWith(const std::string& chosenPath,
+                                               const std::vector<std::string>& absentNames) const {
     File::openExisting(chosenPath, OpenMode::ReadOnly).close();
     const auto chosen = readNumberedPieceName(namePart(chosenPath));
     if (!chosen) {
@@ -131,7 +136,13 @@ SetDescription NumberedSetReader::describe(const std::string& chosenPath) const 
     const std::string stem = foldCase(chosen->stem);
     std::map<std::int64_t, std::pair<std::string, size_t>> found;
     const std::vector<std::string> names = namesIn(set.folder);
-    for (const std::string& fileName : names) {
+    std::vector<std::string> listed = names;
+    for (const std::string& absent : absentNames) {
+        if (std::find(names.begin(), names.end(), absent) == names.end()) {
+            listed.push_back(absent);
+        }
+    }
+    for (const std::string& fileName : listed) {
         const auto piece = readNumberedPieceName(fileName);
         if (!piece || foldCase(piece->stem) != stem) {
             continue;

@@ -21,6 +21,8 @@ public:
     SetKind kind() const override { return SetKind::Numbered; }
     bool recognises(const std::string& chosenPath) const override;
     SetDescription describe(const std::string& chosenPath) const override;
+    SetDescription describeWith(const std::string& chosenPath,
+                                const std::vector<std::string>& absentNames) const override;
 };
 
 }  // namespace zelko

@@ -320,14 +320,20 @@ RecoverySet readSet(const std::vector<std::pair<std::string, const Input*>>& inp
     std::sort(
         set.recovery.begin(), set.recovery.end(),
         [](const RecoverySlice& a, const RecoverySlice& b) { return a.exponent < b.exponent; });
-    std::set<std::size_t> others;
+    std::set<std::size_t> others, holding;
     for (const Found& packet : found) {
+        holding.insert(packet.source);
         if (packet.setId != set.setId) {
             others.insert(packet.source);
         }
     }
     for (std::size_t source : others) {
         set.otherSets.push_back(set.sources[source]);
+    }
+    for (std::size_t source = 0; source < set.sources.size(); ++source) {
+        if (holding.count(source) == 0) {
+            set.withoutPackets.push_back(set.sources[source]);
+        }
     }
     return set;
 }

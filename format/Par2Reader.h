@@ -57,6 +57,8 @@ struct RecoverySet {
     // Those of them holding packets of another set (whose Recovery Set ID
     // is not this one's): none of those packets is used.
     std::vector<std::string> otherSets;
+    // Those holding no packet whose MD5 holds, of any set: no PAR2 file.
+    std::vector<std::string> withoutPackets;
     // Packets whose MD5 does not hold, or that contradict the set: ignored.
     std::int64_t damagedPackets = 0;
     std::string creator;

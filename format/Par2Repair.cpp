@@ -379,10 +379,20 @@ void Rebuilder::produce(std::size_t index, const Sink& sink, const Poll& poll) c
 }
 
 void Rebuilder::write(std::size_t index, const File& out, const Poll& poll) const {
+    write(index, out, 0, 0, poll);
+}
+
+void Rebuilder::write(std::size_t index, const File& out, std::int64_t from, std::int64_t at,
+                      const Poll& poll) const {
     produce(
         index,
         [&](const char* data, std::size_t n, std::int64_t offset) {
-            writeAt(out, data, n, offset);
+            const std::int64_t skip =
+                std::clamp<std::int64_t>(from - offset, 0, static_cast<std::int64_t>(n));
+            if (skip < static_cast<std::int64_t>(n)) {
+                writeAt(out, data + skip, n - static_cast<std::size_t>(skip),
+                        offset + skip - from + at);
+            }
         },
         poll);
 }

@@ -77,6 +77,10 @@ public:
     // damaged, at offsets 0 .. its length of `out`; checks every rebuilt
     // slice against the set's checksums (Refusal if one does not match).
     void write(std::size_t index, const File& out, const Poll& poll = {}) const;
+    // The same for its bytes from `from` on, written from `at` in `out` (a
+    // piece's data in a joined file).
+    void write(std::size_t index, const File& out, std::int64_t from, std::int64_t at,
+               const Poll& poll = {}) const;
     std::vector<char> bytes(std::size_t index, const Poll& poll = {}) const;
 
 private:

@@ -54,4 +54,24 @@ inline std::string rebuiltMismatch(const std::string& name) {
            " no coinciden con sus sumas de comprobación: los datos de recuperación no sirven";
 }
 
+// Files beside a set that are not its recovery data.
+inline std::string notUsed(const std::string& why) {
+    return why + ": no se usa";
+}
+inline std::string otherRecoverySet(const std::string& path) {
+    return "El fichero " + path +
+           " es de otro conjunto de recuperación PAR2 (otro identificador de conjunto): no se usa";
+}
+inline std::string noPar2Data(const std::string& path) {
+    return "El fichero " + path + " no contiene datos PAR2 que se puedan leer: no se usa";
+}
+inline std::string notForThesePieces(const std::string& path) {
+    return "El fichero " + path +
+           " tiene datos de recuperación de otros ficheros, no de estas partes: no se usa";
+}
+inline std::string notEveryPiece(const std::string& path) {
+    return "El fichero " + path +
+           " no describe todas las partes de este juego: sus datos de recuperación no se usan";
+}
+
 }  // namespace zelko::par2_texts

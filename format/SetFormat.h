@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "format/SetDescription.h"
 
@@ -22,6 +23,15 @@ public:
     // The set the chosen piece belongs to. Throws Refusal when the file is
     // no piece of this kind, IoError when it cannot be opened.
     virtual SetDescription describe(const std::string& chosenPath) const = 0;
+    // The same, with names the folder does not hold read as if it did: the
+    // pieces a set's recovery files name that are gone. Each one the kind's
+    // rule places is a missing piece of the set; the others are passed over.
+    // Kinds whose names or header fix the count have no use for them.
+    virtual SetDescription describeWith(const std::string& chosenPath,
+                                        const std::vector<std::string>& absentNames) const {
+        (void)absentNames;
+        return describe(chosenPath);
+    }
 };
 
 // The kinds of set the join reads, one row each, in the order of the join

@@ -1,6 +1,7 @@
 #include "join/JoinEngine.h"
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -41,13 +42,18 @@ private:
     std::string path_;
 };
 
+// A piece proved damaged while the recovery data could rebuild it: the
+// run starts again, reading every piece against that data first.
+struct RepairNeeded {};
+
 // One run of a plan, step by step.
 class JoinRun {
 public:
-    JoinRun(const JoinPlan& plan, const ProgressCallback& progress)
-        : plan_(plan), set_(plan.set()), progress_(progress) {}
+    JoinRun(const JoinPlan& plan, const ProgressCallback& progress, bool repairing)
+        : plan_(plan), set_(plan.set()), progress_(progress), repairing_(repairing) {}
 
     void guardOutput();
+    void prepareRepair();
     void openTemporary();
     void copy();
     void flushData();
@@ -59,19 +65,30 @@ public:
 
 private:
     void report(const std::string& caption, std::int64_t piece);
-    Refusal damaged(std::size_t i) const {
+    void writeRebuilt(std::size_t i);
+    [[noreturn]] void failDamaged(std::size_t i) const {
         const PieceState& piece = set_.pieces[i];
+        if (plan_.recovery() && !repair_) {
+            throw RepairNeeded{};
+        }
+        if (repair_ && repair_->rebuilds(i)) {
+            throw Refusal(
+                join_texts::rebuiltListMismatch(piece.number, piece.path, plan_.sums()->path));
+        }
         // A last piece still downloading fails its hash too: not damaged.
         if (const auto partial = partialDownloadOf(piece.path)) {
-            return Refusal(join_texts::stillDownloading(piece.number, piece.path, *partial),
-                           join_texts::kWaitForDownload);
+            throw Refusal(join_texts::stillDownloading(piece.number, piece.path, *partial),
+                          join_texts::kWaitForDownload);
         }
-        return Refusal(join_texts::damagedPiece(piece.number, piece.path), join_texts::kRestore);
+        throw Refusal(join_texts::damagedPiece(piece.number, piece.path), join_texts::kRestore);
     }
 
     const JoinPlan& plan_;
-    const SetDescription& set_;
+    // The plan's set; with pieces rebuilt, each of them as it is written.
+    SetDescription set_;
     const ProgressCallback& progress_;
+    const bool repairing_;
+    std::unique_ptr<PieceRepair> repair_;
     std::string output_;
     Folder folder_;
     ExistingName existing_;
@@ -170,7 +187,26 @@ void JoinRun::guardOutput() {
     }
 }
 
-// 2. A hidden file beside the output, that takes its name at the end.
+// 2. Every piece read against the recovery data, when some are lacking
+//    (the plan saw it by their sizes) or one proved damaged.
+void JoinRun::prepareRepair() {
+    if (!plan_.recovery() || (!plan_.needsRepair() && !repairing_)) {
+        return;
+    }
+    report(join_texts::kRebuilding, 0);
+    repair_ = std::make_unique<PieceRepair>(plan_.set(), plan_.recovery(),
+                                            [&] { report(join_texts::kRebuilding, 0); });
+    repair_->requireRebuildable();
+    for (std::size_t i = 0; i < set_.pieces.size(); ++i) {
+        if (repair_->rebuilds(i)) {
+            PieceState& piece = set_.pieces[i];
+            piece.present = true;
+            piece.size = plan_.recovery()->lengthOf(i);
+        }
+    }
+}
+
+// 3. A hidden file beside the output, that takes its name at the end.
 void JoinRun::openTemporary() {
     const std::optional<SetChecksums>& sums = plan_.sums();
     if (sums && !sums->wholeHex.empty()) {
@@ -190,10 +226,36 @@ void JoinRun::openTemporary() {
     }
 }
 
-// 3. Each piece in turn, checked on what was written while the next goes.
+// A piece written rebuilt where its data goes, and hashed as if copied.
+void JoinRun::writeRebuilt(std::size_t i) {
+    const PieceState& piece = set_.pieces[i];
+    report(join_texts::rebuildingPiece(piece.number), piece.number);
+    const std::int64_t at = temporary_.position();
+    const std::int64_t length = piece.size - piece.dataOffset;
+    repair_->write(i, temporary_, at,
+                   [&] { report(join_texts::rebuildingPiece(piece.number), piece.number); });
+    temporary_.seek(at + length);
+    if (whole_) {
+        digestRange(temporary_, at, length, *whole_);
+    }
+    done_ += length;
+    if (checker_) {
+        checker_->written(i, at);
+        if (const auto bad = checker_->damagedSoFar()) {
+            failDamaged(*bad);
+        }
+    }
+    temporary_.startWriteback();
+}
+
+// 4. Each piece in turn, checked on what was written while the next goes.
 void JoinRun::copy() {
     RangeCopier copier;
     for (std::size_t i = 0; i < set_.pieces.size(); ++i) {
+        if (repair_ && repair_->rebuilds(i)) {
+            writeRebuilt(i);
+            continue;
+        }
         const PieceState& expected = set_.pieces[i];
         report(join_texts::reading(expected.number), expected.number);
         File piece = File::openExisting(expected.path, plan_.openMode());
@@ -223,7 +285,7 @@ void JoinRun::copy() {
         if (checker_) {
             checker_->written(i, at, std::move(prefix));
             if (const auto bad = checker_->damagedSoFar()) {
-                throw damaged(*bad);
+                failDamaged(*bad);
             }
         }
         // The disk writes this piece while the next ones are read (and
@@ -244,19 +306,19 @@ void JoinRun::flushData() {
         report(join_texts::kFlushing, count);
         if (checker_) {
             if (const auto bad = checker_->damagedSoFar()) {
-                throw damaged(*bad);
+                failDamaged(*bad);
             }
         }
     }
 }
 
-// 4. Nothing is called joined unless every check passed.
+// 5. Nothing is called joined unless every check passed.
 void JoinRun::verify() {
     if (checker_) {
         const auto last = static_cast<std::int64_t>(set_.pieces.size());
         const auto bad = checker_->firstDamaged([&] { report(join_texts::checking(last), last); });
         if (bad) {
-            throw damaged(*bad);
+            failDamaged(*bad);
         }
     }
     if (whole_ && whole_->finishHex() != plan_.sums()->wholeHex) {
@@ -264,7 +326,7 @@ void JoinRun::verify() {
     }
 }
 
-// 5. On disk first, then the name; a cancel counts until the rename.
+// 6. On disk first, then the name; a cancel counts until the rename.
 void JoinRun::commit() {
     const auto count = static_cast<std::int64_t>(set_.pieces.size());
     temporary_.sync();
@@ -283,11 +345,20 @@ void JoinRun::commit() {
     result_.output = output_;
     result_.pieces = count;
     result_.verification = plan_.verification();
+    if (repair_) {
+        result_.rebuilt = repair_->rebuilt();
+    }
 }
 
-// 6. Only once the output is on disk under its name.
+// 7. Only once the output is on disk under its name. A rebuilt piece was
+//    gone or damaged: the user asked to delete a set thought whole, and
+//    what is left of it (and its recovery files) stays as it was.
 void JoinRun::deletePieces() {
     if (!plan_.deletePieces()) {
+        return;
+    }
+    if (!result_.rebuilt.empty()) {
+        result_.keptAfterRebuild = true;
         return;
     }
     try {
@@ -315,9 +386,12 @@ void JoinRun::deletePieces() {
 
 }  // namespace
 
-JoinResult JoinEngine::run(const JoinPlan& plan, const ProgressCallback& progress) {
-    JoinRun run(plan, progress);
+namespace {
+
+JoinResult runOnce(const JoinPlan& plan, const ProgressCallback& progress, bool repairing) {
+    JoinRun run(plan, progress, repairing);
     run.guardOutput();
+    run.prepareRepair();
     run.openTemporary();
     run.copy();
     run.flushData();
@@ -325,6 +399,17 @@ JoinResult JoinEngine::run(const JoinPlan& plan, const ProgressCallback& progres
     run.commit();
     run.deletePieces();
     return run.result();
+}
+
+}  // namespace
+
+JoinResult JoinEngine::run(const JoinPlan& plan, const ProgressCallback& progress) {
+    try {
+        return runOnce(plan, progress, false);
+    } catch (const RepairNeeded&) {
+        // The first pass left nothing: its temporary is gone.
+        return runOnce(plan, progress, true);
+    }
 }
 
 }  // namespace zelko

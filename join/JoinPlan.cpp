@@ -59,11 +59,14 @@ SetDescription readShownHacha(const std::string& first, const ShownSelection& sh
     return set;
 }
 
-// Reads the set once, as the window showed it or as the chosen name says.
-SetDescription readSet(const JoinParams& params) {
+// Reads the set once, as the window showed it or as the chosen name says,
+// with its recovery data.
+SetWithRecovery readSet(const JoinParams& params) {
     const std::string& chosen = params.chosenPiece;
     if (!params.shown) {
-        return formatFor(chosen).describe(chosen);
+        return readWithRecovery([&](const std::vector<std::string>& absent) {
+            return formatFor(chosen).describeWith(chosen, absent);
+        });
     }
     const ShownSelection& shown = *params.shown;
     switch (shown.kind) {
@@ -74,23 +77,28 @@ SetDescription readSet(const JoinParams& params) {
             if (!parts) {
                 throw Refusal(join_texts::kNotOwn);
             }
-            return OwnSetReader::describeSet(directoryPart(chosen), parts->stem, parts->count);
+            return readWithRecovery([&](const std::vector<std::string>&) {
+                return OwnSetReader::describeSet(directoryPart(chosen), parts->stem, parts->count);
+            });
         }
         case SetKind::Hacha:
             // Any piece was chosen; the set is read from its first.
-            return readShownHacha(HachaSetReader::firstPieceFor(chosen), shown);
+            return {readShownHacha(HachaSetReader::firstPieceFor(chosen), shown), {}, {}};
         case SetKind::Numbered:
         case SetKind::Letters:
             break;
     }
-    SetDescription set = formatOf(shown.kind).describe(chosen);
+    SetWithRecovery read = readWithRecovery([&](const std::vector<std::string>& absent) {
+        return formatOf(shown.kind).describeWith(chosen, absent);
+    });
+    const SetDescription& set = read.set;
     // Pieces that came or went, or a .crc that names the set otherwise:
     // the panel shows another set than the one that would be joined.
     if (set.pieceCount != shown.pieceCount ||
         (!set.outputName.empty() && set.outputName != shown.outputName)) {
         throw Refusal(join_texts::kSetChanged);
     }
-    return set;
+    return read;
 }
 
 // A short piece followed only by full ones that are all older than it and
@@ -123,12 +131,12 @@ std::optional<std::string> olderPastTheEnd(const SetDescription& set, const Piec
 }
 
 // Refusal for the first piece that is missing or of the wrong size, in
-// order, and for pieces past a stated end.
-void checkWhole(const SetDescription& set) {
+// order (unless they are to be rebuilt), and for pieces past a stated end.
+void checkWhole(const SetDescription& set, bool rebuilding) {
     if (set.pieces.empty()) {
         throw Refusal(set.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
     }
-    if (const PieceState* piece = set.firstProblem()) {
+    if (const PieceState* piece = rebuilding ? nullptr : set.firstProblem()) {
         // A piece on its way is no damaged one, and one cut short is
         // incomplete: only what is wrong otherwise is to be restored.
         if (const auto partial = partialDownloadOf(piece->path);
@@ -152,7 +160,7 @@ void checkWhole(const SetDescription& set) {
         }
         throw Refusal(join_texts::wrongSize(piece->number, piece->path), join_texts::kRestore);
     }
-    if (!set.complete()) {
+    if (!rebuilding && !set.complete()) {
         // Only a long tail past a missing piece goes unlisted, and that
         // piece was named above; a count the listing does not reach is the
         // same case.
@@ -193,11 +201,14 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
              SetGuard::recoverInterrupted(params.chosenPiece, isNameOfSet, params.waiting));
 
     // 1. The set, read once; a record of it that was not trusted is named.
-    plan.set_ = readSet(params);
+    SetWithRecovery read = readSet(params);
+    plan.set_ = std::move(read.set);
+    plan.recovery_ = std::move(read.recovery);
     const SetDescription& set = plan.set_;
     tellOnce(plan.notices_, params,
              SetGuard::describeInterrupted(params.chosenPiece, splitStemOf(set), isNameOfSet));
     tellOnce(plan.notices_, params, set.notes);
+    tellOnce(plan.notices_, params, read.notes);
     for (const PieceState& piece : set.pieces) {
         plan.stamps_.push_back(stampAt(piece.path));
     }
@@ -245,8 +256,13 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     }
     plan.folder_ = Folder(params.outputDir.empty() ? set.folder : params.outputDir);
 
-    // 3. The set whole, before anything else is judged by it.
-    checkWhole(set);
+    // 3. The set whole, before anything else is judged by it; with recovery
+    //    data, what is lacking is to be rebuilt, if the data can.
+    plan.needsRepair_ = plan.recovery_ && set.firstProblem() != nullptr;
+    if (plan.needsRepair_) {
+        checkRebuildable(set, *plan.recovery_);
+    }
+    checkWhole(set, plan.needsRepair_);
     // 4. The checksum file, looked for once: a list named after the set
     //    that names every piece says where the set begins and ends, and one
     //    that names a file that is not there names a missing piece.
@@ -254,7 +270,11 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
         plan.checksMode_ = Verification::Mode::Skipped;
     } else {
         try {
-            ChecksumSearch found = searchSetChecksums(set);
+            std::string passedOver;
+            ChecksumSearch found = searchChecksums(set, plan.recovery_.get(), &passedOver);
+            if (!passedOver.empty()) {
+                tellOnce(plan.notices_, params, {passedOver});
+            }
             plan.sums_ = std::move(found.sums);
             plan.otherLists_ = std::move(found.otherLists);
             plan.checksMode_ = plan.sums_                 ? Verification::Mode::Checked
@@ -381,6 +401,9 @@ std::vector<std::string> JoinPlan::setFiles() const {
         files.push_back(sums_->path);
     } else if (!unusableFile_.empty()) {
         files.push_back(unusableFile_);
+    }
+    if (recovery_) {
+        files.insert(files.end(), recovery_->files.begin(), recovery_->files.end());
     }
     return files;
 }

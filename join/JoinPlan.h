@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "format/SetChecksums.h"
 #include "format/SetDescription.h"
 #include "join/JoinQuestions.h"
+#include "join/RecoveryData.h"
 
 namespace zelko {
 
@@ -97,7 +99,11 @@ public:
     // 2. Settles the output's name: the one given, the set's, or asked.
     // 3. Checks the set whole (every piece there with its size; a set of
     //    uncertain end is asked about).
-    // 4. Finds the checksum file (one that cannot be used is asked about).
+    //    With recovery data beside the set (join/RecoveryData.h), pieces
+    //    that are gone or of the wrong size are to be rebuilt: refused here
+    //    only when more are lacking than the data can rebuild.
+    // 4. Finds the checksum file (one that cannot be used is asked about);
+    //    without one, the recovery data's MD5 of each piece is the source.
     // Empty when a question was answered no; Refusal for a set that cannot
     // be joined; IoError when a file cannot be read.
     static std::optional<JoinPlan> make(const JoinParams& params, JoinQuestions& questions);
@@ -123,13 +129,17 @@ public:
     bool deletePieces() const { return deletePieces_; }
     OpenMode openMode() const { return openMode_; }
     Verification verification() const;
+    // The set's PAR 2.0 recovery data, if any, and whether pieces must be
+    // rebuilt from it (some are gone or not of their size).
+    const std::shared_ptr<const RecoveryData>& recovery() const { return recovery_; }
+    bool needsRepair() const { return needsRepair_; }
     // What was found and done for interrupted runs while the plan was made.
     const std::vector<std::string>& notices() const { return notices_; }
     // Every piece still is the file the plan read (the same inode, size and
     // modification time): no split gave the set's names to other files.
     bool piecesUnchanged() const;
     // Every file of the set: its pieces, its .crc or info file, the
-    // checksum file used. The output may be none of them.
+    // checksum file used, its recovery files. The output may be none of them.
     std::vector<std::string> setFiles() const;
 
 private:
@@ -137,6 +147,8 @@ private:
 
     SetDescription set_;
     std::vector<std::optional<FileStamp>> stamps_;
+    std::shared_ptr<const RecoveryData> recovery_;
+    bool needsRepair_ = false;
     std::vector<std::string> notices_;
     std::optional<SetChecksums> sums_;
     std::vector<std::string> otherLists_;

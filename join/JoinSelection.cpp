@@ -2,6 +2,7 @@
 
 #include "fileio/PathParts.h"
 #include "format/SetFormat.h"
+#include "join/RecoveryData.h"
 #include "state/ProgramState.h"
 
 namespace zelko {
@@ -16,7 +17,10 @@ SetDescription JoinSelection::select(const std::string& chosenPath, ProgramState
     // Reading a set never needs write access: a piece on a read-only disk
     // must open too.
     state.fileMode = OpenMode::ReadOnly;
-    SetDescription set = formatFor(chosenPath).describe(chosenPath);
+    // As a join reads it: with the pieces its recovery data names.
+    SetDescription set = readWithRecovery([&](const std::vector<std::string>& absent) {
+                             return formatFor(chosenPath).describeWith(chosenPath, absent);
+                         }).set;
     apply(set, state);
     return set;
 }

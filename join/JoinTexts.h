@@ -7,6 +7,7 @@
 #include "fileio/ShownPaths.h"
 #include "format/SetTexts.h"
 #include "join/JoinPlan.h"
+#include "join/RecoveryData.h"
 
 namespace zelko::join_texts {
 
@@ -176,6 +177,98 @@ inline std::string verification(const Verification& v, bool ahead = false) {
                                  : " partes no están en la lista y no se han comprobado");
     }
     return line;
+}
+
+// Repairs with the recovery data (PAR 2.0).
+
+inline std::string rebuilt(const RebuiltPiece& piece) {
+    std::string was;
+    switch (piece.was) {
+        case RebuiltPiece::Was::Missing:
+            was = "faltaba";
+            break;
+        case RebuiltPiece::Was::Short:
+            was = "estaba incompleta (tenía " + std::to_string(piece.size) + " de " +
+                  std::to_string(piece.length) + " bytes)";
+            break;
+        case RebuiltPiece::Was::Damaged:
+            was = "estaba dañada";
+            break;
+    }
+    return "La parte número " + std::to_string(piece.number) + " " + fileNote(piece.path) + " " +
+           was + " y se ha reconstruido con los datos de recuperación";
+}
+
+inline constexpr const char* kRebuilding =
+    "Comprobando las partes con los datos de recuperación...";
+
+inline std::string rebuildingPiece(std::int64_t piece) {
+    return "Reconstruyendo la parte " + std::to_string(piece) + " ...";
+}
+
+inline constexpr const char* kKeptAfterRebuild =
+    "No se ha borrado ninguna parte: se han reconstruido partes con los datos de recuperación, "
+    "y las partes y los ficheros de recuperación siguen como estaban";
+
+inline std::string rebuiltListMismatch(std::int64_t number, const std::string& path,
+                                       const std::string& list) {
+    return "La parte número " + std::to_string(number) + " " + fileNote(path) +
+           " reconstruida con los datos de recuperación no coincide con su suma en " + list +
+           ". No se ha guardado nada";
+}
+
+// "faltan 2 partes y los datos de recuperación solo pueden reconstruir 1";
+// in slices when a piece is more than one.
+inline std::string cannotRebuild(std::int64_t missingPieces, std::int64_t badPieces,
+                                 std::int64_t rebuildablePieces, std::int64_t slices,
+                                 std::int64_t rebuildableSlices, bool inPieces,
+                                 const std::string& index) {
+    auto pieces = [](std::int64_t n) {
+        return std::to_string(n) + (n == 1 ? " parte" : " partes");
+    };
+    std::string lacking;
+    if (badPieces == 0) {
+        lacking = (missingPieces == 1 ? "falta " : "faltan ") + pieces(missingPieces);
+    } else if (missingPieces == 0) {
+        lacking = badPieces == 1 ? "hay 1 parte dañada" : "hay " + pieces(badPieces) + " dañadas";
+    } else {
+        lacking =
+            (missingPieces == 1 ? "falta " : "faltan ") + pieces(missingPieces) + " y " +
+            (badPieces == 1 ? "hay 1 dañada" : "hay " + std::to_string(badPieces) + " dañadas");
+    }
+    std::string text = "No se puede juntar: " + lacking;
+    if (!inPieces) {
+        text += "; de sus " + std::to_string(slices) +
+                " bloques de datos, los datos de recuperación solo pueden reconstruir " +
+                std::to_string(rebuildableSlices);
+    } else {
+        text += (missingPieces > 0 && badPieces > 0 ? "; los" : " y los") +
+                std::string(" datos de recuperación solo pueden reconstruir ") +
+                std::to_string(rebuildablePieces);
+    }
+    text += " (" + index + ")";
+    return text + ". No se ha escrito nada";
+}
+
+inline constexpr const char* kMoreRecovery =
+    "Consiga las partes que faltan o más ficheros de recuperación (.vol*.par2) y vuelva a "
+    "intentarlo";
+
+// What a join that rebuilt pieces says after its result, one line each.
+inline std::vector<std::string> repairLines(const std::vector<RebuiltPiece>& pieces,
+                                            bool keptAfterRebuild) {
+    std::vector<std::string> lines;
+    for (const RebuiltPiece& piece : pieces) {
+        lines.push_back(rebuilt(piece));
+    }
+    if (keptAfterRebuild) {
+        lines.emplace_back(kKeptAfterRebuild);
+    }
+    return lines;
+}
+
+inline std::string listPassedOver(const std::string& why, const std::string& index) {
+    return why + ": se comprueba con " + index;
 }
 
 }  // namespace zelko::join_texts

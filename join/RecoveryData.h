@@ -1,0 +1,125 @@
+#pragma once
+
+// The PAR 2.0 recovery files beside a set of pieces, and what they are to
+// a join: the size of every piece (a piece that is gone included), a
+// checksum source (the MD5 of each piece) and the data that rebuilds the
+// pieces that are missing, short or damaged.
+//
+// They are found by the set's name (STEM.par2 and STEM.vol*.par2, in any
+// letter case, STEM the original's name), else among the folder's other
+// .par2 files by the names their File Description packets give. Those
+// names are only ever compared with the names of the set's own pieces,
+// never made into paths. A .par2 file that is no recovery data of these
+// pieces is named and not used.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fileio/File.h"
+#include "format/Par2Reader.h"
+#include "format/Par2Repair.h"
+#include "format/SetChecksums.h"
+#include "format/SetDescription.h"
+#include "state/Refusal.h"
+
+namespace zelko {
+
+struct RecoveryData {
+    par2::RecoverySet par2;
+    // The file messages name: the index file (STEM.par2), else the first
+    // file of the set that was read.
+    std::string index;
+    // The files that hold packets of the set (another set's are not).
+    std::vector<std::string> files;
+    // Per piece of the set, in its order: its file in par2.files.
+    std::vector<std::size_t> fileOf;
+    // The files of the recovery set that are on disk, under their names in
+    // it: the pieces there, and any other file it protects beside them.
+    std::vector<par2::GivenFile> given;
+
+    // Each piece is one slice at most: counts of slices are counts of pieces.
+    bool oneSlicePerPiece() const;
+    std::int64_t lengthOf(std::size_t piece) const { return par2.files[fileOf[piece]].length; }
+};
+
+// A set as read with its recovery data: the set (its missing pieces listed
+// by the names the recovery files give, and its sizes as they state them),
+// the data if any, and one sentence per .par2 file beside it that is not
+// used.
+struct SetWithRecovery {
+    SetDescription set;
+    std::shared_ptr<const RecoveryData> recovery;
+    std::vector<std::string> notes;
+};
+
+// Reads a set with `describe` (given the names of pieces the folder lacks
+// and the recovery files name: none the first time), looks for its
+// recovery files, and reads it again when they name pieces the first
+// reading did not list. Hacha sets are read as they are: their header
+// describes them. Throws what `describe` throws, never for a .par2 file.
+SetWithRecovery readWithRecovery(
+    const std::function<SetDescription(const std::vector<std::string>& absentNames)>& describe);
+
+// The checksum source of a set: the list searchSetChecksums finds; when
+// there is none, the recovery data's MD5 of each piece. A list that cannot
+// be used gives way to the recovery data too (`passedOver` then says so);
+// without recovery data it throws BadChecksumFile, as searchSetChecksums.
+ChecksumSearch searchChecksums(const SetDescription& set, const RecoveryData* recovery,
+                               std::string* passedOver = nullptr);
+
+// How a piece was rebuilt, as a join tells it.
+struct RebuiltPiece {
+    enum class Was { Missing, Short, Damaged };
+    std::int64_t number = 0;
+    std::string path;
+    Was was = Was::Damaged;
+    // Short: its size on disk and the one it must have.
+    std::int64_t size = 0;
+    std::int64_t length = 0;
+};
+
+// The slices lacking before anything is read: those of the pieces that are
+// gone or short. Refusal when that is already more than the recovery data
+// holds.
+void checkRebuildable(const SetDescription& set, const RecoveryData& data);
+
+// The pieces of a set read against its recovery data, and the rebuilding
+// of those that are not whole. Holds the rebuilder's matrix.
+class PieceRepair {
+public:
+    // Reads every piece and solves for what is missing or damaged. `poll`
+    // runs while the pieces are read.
+    PieceRepair(const SetDescription& set, std::shared_ptr<const RecoveryData> data,
+                const par2::Poll& poll = {});
+    PieceRepair(const PieceRepair&) = delete;
+    PieceRepair& operator=(const PieceRepair&) = delete;
+
+    const par2::SetCheck& check() const { return check_; }
+    // Whether the recovery data can rebuild everything lacking; if not, the
+    // refusal (with the counts of pieces, or of slices) and how many
+    // slices it could rebuild.
+    bool rebuildable() const { return rebuilder_ != nullptr; }
+    void requireRebuildable() const;
+    std::int64_t slicesRebuildable() const { return slicesRebuildable_; }
+    bool rebuilds(std::size_t piece) const;
+    const std::vector<RebuiltPiece>& rebuilt() const { return rebuilt_; }
+    // Piece i's data, rebuilt, at `at` in `out`; its MD5 checked against
+    // the recovery data's (Refusal if it does not match).
+    void write(std::size_t piece, File& out, std::int64_t at, const par2::Poll& poll = {}) const;
+
+private:
+    std::shared_ptr<const RecoveryData> data_;
+    SetDescription set_;
+    par2::SetCheck check_;
+    std::vector<RebuiltPiece> rebuilt_;
+    std::unique_ptr<par2::Rebuilder> rebuilder_;
+    std::optional<Refusal> cannot_;
+    std::int64_t slicesRebuildable_ = 0;
+};
+
+}  // namespace zelko
