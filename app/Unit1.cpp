@@ -531,6 +531,10 @@ void TForm1::runJoin(const JoinPlan& plan) {
         });
         done = join_texts::done(result.pieces, result.output) + "\n" +
                join_texts::verification(result.verification);
+        for (const std::string& line :
+             join_texts::repairLines(result.rebuilt, result.keptAfterRebuild)) {
+            done += "\n" + line;
+        }
         notice.end(EndNotice::Outcome::Done, qs(done));
     }
     showResult(done, directoryPart(result.output), result.output);

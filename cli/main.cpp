@@ -383,6 +383,21 @@ bool printRecovery(const zelko::SetDescription& set,
     return true;
 }
 
+// info's exit code for a set with recovery data: done when a join could
+// go ahead (what is lacking proved rebuildable, with --comprobar).
+int recoveryVerdict(const zelko::SetDescription& set,
+                    const std::shared_ptr<const zelko::RecoveryData>& recovery, bool verify,
+                    bool checksumsOk, const CommonOptions& common) {
+    if (!printRecovery(set, recovery, verify, common)) {
+        return kRefused;
+    }
+    if (!set.complete() && !verify) {
+        std::cerr << "zelko-cli: " << kCheckRecovery << "\n";
+        return kRefused;
+    }
+    return checksumsOk ? kDone : kRefused;
+}
+
 // "1 byte", "2 bytes": a count and its noun, in agreement.
 std::string counted(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -499,15 +514,7 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     const bool checksumsOk =
         printChecksums(set, found, command.verify && listChecks, complete, common);
     if (recovery && set.strays.empty()) {
-        const bool joinable = printRecovery(set, read.recovery, command.verify, common);
-        if (!joinable) {
-            return kRefused;
-        }
-        if (!complete && !command.verify) {
-            std::cerr << "zelko-cli: " << kCheckRecovery << "\n";
-            return kRefused;
-        }
-        return checksumsOk ? kDone : kRefused;
+        return recoveryVerdict(set, read.recovery, command.verify, checksumsOk, common);
     }
     if (!complete || !set.strays.empty()) {
         std::cerr << "zelko-cli: " << join_texts::kRestore << "\n";

@@ -266,28 +266,8 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     // 4. The checksum file, looked for once: a list named after the set
     //    that names every piece says where the set begins and ends, and one
     //    that names a file that is not there names a missing piece.
-    if (params.skipChecksums) {
-        plan.checksMode_ = Verification::Mode::Skipped;
-    } else {
-        try {
-            std::string passedOver;
-            ChecksumSearch found = searchChecksums(set, plan.recovery_.get(), &passedOver);
-            if (!passedOver.empty()) {
-                tellOnce(plan.notices_, params, {passedOver});
-            }
-            plan.sums_ = std::move(found.sums);
-            plan.otherLists_ = std::move(found.otherLists);
-            plan.checksMode_ = plan.sums_                 ? Verification::Mode::Checked
-                               : plan.otherLists_.empty() ? Verification::Mode::NoFile
-                                                          : Verification::Mode::OtherFiles;
-        } catch (const BadChecksumFile& bad) {
-            if (!questions.confirm({JoinQuestion::Kind::UnusableChecksums, bad.what(),
-                                    join_texts::kAskJoinUnchecked})) {
-                return std::nullopt;
-            }
-            plan.checksMode_ = Verification::Mode::Unusable;
-            plan.unusableFile_ = bad.path();
-        }
+    if (!plan.findChecksums(params, questions)) {
+        return std::nullopt;
     }
     if (const auto absent = listedButAbsent(set, plan.sums_)) {
         throw Refusal(join_texts::listedButMissing(plan.sums_->path, *absent),
@@ -318,6 +298,33 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
         }
     }
     return plan;
+}
+
+bool JoinPlan::findChecksums(const JoinParams& params, JoinQuestions& questions) {
+    if (params.skipChecksums) {
+        checksMode_ = Verification::Mode::Skipped;
+    } else {
+        try {
+            std::string passedOver;
+            ChecksumSearch found = searchChecksums(set_, recovery_.get(), &passedOver);
+            if (!passedOver.empty()) {
+                tellOnce(notices_, params, {passedOver});
+            }
+            sums_ = std::move(found.sums);
+            otherLists_ = std::move(found.otherLists);
+            checksMode_ = sums_                 ? Verification::Mode::Checked
+                          : otherLists_.empty() ? Verification::Mode::NoFile
+                                                : Verification::Mode::OtherFiles;
+        } catch (const BadChecksumFile& bad) {
+            if (!questions.confirm({JoinQuestion::Kind::UnusableChecksums, bad.what(),
+                                    join_texts::kAskJoinUnchecked})) {
+                return false;
+            }
+            checksMode_ = Verification::Mode::Unusable;
+            unusableFile_ = bad.path();
+        }
+    }
+    return true;
 }
 
 void JoinPlan::setOutputFolder(const std::string& folder) {

@@ -144,6 +144,8 @@ public:
 
 private:
     JoinPlan() = default;
+    // Step 4; false when the user keeps from joining unchecked.
+    bool findChecksums(const JoinParams& params, JoinQuestions& questions);
 
     SetDescription set_;
     std::vector<std::optional<FileStamp>> stamps_;

@@ -219,34 +219,32 @@ inline std::string rebuiltListMismatch(std::int64_t number, const std::string& p
 
 // "faltan 2 partes y los datos de recuperación solo pueden reconstruir 1";
 // in slices when a piece is more than one.
-inline std::string cannotRebuild(std::int64_t missingPieces, std::int64_t badPieces,
-                                 std::int64_t rebuildablePieces, std::int64_t slices,
-                                 std::int64_t rebuildableSlices, bool inPieces,
-                                 const std::string& index) {
+inline std::string cannotRebuild(const Lacking& l) {
     auto pieces = [](std::int64_t n) {
         return std::to_string(n) + (n == 1 ? " parte" : " partes");
     };
     std::string lacking;
-    if (badPieces == 0) {
-        lacking = (missingPieces == 1 ? "falta " : "faltan ") + pieces(missingPieces);
-    } else if (missingPieces == 0) {
-        lacking = badPieces == 1 ? "hay 1 parte dañada" : "hay " + pieces(badPieces) + " dañadas";
+    if (l.badPieces == 0) {
+        lacking = (l.missingPieces == 1 ? "falta " : "faltan ") + pieces(l.missingPieces);
+    } else if (l.missingPieces == 0) {
+        lacking =
+            l.badPieces == 1 ? "hay 1 parte dañada" : "hay " + pieces(l.badPieces) + " dañadas";
     } else {
         lacking =
-            (missingPieces == 1 ? "falta " : "faltan ") + pieces(missingPieces) + " y " +
-            (badPieces == 1 ? "hay 1 dañada" : "hay " + std::to_string(badPieces) + " dañadas");
+            (l.missingPieces == 1 ? "falta " : "faltan ") + pieces(l.missingPieces) + " y " +
+            (l.badPieces == 1 ? "hay 1 dañada" : "hay " + std::to_string(l.badPieces) + " dañadas");
     }
     std::string text = "No se puede juntar: " + lacking;
-    if (!inPieces) {
-        text += "; de sus " + std::to_string(slices) +
+    if (!l.inPieces) {
+        text += "; de sus " + std::to_string(l.slices) +
                 " bloques de datos, los datos de recuperación solo pueden reconstruir " +
-                std::to_string(rebuildableSlices);
+                std::to_string(l.rebuildable);
     } else {
-        text += (missingPieces > 0 && badPieces > 0 ? "; los" : " y los") +
+        text += (l.missingPieces > 0 && l.badPieces > 0 ? "; los" : " y los") +
                 std::string(" datos de recuperación solo pueden reconstruir ") +
-                std::to_string(rebuildablePieces);
+                std::to_string(l.rebuildable);
     }
-    text += " (" + index + ")";
+    text += " (" + l.index + ")";
     return text + ". No se ha escrito nada";
 }
 

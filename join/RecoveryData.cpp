@@ -333,8 +333,8 @@ void checkRebuildable(const SetDescription& set, const RecoveryData& data) {
     }
     const auto recovery = static_cast<std::int64_t>(data.par2.recovery.size());
     if (slices > recovery) {
-        throw Refusal(join_texts::cannotRebuild(missingPieces, shortPieces, recovery, slices,
-                                                recovery, data.oneSlicePerPiece(), data.index),
+        throw Refusal(join_texts::cannotRebuild({missingPieces, shortPieces, slices, recovery,
+                                                 data.oneSlicePerPiece(), data.index}),
                       join_texts::kMoreRecovery);
     }
 }
@@ -365,9 +365,9 @@ PieceRepair::PieceRepair(const SetDescription& set, std::shared_ptr<const Recove
         slicesRebuildable_ = check_.slicesToRebuild();
     } catch (const par2::NotEnoughRecovery& lacking) {
         slicesRebuildable_ = lacking.rebuildable();
-        cannot_.emplace(join_texts::cannotRebuild(missingPieces, badPieces, lacking.rebuildable(),
-                                                  lacking.missing(), lacking.rebuildable(),
-                                                  data_->oneSlicePerPiece(), data_->index),
+        cannot_.emplace(join_texts::cannotRebuild({missingPieces, badPieces, lacking.missing(),
+                                                   lacking.rebuildable(), data_->oneSlicePerPiece(),
+                                                   data_->index}),
                         join_texts::kMoreRecovery);
     }
 }

@@ -83,6 +83,18 @@ struct RebuiltPiece {
     std::int64_t length = 0;
 };
 
+// What is lacking that the recovery data cannot rebuild, as a refusal
+// says it.
+struct Lacking {
+    std::int64_t missingPieces = 0;
+    std::int64_t badPieces = 0;
+    std::int64_t slices = 0;
+    // Slices (or pieces, when each is one slice) the data can rebuild.
+    std::int64_t rebuildable = 0;
+    bool inPieces = false;
+    std::string index;
+};
+
 // The slices lacking before anything is read: those of the pieces that are
 // gone or short. Refusal when that is already more than the recovery data
 // holds.

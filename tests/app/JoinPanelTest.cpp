@@ -18,6 +18,7 @@
 #include "support/OwnSet.h"
 #include "support/TempFiles.h"
 #include "support/WindowTestMain.h"
+#include "tests/format/Par2Sets.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
@@ -47,6 +48,7 @@ private slots:
     void piecesThatCannotBeDeletedAreAWarningAfterTheSuccess();
     void aClosedChooserKeepsTheFolderAnEarlierSplitChose();
     void ownJoinRefusesAMissingPieceWithTwoMessages();
+    void aMissingPieceIsRebuiltFromTheRecoveryData();
     void hachaJoinKeepsThePanelAndCanRunAgain();
     void hachaJoinNamesAMissingPiece();
     void cancellingAJoinLeavesNoOutputAndKeepsThePieces();
@@ -320,6 +322,37 @@ void JoinPanelTest::ownJoinRefusesAMissingPieceWithTwoMessages() {
                                          "partes")}));
     QVERIFY(!std::filesystem::exists(dir_->file("cinco")));
     QVERIFY(form_->Panel2->isVisible());
+}
+
+void JoinPanelTest::aMissingPieceIsRebuiltFromTheRecoveryData() {
+    const auto data = test::patternBytes(500);
+    ownSet("cinco", data, 100);
+    test::Pieces pieces;
+    for (int n = 1; n <= 5; ++n) {
+        pieces.names.push_back(ownPieceName("cinco", n, 5));
+        pieces.bytes.push_back(test::readBytes(dir_->file(pieces.names.back())));
+    }
+    test::encodePieces(*dir_, pieces, 1, {}, "cinco");
+    std::filesystem::remove(dir_->file("cinco003-5"));
+    chooseForJoin(dir_->file("cinco001-5"));
+    QCOMPARE(form_->partes2->value(), 5);
+    form_->celiminar->setChecked(true);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.errors, QStringList());
+    QCOMPARE(fixture_->dialogs.questions, QStringList());
+    QCOMPARE(fixture_->dialogs.messages,
+             QStringList{QString::fromStdString(
+                 "5 ficheros juntados correctamente en " + dir_->file("cinco") +
+                 "\nComprobado con " + dir_->file("cinco.par2") +
+                 " (MD5 de cada parte)\nLa parte número 3 (fichero: " + dir_->file("cinco003-5") +
+                 ") faltaba y se ha reconstruido con los datos de recuperación\nNo se ha borrado "
+                 "ninguna parte: se han reconstruido partes con los datos de recuperación, y las "
+                 "partes y los ficheros de recuperación siguen como estaban")});
+    QCOMPARE(test::readBytes(dir_->file("cinco")), data);
+    // Eliminar deleted nothing, and the rebuilt piece is not put back.
+    QCOMPARE(dir_->names(),
+             (std::vector<std::string>{"cinco", "cinco.original", "cinco.par2", "cinco.vol0+1.par2",
+                                       "cinco001-5", "cinco002-5", "cinco004-5", "cinco005-5"}));
 }
 
 void JoinPanelTest::hachaJoinKeepsThePanelAndCanRunAgain() {
