@@ -226,12 +226,12 @@ struct FoundChecksums {
     std::vector<std::string> otherLists;
 };
 
-FoundChecksums findChecksums(const zelko::SetDescription& set,
-                             const zelko::RecoveryData* recovery) {
+FoundChecksums findChecksums(const zelko::SetDescription& set, const zelko::SetWithRecovery& read) {
     FoundChecksums found;
     try {
         std::string passedOver;
-        zelko::ChecksumSearch search = zelko::searchChecksums(set, recovery, &passedOver);
+        zelko::ChecksumSearch search =
+            zelko::searchChecksums(set, read.recovery.get(), read.unused, &passedOver);
         if (!passedOver.empty()) {
             std::cerr << "zelko-cli: aviso: " << passedOver << "\n";
         }
@@ -454,7 +454,7 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     }
     // Where the set ends is told as a join decides it: its own checksum
     // list may state it.
-    const FoundChecksums found = findChecksums(set, recovery);
+    const FoundChecksums found = findChecksums(set, read);
     if (listSettlesTheSet(set, found.sums)) {
         set.endKnown = true;
     }

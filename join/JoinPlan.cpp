@@ -204,6 +204,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     SetWithRecovery read = readSet(params);
     plan.set_ = std::move(read.set);
     plan.recovery_ = std::move(read.recovery);
+    plan.unusedPar2_ = read.unused;
     const SetDescription& set = plan.set_;
     tellOnce(plan.notices_, params,
              SetGuard::describeInterrupted(params.chosenPiece, splitStemOf(set), isNameOfSet));
@@ -306,7 +307,7 @@ bool JoinPlan::findChecksums(const JoinParams& params, JoinQuestions& questions)
     } else {
         try {
             std::string passedOver;
-            ChecksumSearch found = searchChecksums(set_, recovery_.get(), &passedOver);
+            ChecksumSearch found = searchChecksums(set_, recovery_.get(), unusedPar2_, &passedOver);
             if (!passedOver.empty()) {
                 tellOnce(notices_, params, {passedOver});
             }

@@ -150,6 +150,7 @@ private:
     SetDescription set_;
     std::vector<std::optional<FileStamp>> stamps_;
     std::shared_ptr<const RecoveryData> recovery_;
+    std::vector<std::string> unusedPar2_;
     bool needsRepair_ = false;
     std::vector<std::string> notices_;
     std::optional<SetChecksums> sums_;

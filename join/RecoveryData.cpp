@@ -138,7 +138,8 @@ std::vector<std::string> without(const std::vector<std::string>& paths,
 // Every recovery set the .par2 files beside the set hold, each read once
 // with its files, and the one that fits the pieces best. The others, and
 // files that hold none, are named in `notes`.
-std::optional<Found> findBest(const SetDescription& set, std::vector<std::string>& notes) {
+std::optional<Found> findBest(const SetDescription& set, std::vector<std::string>& notes,
+                              std::vector<std::string>& unused) {
     std::vector<std::string> remaining = candidates(set);
     std::vector<Found> sets;
     while (!remaining.empty()) {
@@ -147,13 +148,16 @@ std::optional<Found> findBest(const SetDescription& set, std::vector<std::string
             found.set = par2::readSet(remaining);
         } catch (const Refusal& refusal) {
             notes.push_back(par2_texts::notUsed(refusal.what()));
+            unused.insert(unused.end(), remaining.begin(), remaining.end());
             break;
         } catch (const IoError& error) {
             notes.push_back(par2_texts::notUsed(error.what()));
+            unused.insert(unused.end(), remaining.begin(), remaining.end());
             break;
         }
         for (const std::string& path : found.set.withoutPackets) {
             notes.push_back(par2_texts::noPar2Data(path));
+            unused.push_back(path);
         }
         found.own = without(without(remaining, found.set.otherSets), found.set.withoutPackets);
         remaining = found.set.otherSets;
@@ -176,6 +180,7 @@ std::optional<Found> findBest(const SetDescription& set, std::vector<std::string
         for (const std::string& path : sets[i].own) {
             notes.push_back(best == kNone ? par2_texts::notForThesePieces(path)
                                           : par2_texts::otherRecoverySet(path));
+            unused.push_back(path);
         }
     }
     if (best == kNone) {
@@ -267,7 +272,7 @@ SetWithRecovery readWithRecovery(
     if (result.set.kind == SetKind::Hacha || result.set.pieces.empty()) {
         return result;
     }
-    std::optional<Found> found = findBest(result.set, result.notes);
+    std::optional<Found> found = findBest(result.set, result.notes, result.unused);
     if (!found) {
         return result;
     }
@@ -283,6 +288,7 @@ SetWithRecovery readWithRecovery(
     }
     if (!coversEveryPiece(result.set, data)) {
         result.notes.push_back(par2_texts::notEveryPiece(data.index));
+        result.unused.insert(result.unused.end(), data.files.begin(), data.files.end());
         return result;
     }
     applySizes(result.set, data);
@@ -291,6 +297,7 @@ SetWithRecovery readWithRecovery(
 }
 
 ChecksumSearch searchChecksums(const SetDescription& set, const RecoveryData* recovery,
+                               const std::vector<std::string>& unusedPar2,
                                std::string* passedOver) {
     ChecksumSearch search;
     try {
@@ -302,6 +309,11 @@ ChecksumSearch searchChecksums(const SetDescription& set, const RecoveryData* re
         if (passedOver != nullptr) {
             *passedOver = join_texts::listPassedOver(bad.what(), recovery->index);
         }
+    }
+    if (!search.sums && recovery == nullptr && !unusedPar2.empty()) {
+        // PAR2 files of other files say nothing of these pieces either.
+        search.otherLists.insert(search.otherLists.end(), unusedPar2.begin(), unusedPar2.end());
+        std::sort(search.otherLists.begin(), search.otherLists.end());
     }
     if (search.sums || recovery == nullptr) {
         return search;

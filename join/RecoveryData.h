@@ -55,6 +55,8 @@ struct SetWithRecovery {
     SetDescription set;
     std::shared_ptr<const RecoveryData> recovery;
     std::vector<std::string> notes;
+    // Those files, as paths.
+    std::vector<std::string> unused;
 };
 
 // Reads a set with `describe` (given the names of pieces the folder lacks
@@ -69,7 +71,10 @@ SetWithRecovery readWithRecovery(
 // there is none, the recovery data's MD5 of each piece. A list that cannot
 // be used gives way to the recovery data too (`passedOver` then says so);
 // without recovery data it throws BadChecksumFile, as searchSetChecksums.
+// With neither, the .par2 files not used are among the lists of other
+// files.
 ChecksumSearch searchChecksums(const SetDescription& set, const RecoveryData* recovery,
+                               const std::vector<std::string>& unusedPar2,
                                std::string* passedOver = nullptr);
 
 // How a piece was rebuilt, as a join tells it.

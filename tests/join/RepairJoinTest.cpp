@@ -345,7 +345,8 @@ TEST(RepairJoin, OtherFilesNamedPar2AreNamedAndLeftOut) {
     ASSERT_EQ(result.rebuilt.size(), 1u);
 
     // With every piece there, a .par2 of other files is never a reason to
-    // refuse the set: it is named and the join goes on, unchecked.
+    // refuse the set: it is named and the join goes on, unchecked, and says
+    // why.
     for (const char* name :
          {"datos.bin", "datos.bin.par2", "datos.bin.vol0+1.par2", "datos.bin.vol1+1.par2"}) {
         std::filesystem::remove(dir.file(name));
@@ -354,7 +355,9 @@ TEST(RepairJoin, OtherFilesNamedPar2AreNamedAndLeftOut) {
                      {set.original.begin() + 4 * kPiece, set.original.begin() + 5 * kPiece});
     const JoinResult plain = test::join(dir.file(set.pieces[0]));
     EXPECT_EQ(test::readBytes(dir.file("datos.bin")), set.original);
-    EXPECT_EQ(plain.verification.mode, Verification::Mode::NoFile);
+    EXPECT_EQ(join_texts::verification(plain.verification),
+              "Sin comprobar: " + dir.file("notas.PAR2") + " y " + dir.file("otro.par2") +
+                  " no nombran estas partes");
 }
 
 TEST(RepairJoin, DeletingThePiecesDeletesNothingOnceOneWasRebuilt) {
