@@ -256,6 +256,7 @@ inline constexpr const char* kMoreRecovery =
 inline std::vector<std::string> repairLines(const std::vector<RebuiltPiece>& pieces,
                                             bool keptAfterRebuild) {
     std::vector<std::string> lines;
+    lines.reserve(pieces.size() + 1);
     for (const RebuiltPiece& piece : pieces) {
         lines.push_back(rebuilt(piece));
     }
