@@ -58,6 +58,8 @@ struct SplitOptions {
     std::string folder;
     bool checksumFile = false;
     bool numbered = false;
+    // --recuperacion N, empty when not given.
+    std::string recovery;
 };
 
 // A count of pieces as typed: digits only, at least 1.
@@ -98,6 +100,16 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
     source.close();
     request.naming = naming;
     request.writeChecksumFile = options.checksumFile;
+    if (!options.recovery.empty()) {
+        // A count past the pieces is the plan's to refuse, with why.
+        const std::optional<std::int64_t> rebuild = parseCount(options.recovery);
+        if (!rebuild) {
+            std::cerr << "zelko-cli: número de partes para --recuperacion no válido: \""
+                      << options.recovery << "\" (un número entero de 1 en adelante)\n";
+            return kUsage;
+        }
+        request.recoveryPieces = *rebuild;
+    }
     if (!options.folder.empty()) {
         request.outputDir = withTrailingSeparator(absolutePath(options.folder));
     }
@@ -113,6 +125,12 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
         pieces = engine.run(plan, [&](const ProgressStep& step) { progress.step(step); });
     }
     std::cerr << split_texts::done(options.file, static_cast<std::int64_t>(pieces.size())) << "\n";
+    if (const auto& recovery = engine.recoveryFiles(); !recovery.empty()) {
+        std::cerr << split_texts::recoveryWritten(namePart(recovery.front()),
+                                                  static_cast<std::int64_t>(recovery.size()) - 1,
+                                                  request.recoveryPieces)
+                  << "\n";
+    }
     for (const std::string& notice : engine.notices()) {
         std::cerr << "zelko-cli: aviso: " << notice << "\n";
     }
@@ -617,6 +635,13 @@ void addDividir(CLI::App& app, CommandLine& line) {
     dividir->add_flag("--suma", split.checksumFile,
                       "Escribe también FICHERO.sha256 con la suma SHA-256 de cada parte (el "
                       "formato de sha256sum; al juntar se comprueban)");
+    dividir
+        ->add_option("--recuperacion", split.recovery,
+                     "Escribe también datos de recuperación PAR 2.0 (FICHERO.par2 y "
+                     "FICHERO.volXX+YY.par2, junto a las partes) con los que par2 repair "
+                     "FICHERO.par2, MultiPar o QuickPar reconstruyen hasta N partes perdidas o "
+                     "dañadas")
+        ->type_name("N");
     dividir->add_flag("--numeradas", split.numbered,
                       "Nombra las partes FICHERO.001, FICHERO.002... (y .1000 tras .999), que "
                       "7-Zip, Total Commander y cat juntan desde la primera; hasta 99999 partes");

@@ -135,13 +135,32 @@ struct Encoder::State {
     std::vector<Md5> recoveryMd5s(const Md5& setId, const std::function<void()>& poll);
 };
 
+namespace {
+
+std::vector<File> createOutputs(const EncodePlan& plan, const std::vector<std::string>& paths) {
+    if (paths.size() != plan.volumes.size()) {
+        throw std::logic_error("Encoder: one path per volume of the plan");
+    }
+    std::vector<File> outputs;
+    for (const std::string& path : paths) {
+        outputs.push_back(File::createExclusive(path));
+    }
+    return outputs;
+}
+
+}  // namespace
+
 Encoder::Encoder(EncodePlan plan, const std::vector<std::string>& paths, const HeadReader& readHead)
+    : Encoder(plan, createOutputs(plan, paths), readHead) {}
+
+Encoder::Encoder(EncodePlan plan, std::vector<File> outputs, const HeadReader& readHead)
     : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.plan = std::move(plan);
-    if (paths.size() != s.plan.volumes.size()) {
-        throw std::logic_error("Encoder: one path per volume of the plan");
+    if (outputs.size() != s.plan.volumes.size()) {
+        throw std::logic_error("Encoder: one file per volume of the plan");
     }
+    s.outputs = std::move(outputs);
     s.window = std::min(kWindow, s.plan.sliceSize);
     s.pieces.resize(s.plan.files.size());
     std::vector<char> head(kHeadBytes);
@@ -168,9 +187,6 @@ Encoder::Encoder(EncodePlan plan, const std::vector<std::string>& paths, const H
             s.places.push_back(
                 {v, k * (kRecoveryPrefixBytes + s.plan.sliceSize) + kRecoveryPrefixBytes});
         }
-    }
-    for (const std::string& path : paths) {
-        s.outputs.push_back(File::createExclusive(path));
     }
 }
 

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/File.h"
 #include "format/Par2Names.h"
 
 namespace zelko::par2 {
@@ -64,6 +65,10 @@ public:
     // order; none may exist yet). A failure later leaves them for the
     // caller to remove.
     Encoder(EncodePlan plan, const std::vector<std::string>& paths, const HeadReader& readHead);
+    // The same into files the caller has created (hidden names of a staged
+    // split), one per plan.volumes entry, empty and open for reading and
+    // writing.
+    Encoder(EncodePlan plan, std::vector<File> outputs, const HeadReader& readHead);
     ~Encoder();
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;

@@ -9,8 +9,8 @@ namespace zelko::par2_texts {
 // the terminal.
 
 inline std::string cannotProtect(std::int64_t pieces, const std::string& reason) {
-    return "No se pueden crear datos de recuperación para " + std::to_string(pieces) +
-           " partes: " + reason;
+    return "No se pueden crear datos de recuperación que reconstruyan " + std::to_string(pieces) +
+           (pieces == 1 ? " parte: " : " partes: ") + reason;
 }
 inline std::string tooManySlices(std::int64_t slices, std::int64_t limit) {
     return "PAR 2.0 admite como mucho " + std::to_string(limit) +

@@ -2,6 +2,7 @@
 
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
+#include "format/Par2Names.h"
 #include "format/PieceNames.h"
 
 namespace zelko {
@@ -10,7 +11,8 @@ bool isNameOfSet(const std::string& stem, const std::string& name) {
         return false;
     }
     const std::string suffix = name.substr(stem.size());
-    if (suffix == kListExtension || suffix == ".crc" || isNumberedSuffix(suffix)) {
+    if (suffix == kListExtension || suffix == ".crc" || isNumberedSuffix(suffix) ||
+        par2::isPar2NameOf(name, stem)) {
         return true;
     }
     const auto parts = readOwnPieceName(name);

@@ -9,7 +9,8 @@ namespace zelko {
 
 // Whether `name` is one a split of a file called `stem` gives a file of its
 // set: an own piece (STEM001-3), a numbered one (STEM.001, STEM.1000) or a
-// companion (STEM.sha256, STEM.crc). The recovery of interrupted runs
+// companion (STEM.sha256, STEM.crc, the PAR 2.0 files STEM.par2 and
+// STEM.volF+C.par2). The recovery of interrupted runs
 // touches no other name (fileio/Recovery.h).
 bool isNameOfSet(const std::string& stem, const std::string& name);
 

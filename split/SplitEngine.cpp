@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
@@ -18,6 +19,9 @@
 #include "fileio/Workers.h"
 #include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
+#include "format/Par2Encoder.h"
+#include "format/Par2Names.h"
+#include "format/Par2Reader.h"
 #include "format/SetNames.h"
 #include "split/SplitPlan.h"
 #include "split/SplitTexts.h"
@@ -41,11 +45,40 @@ struct Destination {
 // both bound by the processor. They are created in their order, which is the
 // order in which they take their names. With `hashing`, each block is read
 // into this process once, hashed and written from the same buffer, and the
-// pieces' SHA-256 come back in order.
+// pieces' SHA-256 come back in order. With `encoder`, the same bytes are
+// fed to it as they are written (recovery data computed from what the
+// split writes, with no second read of the source), on the same threads.
+
+// Copies a piece through this process's memory, one block at a time, for
+// the hash and the recovery data to take the bytes it is written from.
+void copyThrough(File& source, std::int64_t offset, std::int64_t length, File& piece,
+                 Digest* digest, par2::Encoder* encoder, std::size_t file,
+                 const DigestStep& onStep) {
+    const auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(kDigestBlock));
+    for (std::int64_t at = 0; at < length;) {
+        const std::int64_t step = std::min(length - at, kDigestBlock);
+        source.readExactAt(buffer.get(), step, offset + at);
+        if (digest) {
+            digest->update(buffer.get(), static_cast<std::size_t>(step));
+        }
+        if (encoder) {
+            encoder->feed(file, at, buffer.get(), static_cast<std::size_t>(step));
+        }
+        piece.writeExact(buffer.get(), step);
+        at += step;
+        onStep(step);
+    }
+}
+
+// The threads of a split that writes recovery data: each byte is multiplied
+// into every recovery slice, work for the processor that the cores share.
+std::size_t recoveryThreads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
 
 std::vector<std::string> writePieces(File& source, const SplitRequest& request,
                                      const Destination& to, StagedFiles& staged,
-                                     const ProgressCallback& progress) {
+                                     par2::Encoder* encoder, const ProgressCallback& progress) {
     const Folder& folder = to.folder;
     const std::string& stem = to.stem;
     const std::int64_t count = request.pieceCount;
@@ -77,7 +110,17 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
                 throw Workers::Abandoned{};
             }
         };
-        if (hashing) {
+        if (encoder) {
+            std::optional<Digest> digest;
+            if (hashing) {
+                digest.emplace(DigestKind::Sha256);
+            }
+            copyThrough(source, offset, length, piece, digest ? &*digest : nullptr, encoder, k,
+                        onStep);
+            if (digest) {
+                hashes[k] = digest->finishHex();
+            }
+        } else if (hashing) {
             Digest digest(DigestKind::Sha256);
             copyDigesting(source, offset, length, piece, digest, onStep);
             hashes[k] = digest.finishHex();
@@ -92,9 +135,11 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
         // swap (the piece is not the one recorded) nor undo it (the name is
         // taken). With a checksum list the set is taken for whole by it
         // (zelko-cli info, a numbered set's end): a piece cut short must not
-        // be there under its name either. Onto names that hold nothing, a
-        // piece cut short is refused by its size, and the source is there.
-        if (i == count || to.replacing || hashing) {
+        // be there under its name either; nor with recovery data, which
+        // would rebuild a piece that was never whole on disk. Onto names
+        // that hold nothing, a piece cut short is refused by its size, and
+        // the source is there.
+        if (i == count || to.replacing || hashing || encoder) {
             piece.sync();
         }
         piece.close();
@@ -104,8 +149,10 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
             progress(ProgressStep{caption, done, request.expectedSize, piece, count});
         }
     };
-    Workers workers(static_cast<std::size_t>(count), write,
-                    request.threads > 0 ? request.threads : Workers::defaultThreads());
+    const std::size_t threads = request.threads > 0 ? request.threads
+                                : encoder           ? recoveryThreads()
+                                                    : Workers::defaultThreads();
+    Workers workers(static_cast<std::size_t>(count), write, threads);
     for (std::int64_t i = 1; i <= count; ++i) {
         report(split_texts::kReading, i);
         workers.await(static_cast<std::size_t>(i - 1), [&] { report(split_texts::writing(i), i); });
@@ -217,6 +264,40 @@ std::vector<std::string> olderCrcFiles(const Folder& folder, const std::string& 
     return older;
 }
 
+// The PAR 2.0 files of STEM in the folder (STEM.par2, STEM.volF+C.par2, in
+// any letter case): those whose set protects pieces of STEM and nothing
+// else go with the older set; any other (a par2 of the source itself, of
+// other files, one that cannot be read) is not this set's to replace.
+struct OlderRecovery {
+    std::vector<std::string> ofThisSet;
+    std::vector<std::string> other;
+};
+
+OlderRecovery olderRecoveryFiles(const Folder& folder, const std::string& stem, PieceNaming naming,
+                                 const std::optional<FileIdentity>& sourceId) {
+    OlderRecovery older;
+    for (const std::string& name : namesIn(folder.path())) {
+        if (!par2::isPar2NameOf(name, stem)) {
+            continue;
+        }
+        const std::string path = folder / name;
+        bool ours = false;
+        if (!sourceId || fileIdentity(path) != sourceId) {
+            try {
+                const par2::RecoverySet set = par2::readSet(std::vector<std::string>{path});
+                ours = set.otherSets.empty() && !set.files.empty() &&
+                       std::all_of(set.files.begin(), set.files.end(), [&](const auto& file) {
+                           return isPieceNameOf(file.name, stem, naming);
+                       });
+            } catch (const IoError&) {
+            } catch (const Refusal&) {
+            }
+        }
+        (ours ? older.ofThisSet : older.other).push_back(path);
+    }
+    return older;
+}
+
 // Whether a file has one of the names the pieces (and `listPath`, unless
 // empty) will take.
 bool replacesFiles(const SplitRequest& request, const Folder& folder, const std::string& stem,
@@ -268,6 +349,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     // One run at a time writes this set's names here; a run that was killed
     // doing so is finished or undone first.
     notices_.clear();
+    recoveryFiles_.clear();
     SetGuard guard(folder.path(), stem, isNameOfSet,
                    [&] { report(guard_texts::waiting(folder.shown()), 0, 0); });
     std::vector<std::string> notices = guard.recovered();
@@ -317,18 +399,72 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
         notices.push_back(split_texts::foreignListKept(listPath));
     }
 
+    // The recovery data goes with the set as the list does: replaced by the
+    // new files, or removed with the older pieces. Another set's stays, and
+    // new recovery files are not written beside it, where par2 would read
+    // both.
+    const std::optional<par2::EncodePlan> recovery = plan.recoveryPlan();
+    const OlderRecovery olderRecovery = olderRecoveryFiles(folder, stem, request.naming, sourceId);
+    std::vector<std::string> recoveryPaths;
+    if (recovery) {
+        if (!olderRecovery.other.empty()) {
+            throw Refusal(split_texts::foreignRecoveryInTheWay(olderRecovery.other.front(), stem));
+        }
+        for (const par2::VolumeName& volume : recovery->volumes) {
+            const std::string path = folder / volume.name;
+            if (sourceId && fileIdentity(path) == sourceId) {
+                throw Refusal(split_texts::wouldOverwriteSource(request.sourcePath, path));
+            }
+            StagedFiles::checkName(path);
+            recoveryPaths.push_back(path);
+        }
+    }
+    std::vector<std::string> olderRecoveryGone;
+    for (const std::string& path : olderRecovery.ofThisSet) {
+        if (std::find(recoveryPaths.begin(), recoveryPaths.end(), path) == recoveryPaths.end()) {
+            StagedFiles::checkName(path);
+            olderRecoveryGone.push_back(path);
+        }
+    }
+
     // Every piece is written under a hidden name and takes its own only
     // once all are complete: a failed or cancelled split leaves an older set
     // as it was, and one that is killed leaves no piece under a set's name.
     StagedFiles staged(folder.path(), guard);
-    staged.expect(count + (request.writeChecksumFile ? 1 : 0));
+    staged.expect(count + (request.writeChecksumFile ? 1 : 0) +
+                  static_cast<std::int64_t>(recoveryPaths.size()));
     const bool listTaken = request.writeChecksumFile || companion == Companion::OfThisSet;
     const Destination to{folder, stem,
                          replacesFiles(request, folder, stem, listTaken ? listPath : "") ||
-                             !olderPieces.empty() || !olderCrc.empty()};
-    const std::vector<std::string> hashes = writePieces(source, request, to, staged, progress);
+                             !olderPieces.empty() || !olderCrc.empty() ||
+                             !olderRecovery.ofThisSet.empty()};
+    // The recovery files, staged like the pieces (created first, as the
+    // encoder adds into them from the first byte fed). File IDs hash each
+    // piece's first 16 KiB before any byte is fed: they are read here from
+    // the source, at each piece's offset, 16 KiB per piece.
+    std::optional<par2::Encoder> encoder;
+    if (recovery) {
+        std::vector<File> outputs;
+        for (const std::string& path : recoveryPaths) {
+            outputs.push_back(staged.create(path));
+        }
+        encoder.emplace(*recovery, std::move(outputs),
+                        [&](std::size_t file, char* into, std::size_t length) {
+                            source.readExactAt(into, static_cast<std::int64_t>(length),
+                                               static_cast<std::int64_t>(file) * request.pieceSize);
+                        });
+    }
+    const std::vector<std::string> hashes =
+        writePieces(source, request, to, staged, encoder ? &*encoder : nullptr, progress);
     source.close();
+    if (encoder) {
+        // Flushed to disk, as the pieces are, before any name changes.
+        encoder->finish([&] { report(split_texts::kWritingRecovery, total, count); });
+        encoder.reset();
+    }
     std::vector<std::string> pieces = staged.finalPaths();
+    pieces.erase(pieces.begin(),
+                 pieces.begin() + static_cast<std::ptrdiff_t>(recoveryPaths.size()));
     if (request.writeChecksumFile) {
         // Staged like the pieces and named after the last of them: a split
         // that fails leaves no checksum file.
@@ -343,7 +479,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     } else if (companion == Companion::OfThisSet) {
         staged.retire(listPath);
     }
-    for (const auto* older : {&olderPieces, &olderCrc}) {
+    for (const auto* older : {&olderPieces, &olderCrc, &olderRecoveryGone}) {
         for (const std::string& path : *older) {
             staged.retire(path);
         }
@@ -354,10 +490,15 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
             split_texts::olderPiecesRemoved(static_cast<std::int64_t>(olderPieces.size()),
                                             olderPieces.front(), olderPieces.back()));
     }
+    if (!recovery && !olderRecoveryGone.empty()) {
+        notices.push_back(split_texts::olderRecoveryRemoved(
+            static_cast<std::int64_t>(olderRecoveryGone.size()), olderRecoveryGone.front()));
+    }
     for (std::string& kept : guard.finish()) {
         notices.push_back(std::move(kept));
     }
     notices_ = std::move(notices);
+    recoveryFiles_ = std::move(recoveryPaths);
     return pieces;
 }
 

@@ -32,6 +32,10 @@ struct SplitRequest {
     // Also write STEM.sha256 beside the pieces, in sha256sum's format (one
     // line per piece, in order), hashed as the pieces are written.
     bool writeChecksumFile = false;
+    // Also write PAR 2.0 recovery data beside the pieces (STEM.par2 and
+    // STEM.volF+C.par2) that rebuilds any this many of them, missing or
+    // damaged; 0: none. Computed from the bytes the split writes.
+    std::int64_t recoveryPieces = 0;
     // Threads that write the pieces; 0 means the machine's cores (up to
     // two). One gives the same file operations in the same order each run.
     std::size_t threads = 0;
@@ -68,8 +72,13 @@ public:
     // remove. Shown as warnings after the success message.
     const std::vector<std::string>& notices() const { return notices_; }
 
+    // The recovery files the last run wrote (STEM.par2 first, then its
+    // volumes), none without SplitRequest::recoveryPieces.
+    const std::vector<std::string>& recoveryFiles() const { return recoveryFiles_; }
+
 private:
     std::vector<std::string> notices_;
+    std::vector<std::string> recoveryFiles_;
 };
 
 }  // namespace zelko

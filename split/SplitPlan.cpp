@@ -3,6 +3,8 @@
 #include "fileio/FileSystem.h"
 #include "fileio/PathParts.h"
 #include "format/ChecksumFile.h"
+#include "format/Par2Field.h"
+#include "format/Par2Texts.h"
 #include "split/SplitTexts.h"
 
 namespace zelko {
@@ -118,6 +120,50 @@ void SplitPlan::checkNames() const {
     const std::string list = stem + kListExtension;
     if (request_.writeChecksumFile && list.size() > kMaxNameLength) {
         throw Refusal(split_texts::listNameTooLong(list, list.size(), kMaxNameLength));
+    }
+    recoveryPlan();
+}
+
+std::optional<par2::EncodePlan> SplitPlan::recoveryPlan() const {
+    const std::int64_t rebuild = request_.recoveryPieces;
+    if (rebuild == 0) {
+        return std::nullopt;
+    }
+    const std::int64_t count = request_.pieceCount;
+    const std::int64_t most = static_cast<std::int64_t>(par2::kMaxSlices);
+    if (count > most) {
+        // Each piece needs a slice of its own: refused by the count alone.
+        const std::int64_t perKilobyte = most * 1024;
+        throw Refusal(par2_texts::cannotProtect(rebuild, par2_texts::tooManySlices(count, most)),
+                      split_texts::fewerPiecesForRecovery(
+                          most, request_.expectedSize / perKilobyte +
+                                    (request_.expectedSize % perKilobyte != 0 ? 1 : 0)));
+    }
+    const std::string followUp =
+        rebuild < 1 || rebuild > count ? split_texts::recoveryRange(count) : std::string();
+    const std::string stem =
+        request_.baseName.empty() ? namePart(request_.sourcePath) : request_.baseName;
+    std::vector<par2::InputFile> files;
+    files.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 1; i <= count; ++i) {
+        files.push_back({pieceName(request_.naming, stem, i, count),
+                         i < count ? request_.pieceSize
+                                   : request_.expectedSize - (count - 1) * request_.pieceSize});
+    }
+    try {
+        par2::EncodePlan plan = par2::planEncoding(stem, std::move(files), rebuild);
+        for (const par2::VolumeName& volume : plan.volumes) {
+            if (volume.name.size() > kMaxNameLength) {
+                throw Refusal(split_texts::recoveryNameTooLong(volume.name, volume.name.size(),
+                                                               kMaxNameLength));
+            }
+        }
+        return plan;
+    } catch (const Refusal& refusal) {
+        if (!followUp.empty() && refusal.followUp().empty()) {
+            throw Refusal(refusal.what(), followUp);
+        }
+        throw;
     }
 }
 

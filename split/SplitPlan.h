@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "format/Par2Encoder.h"
 #include "split/SplitEngine.h"
 #include "state/Refusal.h"
 
@@ -56,8 +58,9 @@ public:
     // not empty, a part size is given and is no larger than the file
     // (PartTooLarge), the pieces it gives fit the naming's maximum
     // (TooManyPieces) and the
-    // count the request states (0: the count the size gives), and the
-    // longest piece name and the checksum list's name fit a file name.
+    // count the request states (0: the count the size gives), the
+    // longest piece name and the checksum list's name fit a file name, and
+    // the recovery data asked for can protect these pieces.
     // Throws Refusal with the rule's text.
     static SplitPlan make(SplitRequest request);
     // The same for a split into `count` pieces (zelko-cli dividir
@@ -69,6 +72,12 @@ public:
     // separator (empty: the source's) and the pieces' stem (empty: the
     // source's name). The names are checked again.
     void setOutput(std::string folder, std::string stem);
+
+    // The PAR 2.0 set that protects the pieces (their names and sizes, the
+    // recovery files' names), when the request asks for one. Throws
+    // Refusal when it cannot: a count out of 1 .. pieces, more pieces than
+    // PAR 2.0 takes, a recovery file's name too long.
+    std::optional<par2::EncodePlan> recoveryPlan() const;
 
 private:
     explicit SplitPlan(SplitRequest request) : request_(std::move(request)) {}

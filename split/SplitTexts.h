@@ -180,6 +180,48 @@ inline std::string foreignListKept(const std::string& list) {
            "juntarlas se tomaría por la suya: muévalo a otra carpeta antes de juntarlas";
 }
 
+// PAR 2.0 recovery data (dividir --recuperacion N, the split panel's box).
+inline std::string recoveryRange(std::int64_t pieces) {
+    return pieces == 1 ? std::string(
+                             "Con una sola parte, los datos de recuperación pueden "
+                             "reconstruir esa parte: pida 1")
+                       : "Pida que los datos de recuperación reconstruyan de 1 a " +
+                             std::to_string(pieces) + " partes";
+}
+inline std::string fewerPiecesForRecovery(std::int64_t most, std::int64_t smallestKilobytes) {
+    return "Con datos de recuperación se puede dividir en " + std::to_string(most) +
+           " partes como mucho: elija partes de " + std::to_string(smallestKilobytes) + " KB o más";
+}
+inline std::string recoveryNameTooLong(const std::string& name, std::size_t length,
+                                       std::size_t maximum) {
+    return "El nombre de los datos de recuperación (" + name + ") tendría " +
+           std::to_string(length) + " bytes y el sistema de ficheros admite " +
+           std::to_string(maximum) + ". Cambie el nombre del fichero antes de dividirlo";
+}
+// A STEM.par2 or STEM.volF+C.par2 beside the pieces that protects other
+// files than this set's: par2 would read it with the new set.
+inline std::string foreignRecoveryInTheWay(const std::string& path, const std::string& stem) {
+    return "Ya existe el fichero " + path + " y no son datos de recuperación de partes de " + stem +
+           ": no se reemplaza. Muévalo o bórrelo, o divida sin datos de recuperación";
+}
+// The recovery files of an older set of these names, removed with it
+// when the new split writes none.
+inline std::string olderRecoveryRemoved(std::int64_t count, const std::string& first) {
+    return "Se han borrado los datos de recuperación del juego anterior, que ya no "
+           "correspondían a las partes: " +
+           (count == 1 ? first
+                       : first + " y " + counted(count - 1, "fichero", "ficheros") + " .par2 más");
+}
+inline constexpr const char* kWritingRecovery = "Escribiendo los datos de recuperación...";
+
+// The result's second sentence: what protects the pieces.
+inline std::string recoveryWritten(const std::string& index, std::int64_t volumes,
+                                   std::int64_t rebuild) {
+    return "Datos de recuperación: " + index + " y " +
+           counted(volumes, "fichero .vol", "ficheros .vol") + ", que reconstruyen hasta " +
+           counted(rebuild, "parte", "partes");
+}
+
 inline std::string wouldOverwriteSource(const std::string& source, const std::string& piece) {
     return "No se puede sobrescribir el fichero de origen " + source + ": la parte " + piece +
            " es ese mismo fichero";

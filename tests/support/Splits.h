@@ -51,6 +51,11 @@ public:
         checksums_ = write;
         return *this;
     }
+    // PAR 2.0 recovery data beside the pieces that rebuilds `pieces` of them.
+    SplitSetup& withRecovery(std::int64_t pieces) {
+        recovery_ = pieces;
+        return *this;
+    }
     // One thread writes the pieces, so that every run makes the same file
     // operations in the same order: for tests that count them, or that
     // step in at one of them.
@@ -73,6 +78,7 @@ public:
         request.baseName = stem_;
         request.naming = naming_;
         request.writeChecksumFile = checksums_;
+        request.recoveryPieces = recovery_;
         request.threads = threads_;
         return request;
     }
@@ -89,6 +95,7 @@ private:
     std::string stem_;
     PieceNaming naming_ = PieceNaming::Own;
     bool checksums_ = false;
+    std::int64_t recovery_ = 0;
     std::size_t threads_ = 0;
 };
 
