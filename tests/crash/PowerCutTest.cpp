@@ -222,6 +222,8 @@ struct Scenario : test::Labelled {
     bool deleting = false;
     bool verified = false;
     bool overOutput = false;
+    // Split: --recuperacion N (0: none), the older set's too.
+    int recovery = 0;
 };
 
 using Run = Scenario::Run;
@@ -234,8 +236,12 @@ const std::vector<char> kNotes{'m', 'i', 's', ' ', 'n', 'o', 't', 'a', 's'};
 
 // The same calls in the same order each run: one thread.
 test::SplitSetup splitOf(const std::string& source, std::int64_t size, PieceNaming naming,
-                         bool sums) {
-    return test::SplitSetup(source, size, kPiece).naming(naming).withChecksums(sums).oneThread();
+                         bool sums, int recovery = 0) {
+    return test::SplitSetup(source, size, kPiece)
+        .naming(naming)
+        .withChecksums(sums)
+        .withRecovery(recovery)
+        .oneThread();
 }
 
 std::string firstPiece(const Scenario& s, std::int64_t count) {
@@ -249,7 +255,8 @@ void setUp(const Scenario& s, const TempDir& dir) {
             const auto older =
                 std::vector<char>(kOlderData.begin(), kOlderData.begin() + s.olderPieces * kPiece);
             test::writeBytes(dir.file("f"), older);
-            SplitEngine().run(splitOf(dir.file("f"), s.olderPieces * kPiece, s.naming, s.sums));
+            SplitEngine().run(
+                splitOf(dir.file("f"), s.olderPieces * kPiece, s.naming, s.sums, s.recovery));
         }
         test::writeBytes(dir.file("f"), kNewData);
         return;
@@ -279,7 +286,7 @@ test::JoinSetup joinSetup(const Scenario& s) {
 // The scenario's own run, the one traced.
 void runOnce(const Scenario& s, const TempDir& dir) {
     if (s.run == Run::Split) {
-        SplitEngine().run(splitOf(dir.file("f"), kCount * kPiece, s.naming, s.sums));
+        SplitEngine().run(splitOf(dir.file("f"), kCount * kPiece, s.naming, s.sums, s.recovery));
     } else {
         test::join(dir.file(firstPiece(s, kCount)), joinSetup(s));
     }
@@ -498,7 +505,8 @@ private:
         TempDir dir(scratch());
         materialise(state, trace_, dir.dir());
         try {
-            SplitEngine().run(splitOf(dir.file("f"), kCount * kPiece, s_.naming, s_.sums));
+            SplitEngine().run(
+                splitOf(dir.file("f"), kCount * kPiece, s_.naming, s_.sums, s_.recovery));
             const Files files = filesIn(dir.path());
             if (files != after_) {
                 fail("the split again leaves" + listed(files) + " instead of" + listed(after_));
@@ -638,6 +646,10 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"NumberedSplitOverTwoWithSums", Run::Split, kNumbered, true, 2},
         Scenario{"NumberedSplitOverFive", Run::Split, kNumbered, false, 5},
         Scenario{"NumberedSplitOverFiveWithSums", Run::Split, kNumbered, true, 5},
+        // ... and --recuperacion N, over an older set with its own
+        Scenario{"OwnSplitWithRecovery", Run::Split, kOwn, false, 0, false, false, false, 1},
+        Scenario{"NumberedSplitOverTwoWithSumsAndRecovery", Run::Split, kNumbered, true, 2, false,
+                 false, false, 2},
         // label, run, naming, -, -, "Eliminar", verified, over an output
         Scenario{"Join", Run::Join, kOwn, false, 0, false, false, false},
         Scenario{"JoinVerified", Run::Join, kOwn, false, 0, false, true, false},

@@ -95,7 +95,7 @@ TEST(Par2Plan, RefusesWhatPar2CannotProtect) {
         named[i].name = std::to_string(i);
     }
     for (const Case& c : {
-             Case{"none to rebuild", three, 0, "para 0 partes: no se pueden reconstruir 0"},
+             Case{"none to rebuild", three, 0, "reconstruyan 0 partes: no se pueden reconstruir 0"},
              Case{"more than there are", three, 4, "reconstruir 4 partes de un conjunto de 3"},
              Case{"an empty piece", {{"a", 10}, {"b", 0}}, 1, "la parte b está vacía"},
              Case{"a name twice", {{"a", 10}, {"a", 5}}, 1, "figura dos veces"},
