@@ -51,12 +51,16 @@ struct Destination {
 
 // Copies a piece through this process's memory, one block at a time, for
 // the hash and the recovery data to take the bytes it is written from.
+// A quarter of kDigestBlock, the encoder's window: a thread holds it and
+// the encoder's two windows, so that memory stays small on every core.
+constexpr std::int64_t kFeedBlock = 256 * 1024;
+
 void copyThrough(File& source, std::int64_t offset, std::int64_t length, File& piece,
                  Digest* digest, par2::Encoder* encoder, std::size_t file,
                  const DigestStep& onStep) {
-    const auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(kDigestBlock));
+    const auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(kFeedBlock));
     for (std::int64_t at = 0; at < length;) {
-        const std::int64_t step = std::min(length - at, kDigestBlock);
+        const std::int64_t step = std::min(length - at, kFeedBlock);
         source.readExactAt(buffer.get(), step, offset + at);
         if (digest) {
             digest->update(buffer.get(), static_cast<std::size_t>(step));
