@@ -137,11 +137,9 @@ struct Encoder::State {
 
 namespace {
 
-std::vector<File> createOutputs(const EncodePlan& plan, const std::vector<std::string>& paths) {
-    if (paths.size() != plan.volumes.size()) {
-        throw std::logic_error("Encoder: one path per volume of the plan");
-    }
+std::vector<File> createOutputs(const std::vector<std::string>& paths) {
     std::vector<File> outputs;
+    outputs.reserve(paths.size());
     for (const std::string& path : paths) {
         outputs.push_back(File::createExclusive(path));
     }
@@ -151,7 +149,7 @@ std::vector<File> createOutputs(const EncodePlan& plan, const std::vector<std::s
 }  // namespace
 
 Encoder::Encoder(EncodePlan plan, const std::vector<std::string>& paths, const HeadReader& readHead)
-    : Encoder(plan, createOutputs(plan, paths), readHead) {}
+    : Encoder(std::move(plan), createOutputs(paths), readHead) {}
 
 Encoder::Encoder(EncodePlan plan, std::vector<File> outputs, const HeadReader& readHead)
     : state_(std::make_unique<State>()) {

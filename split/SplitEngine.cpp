@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "fileio/File.h"
 #include "fileio/FileDigest.h"
@@ -55,18 +58,23 @@ struct Destination {
 // the encoder's two windows, so that memory stays small on every core.
 constexpr std::int64_t kFeedBlock = 256 * 1024;
 
+struct Feed {
+    Digest* digest = nullptr;
+    par2::Encoder* encoder = nullptr;
+    std::size_t file = 0;
+};
+
 void copyThrough(File& source, std::int64_t offset, std::int64_t length, File& piece,
-                 Digest* digest, par2::Encoder* encoder, std::size_t file,
-                 const DigestStep& onStep) {
+                 const Feed& feed, const DigestStep& onStep) {
     const auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(kFeedBlock));
     for (std::int64_t at = 0; at < length;) {
         const std::int64_t step = std::min(length - at, kFeedBlock);
         source.readExactAt(buffer.get(), step, offset + at);
-        if (digest) {
-            digest->update(buffer.get(), static_cast<std::size_t>(step));
+        if (feed.digest) {
+            feed.digest->update(buffer.get(), static_cast<std::size_t>(step));
         }
-        if (encoder) {
-            encoder->feed(file, at, buffer.get(), static_cast<std::size_t>(step));
+        if (feed.encoder) {
+            feed.encoder->feed(feed.file, at, buffer.get(), static_cast<std::size_t>(step));
         }
         piece.writeExact(buffer.get(), step);
         at += step;
@@ -119,8 +127,8 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
             if (hashing) {
                 digest.emplace(DigestKind::Sha256);
             }
-            copyThrough(source, offset, length, piece, digest ? &*digest : nullptr, encoder, k,
-                        onStep);
+            copyThrough(source, offset, length, piece,
+                        Feed{digest ? &*digest : nullptr, encoder, k}, onStep);
             if (digest) {
                 hashes[k] = digest->finishHex();
             }
@@ -302,6 +310,108 @@ OlderRecovery olderRecoveryFiles(const Folder& folder, const std::string& stem, 
     return older;
 }
 
+// What a split does with recovery files: the new ones' plan and paths
+// (none without recovery data), and the older set's that no new file
+// replaces, retired with it.
+struct RecoveryFiles {
+    std::optional<par2::EncodePlan> plan;
+    std::vector<std::string> paths;
+    std::vector<std::string> olderGone;
+    // An older set's recovery file is replaced or retired.
+    bool replacesOlder = false;
+};
+
+// The recovery data goes with the set as the list does: replaced by the new
+// files, or removed with the older pieces. Another set's stays, and new
+// recovery files are not written beside it, where par2 would read both.
+RecoveryFiles settleRecovery(const SplitPlan& plan, const Folder& folder, const std::string& stem,
+                             const std::optional<FileIdentity>& sourceId) {
+    const SplitRequest& request = plan.request();
+    RecoveryFiles files;
+    files.plan = plan.recoveryPlan();
+    const OlderRecovery older = olderRecoveryFiles(folder, stem, request.naming, sourceId);
+    if (files.plan) {
+        if (!older.other.empty()) {
+            throw Refusal(split_texts::foreignRecoveryInTheWay(older.other.front(), stem));
+        }
+        for (const par2::VolumeName& volume : files.plan->volumes) {
+            const std::string path = folder / volume.name;
+            if (sourceId && fileIdentity(path) == sourceId) {
+                throw Refusal(split_texts::wouldOverwriteSource(request.sourcePath, path));
+            }
+            StagedFiles::checkName(path);
+            files.paths.push_back(path);
+        }
+    }
+    for (const std::string& path : older.ofThisSet) {
+        if (std::find(files.paths.begin(), files.paths.end(), path) == files.paths.end()) {
+            StagedFiles::checkName(path);
+            files.olderGone.push_back(path);
+        }
+    }
+    files.replacesOlder = !older.ofThisSet.empty();
+    return files;
+}
+
+// The recovery files, staged like the pieces (created first, as the
+// encoder adds into them from the first byte fed), and the encoder that
+// writes them. File IDs hash each piece's first 16 KiB before any byte is
+// fed: they are read here from the source, at each piece's offset, 16 KiB
+// per piece.
+std::unique_ptr<par2::Encoder> startEncoder(const RecoveryFiles& recovery, StagedFiles& staged,
+                                            File& source, const SplitRequest& request) {
+    std::unique_ptr<par2::Encoder> encoder;
+    if (recovery.plan) {
+        std::vector<File> outputs;
+        outputs.reserve(recovery.paths.size());
+        for (const std::string& path : recovery.paths) {
+            outputs.push_back(staged.create(path));
+        }
+        encoder = std::make_unique<par2::Encoder>(
+            *recovery.plan, std::move(outputs),
+            [&](std::size_t file, char* into, std::size_t length) {
+                source.readExactAt(into, static_cast<std::int64_t>(length),
+                                   static_cast<std::int64_t>(file) * request.pieceSize);
+            });
+    }
+    return encoder;
+}
+
+// The names the pieces will take: none may lead back to the source (a link
+// made by hand, or an output folder that is the source's own under another
+// name), and each must be one that can be taken.
+void checkPieceNames(const SplitRequest& request, const Folder& folder, const std::string& stem,
+                     const std::optional<FileIdentity>& sourceId,
+                     const std::function<void(std::int64_t)>& onPiece) {
+    const std::int64_t count = request.pieceCount;
+    for (std::int64_t i = 1; i <= count; ++i) {
+        const std::string path = folder / pieceName(request.naming, stem, i, count);
+        if (sourceId && fileIdentity(path) == sourceId) {
+            throw Refusal(split_texts::wouldOverwriteSource(request.sourcePath, path));
+        }
+    }
+    for (std::int64_t i = 1; i <= count; ++i) {
+        onPiece(i);
+        StagedFiles::checkName(folder / pieceName(request.naming, stem, i, count));
+    }
+}
+
+// STEM.sha256, staged like the pieces and named after the last of them: a
+// split that fails leaves no checksum file.
+void writeList(StagedFiles& staged, const std::string& listPath,
+               const std::vector<std::string>& hashes, const SplitRequest& request,
+               const std::string& stem) {
+    const std::int64_t count = request.pieceCount;
+    std::string checksums;
+    for (std::int64_t i = 1; i <= count; ++i) {
+        checksums += sha256sumLine(hashes[i - 1], pieceName(request.naming, stem, i, count));
+    }
+    File list = staged.create(listPath);
+    list.writeExact(checksums.data(), static_cast<std::int64_t>(checksums.size()));
+    list.sync();
+    list.close();
+}
+
 // Whether a file has one of the names the pieces (and `listPath`, unless
 // empty) will take.
 bool replacesFiles(const SplitRequest& request, const Folder& folder, const std::string& stem,
@@ -358,20 +468,9 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
                    [&] { report(guard_texts::waiting(folder.shown()), 0, 0); });
     std::vector<std::string> notices = guard.recovered();
 
-    // A piece name may lead back to the source (a link made by hand, or an
-    // output folder that is the source's own under another name).
     const auto sourceId = fileIdentity(sourcePath);
-    for (std::int64_t i = 1; i <= count; ++i) {
-        const std::string path = folder / pieceName(request.naming, stem, i, count);
-        if (sourceId && fileIdentity(path) == sourceId) {
-            throw Refusal(split_texts::wouldOverwriteSource(request.sourcePath, path));
-        }
-    }
-
-    for (std::int64_t i = 1; i <= count; ++i) {
-        report(split_texts::kCreating, 0, i);
-        StagedFiles::checkName(folder / pieceName(request.naming, stem, i, count));
-    }
+    checkPieceNames(request, folder, stem, sourceId,
+                    [&](std::int64_t i) { report(split_texts::kCreating, 0, i); });
     // Numbered names carry no count: an older set's pieces past the new
     // count, or a number spelt another way, would be read as this set's,
     // and an older set's .crc file would give them its size.
@@ -403,33 +502,8 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
         notices.push_back(split_texts::foreignListKept(listPath));
     }
 
-    // The recovery data goes with the set as the list does: replaced by the
-    // new files, or removed with the older pieces. Another set's stays, and
-    // new recovery files are not written beside it, where par2 would read
-    // both.
-    const std::optional<par2::EncodePlan> recovery = plan.recoveryPlan();
-    const OlderRecovery olderRecovery = olderRecoveryFiles(folder, stem, request.naming, sourceId);
-    std::vector<std::string> recoveryPaths;
-    if (recovery) {
-        if (!olderRecovery.other.empty()) {
-            throw Refusal(split_texts::foreignRecoveryInTheWay(olderRecovery.other.front(), stem));
-        }
-        for (const par2::VolumeName& volume : recovery->volumes) {
-            const std::string path = folder / volume.name;
-            if (sourceId && fileIdentity(path) == sourceId) {
-                throw Refusal(split_texts::wouldOverwriteSource(request.sourcePath, path));
-            }
-            StagedFiles::checkName(path);
-            recoveryPaths.push_back(path);
-        }
-    }
-    std::vector<std::string> olderRecoveryGone;
-    for (const std::string& path : olderRecovery.ofThisSet) {
-        if (std::find(recoveryPaths.begin(), recoveryPaths.end(), path) == recoveryPaths.end()) {
-            StagedFiles::checkName(path);
-            olderRecoveryGone.push_back(path);
-        }
-    }
+    const RecoveryFiles recovery = settleRecovery(plan, folder, stem, sourceId);
+    const std::vector<std::string>& recoveryPaths = recovery.paths;
 
     // Every piece is written under a hidden name and takes its own only
     // once all are complete: a failed or cancelled split leaves an older set
@@ -440,26 +514,10 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     const bool listTaken = request.writeChecksumFile || companion == Companion::OfThisSet;
     const Destination to{folder, stem,
                          replacesFiles(request, folder, stem, listTaken ? listPath : "") ||
-                             !olderPieces.empty() || !olderCrc.empty() ||
-                             !olderRecovery.ofThisSet.empty()};
-    // The recovery files, staged like the pieces (created first, as the
-    // encoder adds into them from the first byte fed). File IDs hash each
-    // piece's first 16 KiB before any byte is fed: they are read here from
-    // the source, at each piece's offset, 16 KiB per piece.
-    std::optional<par2::Encoder> encoder;
-    if (recovery) {
-        std::vector<File> outputs;
-        for (const std::string& path : recoveryPaths) {
-            outputs.push_back(staged.create(path));
-        }
-        encoder.emplace(*recovery, std::move(outputs),
-                        [&](std::size_t file, char* into, std::size_t length) {
-                            source.readExactAt(into, static_cast<std::int64_t>(length),
-                                               static_cast<std::int64_t>(file) * request.pieceSize);
-                        });
-    }
+                             !olderPieces.empty() || !olderCrc.empty() || recovery.replacesOlder};
+    std::unique_ptr<par2::Encoder> encoder = startEncoder(recovery, staged, source, request);
     const std::vector<std::string> hashes =
-        writePieces(source, request, to, staged, encoder ? &*encoder : nullptr, progress);
+        writePieces(source, request, to, staged, encoder.get(), progress);
     source.close();
     if (encoder) {
         // Flushed to disk, as the pieces are, before any name changes.
@@ -470,20 +528,12 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     pieces.erase(pieces.begin(),
                  pieces.begin() + static_cast<std::ptrdiff_t>(recoveryPaths.size()));
     if (request.writeChecksumFile) {
-        // Staged like the pieces and named after the last of them: a split
-        // that fails leaves no checksum file.
-        std::string checksums;
-        for (std::int64_t i = 1; i <= count; ++i) {
-            checksums += sha256sumLine(hashes[i - 1], pieceName(request.naming, stem, i, count));
-        }
-        File list = staged.create(listPath);
-        list.writeExact(checksums.data(), static_cast<std::int64_t>(checksums.size()));
-        list.sync();
-        list.close();
+        writeList(staged, listPath, hashes, request, stem);
     } else if (companion == Companion::OfThisSet) {
         staged.retire(listPath);
     }
-    for (const auto* older : {&olderPieces, &olderCrc, &olderRecoveryGone}) {
+    for (const std::vector<std::string>* older :
+         {&std::as_const(olderPieces), &std::as_const(olderCrc), &recovery.olderGone}) {
         for (const std::string& path : *older) {
             staged.retire(path);
         }
@@ -494,15 +544,15 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
             split_texts::olderPiecesRemoved(static_cast<std::int64_t>(olderPieces.size()),
                                             olderPieces.front(), olderPieces.back()));
     }
-    if (!recovery && !olderRecoveryGone.empty()) {
+    if (!recovery.plan && !recovery.olderGone.empty()) {
         notices.push_back(split_texts::olderRecoveryRemoved(
-            static_cast<std::int64_t>(olderRecoveryGone.size()), olderRecoveryGone.front()));
+            static_cast<std::int64_t>(recovery.olderGone.size()), recovery.olderGone.front()));
     }
     for (std::string& kept : guard.finish()) {
         notices.push_back(std::move(kept));
     }
     notices_ = std::move(notices);
-    recoveryFiles_ = std::move(recoveryPaths);
+    recoveryFiles_ = recoveryPaths;
     return pieces;
 }
 
