@@ -183,10 +183,11 @@ inline std::string foreignListKept(const std::string& list) {
 // PAR 2.0 recovery data (dividir --recuperacion N, the split panel's box).
 inline std::string recoveryRange(std::int64_t pieces) {
     return pieces == 1 ? std::string(
-                             "Con una sola parte, los datos de recuperación pueden "
-                             "reconstruir esa parte: pida 1")
-                       : "Pida que los datos de recuperación reconstruyan de 1 a " +
-                             std::to_string(pieces) + " partes";
+                             "Con una sola parte, los datos de recuperación solo pueden "
+                             "reconstruir 1")
+                       : "Con " + std::to_string(pieces) +
+                             " partes, los datos de recuperación pueden reconstruir de 1 a " +
+                             std::to_string(pieces);
 }
 inline std::string fewerPiecesForRecovery(std::int64_t most, std::int64_t smallestKilobytes) {
     return "Con datos de recuperación se puede dividir en " + std::to_string(most) +
@@ -199,9 +200,11 @@ inline std::string recoveryNameTooLong(const std::string& name, std::size_t leng
            std::to_string(maximum) + ". Cambie el nombre del fichero antes de dividirlo";
 }
 // A STEM.par2 or STEM.volF+C.par2 beside the pieces that protects other
-// files than this set's: par2 would read it with the new set.
+// files than these pieces (the source, pieces under the other naming) or
+// cannot be read: par2 would read it with the new set.
 inline std::string foreignRecoveryInTheWay(const std::string& path, const std::string& stem) {
-    return "Ya existe el fichero " + path + " y no son datos de recuperación de partes de " + stem +
+    return "Ya existe el fichero " + path +
+           " y no contiene datos de recuperación de estas partes de " + stem +
            ": no se reemplaza. Muévalo o bórrelo, o divida sin datos de recuperación";
 }
 // The recovery files of an older set of these names, removed with it
