@@ -27,6 +27,7 @@
 #include "fileio/PathParts.h"
 #include "fileio/SetGuard.h"
 #include "format/CrcFile.h"
+#include "format/Par2Field.h"
 #include "format/SetFormat.h"
 #include "format/SetNames.h"
 #include "join/JoinEngine.h"
@@ -171,6 +172,13 @@ void TForm1::completeForm() {
     }
     tipof->setItems(kindItems());
     tipof->setItemIndex(0);
+    // How many pieces the recovery data rebuilds: each piece is a PAR 2.0
+    // slice of its own, so at most 32768; the plan refuses a count past the
+    // pieces, saying why. Asked for only with the box ticked.
+    nrecuperacion->setMinValue(1);
+    nrecuperacion->setMaxValue(static_cast<std::int64_t>(par2::kMaxSlices));
+    nrecuperacion->setValue(1);
+    nrecuperacion->setEnabled(false);
 
     // A scaled screen gets the picture drawn at twice the size.
     const bool doubled = Image1->devicePixelRatioF() > 1.0;
@@ -205,6 +213,7 @@ void TForm1::connectHandlers() {
     connect(Bj, &QPushButton::clicked, this, guard_.slot([this] { BjClick(); }));
     connect(Button1, &QPushButton::clicked, this, guard_.slot([this] { Button1Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard_.slot([this] { Button3Click(); }));
+    connect(crecuperacion, &QCheckBox::toggled, nrecuperacion, &QWidget::setEnabled);
     connect(cmb, &QLineEdit::textChanged, this, guard_.slot([this] { cmbChange(); }));
     connect(cmbytes, &QLineEdit::textChanged, this, guard_.slot([this] { cmbytesChange(); }));
     // A radio button's click handler runs when it becomes checked.
@@ -418,6 +427,7 @@ void TForm1::Button1Click() {
     request.pieceCount = partes->value();
     request.openMode = state_.fileMode;
     request.writeChecksumFile = csuma->isChecked();
+    request.recoveryPieces = crecuperacion->isChecked() ? nrecuperacion->value() : 0;
     request.naming = cnumeradas->isChecked() ? PieceNaming::Numbered : PieceNaming::Own;
     // Refuse what cannot be done while the window is still as the user left it.
     std::optional<SplitPlan> plan;
@@ -462,8 +472,15 @@ void TForm1::Button1Click() {
             return engine.run(*plan,
                               [&](const ProgressStep& step) { showProgress(progress, step); });
         });
-        done = split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size())) +
-               "\n" + split_texts::piecesFolder(shownFolder(plan->request().outputDir));
+        done =
+            split_texts::done(request.sourcePath, static_cast<std::int64_t>(pieces.size())) + "\n";
+        if (const auto& recovery = engine.recoveryFiles(); !recovery.empty()) {
+            done += split_texts::recoveryWritten(namePart(recovery.front()),
+                                                 static_cast<std::int64_t>(recovery.size()) - 1,
+                                                 request.recoveryPieces) +
+                    "\n";
+        }
+        done += split_texts::piecesFolder(shownFolder(plan->request().outputDir));
         notice.end(EndNotice::Outcome::Done, qs(done));
     }
     // Shown once the window is enabled again: a message box owned by a

@@ -157,10 +157,11 @@ void TForm1::setUpKeyboard() {
     // the right side and the bottom strip of the split panel, the join panel
     // from the top, and the about panel.
     const std::initializer_list<QWidget*> order = {
-        ToolButton1, ToolButton2, ToolButton3, RadioButton1, cpersonalizada, cfat32,    ccd,
-        cdvd,        ccorreo,     cmbytes,     cmb,          cnumeradas,     cguardar1, partes,
-        Button1,     csuma,       nombref,     nombref2,     partes2,        resmb,     celiminar,
-        cguardar2,   tipof,       Button3,     Edit1,        Button2,        Memo1};
+        ToolButton1, ToolButton2, ToolButton3,   RadioButton1,  cpersonalizada, cfat32,    ccd,
+        cdvd,        ccorreo,     cmbytes,       cmb,           cnumeradas,     cguardar1, partes,
+        Button1,     csuma,       crecuperacion, nrecuperacion, nombref,        nombref2,  partes2,
+        resmb,       celiminar,   cguardar2,     tipof,         Button3,        Edit1,     Button2,
+        Memo1};
     QWidget* previous = nullptr;
     for (QWidget* widget : order) {
         if (previous) {
@@ -179,6 +180,7 @@ void TForm1::setUpKeyboard() {
         {cmb, "Tamaño de las partes en kilobytes"},
         {partes, "Partes resultantes"},
         {cbytes, "Tamaño de las partes en bytes"},
+        {nrecuperacion, "Partes que podrán reconstruir los datos de recuperación"},
         {nombref, "Fichero original"},
         {nombref2, "Fichero resultante"},
         {partes2, "Partes"},

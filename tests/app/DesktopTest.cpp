@@ -386,7 +386,8 @@ void DesktopTest::tabFollowsThePanelsOrder_data() {
     QTest::newRow("split") << "split"
                            << toolbar + QStringList{"RadioButton1", "cmbytes",   "cmb",
                                                     "cnumeradas",   "cguardar1", "partes",
-                                                    "Button1",      "csuma",     "nombref"};
+                                                    "Button1",      "csuma",     "crecuperacion",
+                                                    "nombref"};
     QTest::newRow("join") << "join" << toolbar + QStringList{"nombref2",  "partes2",   "resmb",
                                                              "celiminar", "cguardar2", "Button3"};
     QTest::newRow("about") << "about" << QStringList{"Edit1", "Button2", "Memo1"};

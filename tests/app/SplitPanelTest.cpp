@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include <fcntl.h>
@@ -44,6 +45,8 @@ private slots:
     void sizesThatCannotDivideDisableTheButton();
     void partsOfAFewKilobytesCanBeSplit();
     void theChecksumBoxWritesAListSha256sumAccepts();
+    void theRecoveryBoxWritesDataPar2RepairsFrom();
+    void recoveryDataThatCannotBeWrittenIsRefusedWithNothingWritten();
     void numberedPiecesPastTheOwnLimitJoinBackCheckedFromThePanel();
     void aListOfOtherFilesIsLeftAloneAndNamedAfterTheSuccess();
     void aNumberedSplitBesideAnOwnSetsListWarnsAsTheTerminalDoes();
@@ -306,6 +309,63 @@ void SplitPanelTest::theChecksumBoxWritesAListSha256sumAccepts() {
                                        "nota.txt002-3", "nota.txt003-3"}));
     const std::string check = "cd '" + dir_->path() + "' && sha256sum --quiet -c nota.txt.sha256";
     QCOMPARE(std::system(check.c_str()), 0);
+}
+
+// Ticked with 2 in the box beside it: the recovery files beside the pieces,
+// named in the result, and par2 rebuilds two pieces from them.
+void SplitPanelTest::theRecoveryBoxWritesDataPar2RepairsFrom() {
+    if (std::system("command -v par2 >/dev/null 2>&1") != 0) {
+        QSKIP("par2 is not installed (script/setup installs it)");
+    }
+    QVERIFY(!form_->crecuperacion->isChecked());
+    QCOMPARE(form_->nrecuperacion->value(), 1);
+    QVERIFY(!form_->nrecuperacion->isEnabled());
+    const auto bytes = test::patternBytes(5 * 1024 + 1);
+    test::writeBytes(dir_->file("nota.txt"), bytes);
+    fixture_->chooseForSplit(dir_->file("nota.txt"));
+    FormFixture::retype(form_->cmb, QStringLiteral("2"));
+    QTest::mouseClick(form_->crecuperacion, Qt::LeftButton);
+    QVERIFY(form_->crecuperacion->isChecked());
+    QVERIFY(form_->nrecuperacion->isEnabled());
+    form_->nrecuperacion->stepBy(1);
+    QCOMPARE(form_->nrecuperacion->value(), 2);
+    QTest::mouseClick(form_->csuma, Qt::LeftButton);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.errors, QStringList());
+    QVERIFY2(fixture_->dialogs.messages.value(0).contains(
+                 QStringLiteral("partido correctamente en 3 partes\nDatos de recuperación: "
+                                "nota.txt.par2 y 2 ficheros .vol, que reconstruyen hasta 2 "
+                                "partes")),
+             qPrintable(fixture_->dialogs.messages.value(0)));
+    QCOMPARE(dir_->names(),
+             (std::vector<std::string>{"nota.txt", "nota.txt.par2", "nota.txt.sha256",
+                                       "nota.txt.vol0+1.par2", "nota.txt.vol1+1.par2",
+                                       "nota.txt001-3", "nota.txt002-3", "nota.txt003-3"}));
+    const std::string in = "cd '" + dir_->path() + "' && ";
+    QCOMPARE(std::system((in + "par2 verify -q nota.txt.par2 >/dev/null").c_str()), 0);
+    std::filesystem::remove(dir_->file("nota.txt001-3"));
+    std::filesystem::remove(dir_->file("nota.txt003-3"));
+    QCOMPARE(std::system((in + "par2 repair -q nota.txt.par2 >/dev/null").c_str()), 0);
+    QCOMPARE(std::system((in + "sha256sum --quiet -c nota.txt.sha256").c_str()), 0);
+}
+
+// More pieces to rebuild than the split gives: the reason and what to ask,
+// before anything is written.
+void SplitPanelTest::recoveryDataThatCannotBeWrittenIsRefusedWithNothingWritten() {
+    test::writeBytes(dir_->file("nota.txt"), test::patternBytes(5 * 1024 + 1));
+    fixture_->chooseForSplit(dir_->file("nota.txt"));
+    FormFixture::retype(form_->cmb, QStringLiteral("2"));
+    QTest::mouseClick(form_->crecuperacion, Qt::LeftButton);
+    form_->nrecuperacion->setValue(4);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.errors, QStringList());
+    QCOMPARE(fixture_->dialogs.messages,
+             (QStringList{QStringLiteral("No se pueden crear datos de recuperación que "
+                                         "reconstruyan 4 partes: no se pueden reconstruir 4 "
+                                         "partes de un conjunto de 3"),
+                          QStringLiteral("Con 3 partes, los datos de recuperación pueden "
+                                         "reconstruir de 1 a 3")}));
+    QCOMPARE(dir_->names(), (std::vector<std::string>{"nota.txt"}));
 }
 
 void SplitPanelTest::numberedPiecesPastTheOwnLimitJoinBackCheckedFromThePanel() {
