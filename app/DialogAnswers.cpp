@@ -15,7 +15,7 @@ bool DialogAnswers::confirm(const JoinQuestion& question) {
 std::optional<std::string> DialogAnswers::outputName() {
     QString name;
     if (!dialogs_.askText(parent_, toQString(kApplicationTitle),
-                          displayText(join_texts::kAskOutputName), name)) {
+                          displayText(_(join_texts::kAskOutputName)), name)) {
         return std::nullopt;
     }
     return localPath(name.trimmed());

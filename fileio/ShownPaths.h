@@ -10,18 +10,11 @@ namespace zelko {
 //   existe"), and a folder as Folder::shown() gives it ("./" for the
 //   working folder);
 // - a message about a piece, or about a file named like one, names the file
-//   in parentheses after what it says of it (fileNote);
+//   in parentheses after what it says of it, "(fichero: PATH)", written in
+//   the sentence's own text;
 // - a text the reader could not tell from the sentence's own words (a name
 //   shown with its misleading characters written out, a line of a checksum
 //   file) goes between angle quotes (quoted).
-
-// "(fichero: PATH)"
-inline std::string fileNote(std::string_view path) {
-    std::string note = "(fichero: ";
-    note += path;
-    note += ')';
-    return note;
-}
 
 // «TEXT»
 inline std::string quoted(std::string_view text) {

@@ -135,7 +135,7 @@ SetDescription ArchiveVolumeReader::describe(const std::string& chosenPath) cons
     if (auto refusal = refusalFor(chosenPath)) {
         throw Refusal(*refusal);
     }
-    throw Refusal(set_texts::kNotASet);
+    throw Refusal(_(set_texts::kNotASet));
 }
 
 }  // namespace zelko

@@ -22,7 +22,7 @@ HachaHeader HachaSetReader::readHeader(const std::string& path, OpenMode mode) {
     file.close();
     auto header = HachaHeader::parse(bytes, size);
     if (!header) {
-        throw Refusal(set_texts::kNotHacha);
+        throw Refusal(_(set_texts::kNotHacha));
     }
     return *header;
 }
@@ -164,7 +164,7 @@ SetDescription HachaSetReader::describe(const std::string& chosenPath) const {
         if (!listed && set.unlisted == 0 &&
             emptyTrailingPiece(set, header, ownName) != chosenPath) {
             throw Refusal(set_texts::extraPiece(chosenPath, first, set.pieceCount),
-                          set_texts::kMoveExtraPiece);
+                          _(set_texts::kMoveExtraPiece));
         }
     }
     return set;

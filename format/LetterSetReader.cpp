@@ -129,7 +129,7 @@ void refuseCaseVariants(const Reading& reading, const std::string& chosenPath) {
         const auto found = number ? reading.found.find(*number) : reading.found.end();
         if (number && (found == reading.found.end() || found->second != name)) {
             throw Refusal(set_texts::caseVariant(Folder::of(chosenPath) / name),
-                          set_texts::kMoveUnexplained);
+                          _(set_texts::kMoveUnexplained));
         }
     }
 }
@@ -178,7 +178,7 @@ std::optional<Reading> bestReading(const std::string& chosenPath,
         return *whole;
     }
     throw Refusal(set_texts::unexplainedName(Folder::of(chosenPath) / left.front()),
-                  set_texts::kMoveUnexplained);
+                  _(set_texts::kMoveUnexplained));
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ SetDescription LetterSetReader::describeWith(const std::string& chosenPath,
     File::openExisting(chosenPath, OpenMode::ReadOnly).close();
     const std::optional<Reading> best = bestReading(chosenPath, absentNames);
     if (!best) {
-        throw Refusal(set_texts::kNotASet);
+        throw Refusal(_(set_texts::kNotASet));
     }
     const Reading& reading = *best;
     SetDescription set;

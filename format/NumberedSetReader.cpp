@@ -121,7 +121,7 @@ SetDescription NumberedSetReader::describeWith(const std::string& chosenPath,
     File::openExisting(chosenPath, OpenMode::ReadOnly).close();
     const auto chosen = readNumberedPieceName(namePart(chosenPath));
     if (!chosen) {
-        throw Refusal(set_texts::kNotOwn);
+        throw Refusal(_(set_texts::kNotOwn));
     }
     SetDescription set;
     set.kind = SetKind::Numbered;
@@ -154,7 +154,7 @@ SetDescription NumberedSetReader::describeWith(const std::string& chosenPath,
             throw Refusal(piece->digits == at->second.second
                               ? set_texts::twoSpellings(piece->number, one, other)
                               : set_texts::twoWidths(piece->number, one, other),
-                          set_texts::kMoveUnexplained);
+                          _(set_texts::kMoveUnexplained));
         }
     }
     // The chosen piece is there even if the folder could not be listed.

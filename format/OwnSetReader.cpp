@@ -30,7 +30,7 @@ SetDescription describeAmong(const Folder& folder, const std::string& stem, std:
         const std::vector<std::string>& names = family.spellings(name);
         if (names.size() > 1) {
             throw Refusal(set_texts::twoSpellings(number, folder / names[0], folder / names[1]),
-                          set_texts::kMoveUnexplained);
+                          _(set_texts::kMoveUnexplained));
         }
         return folder / (names.empty() ? name : names.front());
     });
@@ -68,7 +68,7 @@ SetDescription OwnSetReader::describe(const std::string& chosenPath) const {
     File::openExisting(chosenPath, OpenMode::ReadOnly).close();
     const auto parts = readOwnPieceName(namePart(chosenPath));
     if (!parts) {
-        throw Refusal(set_texts::kNotOwn);
+        throw Refusal(_(set_texts::kNotOwn));
     }
     const Folder folder = Folder::of(chosenPath);
     const std::vector<std::string> names = namesIn(folder.path());

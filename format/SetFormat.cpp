@@ -1,5 +1,6 @@
 #include "format/SetFormat.h"
 
+#include "fileio/Catalog.h"
 #include "fileio/File.h"
 #include "fileio/PathParts.h"
 #include "format/ArchiveVolumes.h"
@@ -21,7 +22,7 @@ public:
     bool recognises(const std::string&) const override { return false; }
     SetDescription describe(const std::string& chosenPath) const override {
         File::openExisting(chosenPath, OpenMode::ReadOnly).close();
-        throw Refusal(set_texts::kNotASet);
+        throw Refusal(_(set_texts::kNotASet));
     }
 };
 
@@ -34,10 +35,10 @@ const NoSetReader kNoSet;
 
 // A new kind is one row here (and its place in formatFor below).
 const SetKindRow kKinds[] = {
-    {SetKind::Own, "Zelko", kOwn},
-    {SetKind::Hacha, "Hacha", kHacha},
-    {SetKind::Numbered, "Numerada (.001)", kNumbered},
-    {SetKind::Letters, "GNU split (xaa)", kLetters},
+    {SetKind::Own, N_("Zelko"), kOwn},
+    {SetKind::Hacha, N_("Hacha"), kHacha},
+    {SetKind::Numbered, N_("Numerada (.001)"), kNumbered},
+    {SetKind::Letters, N_("GNU split (xaa)"), kLetters},
 };
 
 }  // namespace
@@ -65,7 +66,7 @@ int setKindIndex(SetKind kind) {
 }
 
 const char* setKindName(SetKind kind) {
-    return setKindRow(kind).name;
+    return translatedText(setKindRow(kind).name);
 }
 
 const SetFormat& formatOf(SetKind kind) {

@@ -39,7 +39,8 @@ public:
 // kinds' names, their readers and the panel's items all come from here.
 struct SetKindRow {
     SetKind kind;
-    // The panel's item and the "Tipo" of zelko-cli info.
+    // The panel's item and the "Tipo" of zelko-cli info: a msgid (N_), shown
+    // through _() (setKindName does).
     const char* name;
     const SetFormat& reader;
 };

@@ -78,9 +78,9 @@ private:
         // A last piece still downloading fails its hash too: not damaged.
         if (const auto partial = partialDownloadOf(piece.path)) {
             throw Refusal(join_texts::stillDownloading(piece.number, piece.path, *partial),
-                          join_texts::kWaitForDownload);
+                          _(join_texts::kWaitForDownload));
         }
-        throw Refusal(join_texts::damagedPiece(piece.number, piece.path), join_texts::kRestore);
+        throw Refusal(join_texts::damagedPiece(piece.number, piece.path), _(join_texts::kRestore));
     }
 
     const JoinPlan& plan_;
@@ -177,7 +177,7 @@ void JoinRun::guardOutput() {
     // A split of the set that ran between the plan's reading and the lock
     // gave its names to other files.
     if (!plan_.piecesUnchanged()) {
-        throw Refusal(join_texts::kSetChanged);
+        throw Refusal(_(join_texts::kSetChanged));
     }
     // What changed on disk since the plan settled the output is judged
     // again; a plan never settled replaces nothing.
@@ -193,9 +193,9 @@ void JoinRun::prepareRepair() {
     if (!plan_.recovery() || (!plan_.needsRepair() && !repairing_)) {
         return;
     }
-    report(join_texts::kRebuilding, 0);
+    report(_(join_texts::kRebuilding), 0);
     repair_ = std::make_unique<PieceRepair>(plan_.set(), plan_.recovery(),
-                                            [&] { report(join_texts::kRebuilding, 0); });
+                                            [&] { report(_(join_texts::kRebuilding), 0); });
     repair_->requireRebuildable();
     for (std::size_t i = 0; i < set_.pieces.size(); ++i) {
         if (repair_->rebuilds(i)) {
@@ -214,7 +214,7 @@ void JoinRun::openTemporary() {
     }
     total_ = set_.dataSize();
     if (set_.kind == SetKind::Own) {
-        report(join_texts::kOpening, 0);
+        report(_(join_texts::kOpening), 0);
     }
     temporary_ = guard_->createTemporary(output_);
     cleanup_.emplace(temporary_.path());
@@ -262,7 +262,7 @@ void JoinRun::copy() {
         // A piece that changed since the check would give a wrong file.
         if (piece.size() != expected.size) {
             throw Refusal(join_texts::wrongSize(expected.number, expected.path),
-                          join_texts::kRestore);
+                          _(join_texts::kRestore));
         }
         // Bytes before the data (a Hacha header) are hashed as read here.
         std::string prefix(static_cast<std::size_t>(expected.dataOffset), '\0');
@@ -300,10 +300,10 @@ void JoinRun::copy() {
 void JoinRun::flushData() {
     const std::int64_t size = temporary_.position();
     const auto count = static_cast<std::int64_t>(set_.pieces.size());
-    report(join_texts::kFlushing, count);
+    report(_(join_texts::kFlushing), count);
     for (std::int64_t at = 0; at < size; at += kFlushStep) {
         temporary_.flushRange(at, kFlushStep);
-        report(join_texts::kFlushing, count);
+        report(_(join_texts::kFlushing), count);
         if (checker_) {
             if (const auto bad = checker_->damagedSoFar()) {
                 failDamaged(*bad);
@@ -322,7 +322,7 @@ void JoinRun::verify() {
         }
     }
     if (whole_ && whole_->finishHex() != plan_.sums()->wholeHex) {
-        throw Refusal(join_texts::joinedMismatch(plan_.sums()->path), join_texts::kRestore);
+        throw Refusal(join_texts::joinedMismatch(plan_.sums()->path), _(join_texts::kRestore));
     }
 }
 
@@ -332,7 +332,7 @@ void JoinRun::commit() {
     temporary_.sync();
     // The last flush can take long on a slow disk: a cancel asked for
     // meanwhile still keeps the output from taking its name.
-    report(join_texts::kFlushing, count);
+    report(_(join_texts::kFlushing), count);
     temporary_.close();
     if (plan_.mayReplace()) {
         renameFile(temporary_.path(), output_);
@@ -362,7 +362,7 @@ void JoinRun::deletePieces() {
         return;
     }
     try {
-        report(join_texts::kDeleting, static_cast<std::int64_t>(set_.pieces.size()));
+        report(_(join_texts::kDeleting), static_cast<std::int64_t>(set_.pieces.size()));
     } catch (const Cancelled&) {
         result_.deletionCancelled = true;
         return;

@@ -75,7 +75,7 @@ SetWithRecovery readSet(const JoinParams& params) {
             // then named as the missing one.
             const auto parts = readOwnPieceName(namePart(chosen));
             if (!parts) {
-                throw Refusal(join_texts::kNotOwn);
+                throw Refusal(_(join_texts::kNotOwn));
             }
             return readWithRecovery([&](const std::vector<std::string>&) {
                 return OwnSetReader::describeSet(directoryPart(chosen), parts->stem, parts->count);
@@ -96,7 +96,7 @@ SetWithRecovery readSet(const JoinParams& params) {
     // the panel shows another set than the one that would be joined.
     if (set.pieceCount != shown.pieceCount ||
         (!set.outputName.empty() && set.outputName != shown.outputName)) {
-        throw Refusal(join_texts::kSetChanged);
+        throw Refusal(_(join_texts::kSetChanged));
     }
     return read;
 }
@@ -134,7 +134,8 @@ std::optional<std::string> olderPastTheEnd(const SetDescription& set, const Piec
 // order (unless they are to be rebuilt), and for pieces past a stated end.
 void checkWhole(const SetDescription& set, bool rebuilding) {
     if (set.pieces.empty()) {
-        throw Refusal(set.kind == SetKind::Hacha ? join_texts::kNotHacha : join_texts::kNotOwn);
+        throw Refusal(set.kind == SetKind::Hacha ? _(join_texts::kNotHacha)
+                                                 : _(join_texts::kNotOwn));
     }
     if (const PieceState* piece = rebuilding ? nullptr : set.firstProblem()) {
         // A piece on its way is no damaged one, and one cut short is
@@ -142,35 +143,35 @@ void checkWhole(const SetDescription& set, bool rebuilding) {
         if (const auto partial = partialDownloadOf(piece->path);
             partial && (!piece->present || piece->size < piece->expectedMin)) {
             throw Refusal(join_texts::stillDownloading(piece->number, piece->path, *partial),
-                          join_texts::kWaitForDownload);
+                          _(join_texts::kWaitForDownload));
         }
         if (!piece->present) {
             throw Refusal(join_texts::missingPiece(piece->number, piece->path),
-                          join_texts::kRestore);
+                          _(join_texts::kRestore));
         }
         if (const auto older = olderPastTheEnd(set, *piece)) {
             throw Refusal(join_texts::olderPiecePastTheEnd(*older, piece->number),
-                          join_texts::kMoveOlderPieces);
+                          _(join_texts::kMoveOlderPieces));
         }
         if (piece->expectationKnown && piece->expectedMin == piece->expectedMax &&
             piece->size < piece->expectedMin) {
             throw Refusal(join_texts::incompletePiece(piece->number, piece->path, piece->size,
                                                       piece->expectedMin),
-                          join_texts::kCopyAgain);
+                          _(join_texts::kCopyAgain));
         }
-        throw Refusal(join_texts::wrongSize(piece->number, piece->path), join_texts::kRestore);
+        throw Refusal(join_texts::wrongSize(piece->number, piece->path), _(join_texts::kRestore));
     }
     if (!rebuilding && !set.complete()) {
         // Only a long tail past a missing piece goes unlisted, and that
         // piece was named above; a count the listing does not reach is the
         // same case.
         const auto next = static_cast<std::int64_t>(set.pieces.size()) + 1;
-        throw Refusal(join_texts::missingPiece(next, set.folder), join_texts::kRestore);
+        throw Refusal(join_texts::missingPiece(next, set.folder), _(join_texts::kRestore));
     }
     if (!set.strays.empty()) {
         throw Refusal(
             join_texts::extraPiece(set.strays.front(), set.crcFile.value_or(""), set.pieceCount),
-            join_texts::kMoveExtraPiece);
+            _(join_texts::kMoveExtraPiece));
     }
 }
 
@@ -244,7 +245,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
         const bool fromPieceNames =
             origin == NameOrigin::Set && !set.crcFile && set.kind != SetKind::Hacha;
         if ((fromPieceNames ? plainFileBytes(name) : plainFileName(name)).empty()) {
-            throw Refusal(join_texts::kBadOutputName);
+            throw Refusal(_(join_texts::kBadOutputName));
         }
         if (name.size() > kMaxNameLength) {
             throw Refusal(join_texts::outputNameTooLong(name, kMaxNameLength));
@@ -272,21 +273,21 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     }
     if (const auto absent = listedButAbsent(set, plan.sums_)) {
         throw Refusal(join_texts::listedButMissing(plan.sums_->path, *absent),
-                      join_texts::kRestore);
+                      _(join_texts::kRestore));
     }
     const bool settled = listSettlesTheSet(set, plan.sums_);
 
     // 5. What the names leave open, asked.
     if (set.sizesUnequal &&
         !questions.confirm({JoinQuestion::Kind::UnequalSizes, join_texts::unequalSizes(set),
-                            join_texts::kAskUnequalSizes})) {
+                            _(join_texts::kAskUnequalSizes)})) {
         return std::nullopt;
     }
     if (set.startUncertain && !settled) {
         const PieceState& first = set.pieces.front();
         if (!questions.confirm({JoinQuestion::Kind::UncertainEnd,
                                 join_texts::uncertainStart(first.path),
-                                join_texts::kUncertainEndQuestion})) {
+                                _(join_texts::kUncertainEndQuestion)})) {
             return std::nullopt;
         }
     }
@@ -294,7 +295,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
         const PieceState& last = set.pieces.back();
         if (!questions.confirm({JoinQuestion::Kind::UncertainEnd,
                                 join_texts::uncertainEnd(last.number, last.path),
-                                join_texts::kUncertainEndQuestion})) {
+                                _(join_texts::kUncertainEndQuestion)})) {
             return std::nullopt;
         }
     }
@@ -318,7 +319,7 @@ bool JoinPlan::findChecksums(const JoinParams& params, JoinQuestions& questions)
                                                 : Verification::Mode::OtherFiles;
         } catch (const BadChecksumFile& bad) {
             if (!questions.confirm({JoinQuestion::Kind::UnusableChecksums, bad.what(),
-                                    join_texts::kAskJoinUnchecked})) {
+                                    _(join_texts::kAskJoinUnchecked)})) {
                 return false;
             }
             checksMode_ = Verification::Mode::Unusable;
@@ -348,7 +349,7 @@ ExistingName JoinPlan::checkOutput() const {
     const ExistingName existing = inspectExistingName(path);
     if (existing.obstacle != 0) {
         throw Refusal(join_texts::outputKept(path, existing.obstacle == EACCES
-                                                       ? join_texts::kWriteProtected
+                                                       ? _(join_texts::kWriteProtected)
                                                        : IoError::reason(existing.obstacle)));
     }
     StagedFiles::checkFolder(folder_.path());
@@ -360,7 +361,7 @@ bool JoinPlan::settleOutput(JoinQuestions& questions) {
     const ExistingName existing = checkOutput();
     if (existing.exists &&
         !questions.confirm({JoinQuestion::Kind::ReplaceOutput, join_texts::outputExists(output()),
-                            join_texts::kAskReplace})) {
+                            _(join_texts::kAskReplace)})) {
         return false;
     }
     mayReplace_ = existing.exists;

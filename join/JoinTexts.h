@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fileio/ShownPaths.h"
+#include "fileio/Catalog.h"
+#include "fileio/Digest.h"
 #include "format/SetTexts.h"
 #include "join/JoinPlan.h"
 #include "join/RecoveryData.h"
@@ -15,34 +16,38 @@ using namespace set_texts;
 
 // Texts of the join side, shared by the window and the terminal.
 
-inline constexpr const char* kOpening = "Abriendo ficheros...";
+inline constexpr const char* kOpening = N_("Abriendo ficheros...");
 
-inline constexpr const char* kWriteProtected = "Está protegido contra escritura";
+inline constexpr const char* kWriteProtected = N_("Está protegido contra escritura");
 
 inline std::string outputKept(const std::string& output, const std::string& why) {
-    return "El fichero " + output + " ya existe y no se reemplaza: " + why +
-           ". Bórrelo o elija otra carpeta";
+    return formatText(_("El fichero {1} ya existe y no se reemplaza: {2}. Bórrelo o elija otra "
+                        "carpeta"),
+                      {output, why});
 }
 
 inline constexpr const char* kUndeletedLead =
-    "El fichero se ha juntado, pero no se han podido borrar estas partes:";
+    N_("El fichero se ha juntado, pero no se han podido borrar estas partes:");
 
 inline std::string undeleted(const std::string& path, const std::string& reason) {
-    return "No se ha podido borrar " + path + ": " + reason;
+    return formatText(_("No se ha podido borrar {1}: {2}"), {path, reason});
 }
 
 inline std::string outputIsPartOfSet(const std::string& output, const std::string& file) {
-    return "El fichero de salida " + output + " es parte del conjunto" +
-           (file == output ? std::string() : " (es " + file + ")") +
-           ": elija otro nombre u otra carpeta para el fichero juntado";
+    if (file == output) {
+        return formatText(_("El fichero de salida {1} es parte del conjunto: elija otro nombre u "
+                            "otra carpeta para el fichero juntado"),
+                          {output});
+    }
+    return formatText(_("El fichero de salida {1} es parte del conjunto (es {2}): elija otro "
+                        "nombre u otra carpeta para el fichero juntado"),
+                      {output, file});
 }
 
 // The pieces' sizes, said precisely: "Las partes no tienen todas el mismo
 // tamaño: la 1 tiene 200 bytes, la 5 tiene 203 bytes".
 inline std::string unequalSizes(const SetDescription& set) {
-    std::string text =
-        "Las partes no tienen todas el mismo tamaño y nada indica cuál debe tener "
-        "cada una:";
+    std::string sizes;
     std::int64_t shown = 0;
     for (std::size_t i = 0; i < set.pieces.size(); ++i) {
         const PieceState& piece = set.pieces[i];
@@ -51,92 +56,106 @@ inline std::string unequalSizes(const SetDescription& set) {
             continue;
         }
         if (++shown > 6) {
-            text += " …";
+            sizes += " …";
             break;
         }
-        text += (shown > 1 ? ", " : " ") + std::string("la parte ") + std::to_string(piece.number) +
-                " tiene " + std::to_string(piece.size) + " bytes";
+        sizes += (shown > 1 ? ", " : "") +
+                 formatText(_("la parte {1} tiene {2} bytes"),
+                            {std::to_string(piece.number), std::to_string(piece.size)});
     }
-    return text;
+    return formatText(_("Las partes no tienen todas el mismo tamaño y nada indica cuál debe tener "
+                        "cada una: {1}"),
+                      {sizes});
 }
 inline std::string uncertainStart(const std::string& path) {
-    return "La primera parte encontrada " + fileNote(path) +
-           " no es la primera de su numeración y nada indica dónde empieza el juego: puede que "
-           "falten partes delante de ella";
+    return formatText(_("La primera parte encontrada (fichero: {1}) no es la primera de su "
+                        "numeración y nada indica dónde empieza el juego: puede que falten partes "
+                        "delante de ella"),
+                      {path});
 }
 
 inline std::string listedButMissing(const std::string& list, const std::string& path) {
-    return "El fichero de comprobación " + list + " nombra " + path +
-           ", que no está junto a las partes: puede ser una parte que falta";
+    return formatText(_("El fichero de comprobación {1} nombra {2}, que no está junto a las "
+                        "partes: puede ser una parte que falta"),
+                      {list, path});
 }
 
-inline constexpr const char* kAskUnequalSizes = "¿Juntar de todas formas?";
+inline constexpr const char* kAskUnequalSizes = N_("¿Juntar de todas formas?");
 
 inline std::string outputExists(const std::string& output) {
-    return "Ya existe el fichero " + output;
+    return formatText(_("Ya existe el fichero {1}"), {output});
 }
-inline constexpr const char* kAskReplace = "¿Desea reemplazarlo?";
+inline constexpr const char* kAskReplace = N_("¿Desea reemplazarlo?");
 
 inline constexpr const char* kSetChanged =
-    "Las partes han cambiado desde que se eligió el juego: vuelva a abrir una de ellas para "
-    "juntarlas";
+    N_("Las partes han cambiado desde que se eligió el juego: vuelva a abrir una de ellas para "
+       "juntarlas");
 
 inline std::string outputNameTooLong(const std::string& name, std::size_t maximum) {
-    return "El nombre del fichero juntado (" + name + ") tiene " + std::to_string(name.size()) +
-           " bytes y el sistema de ficheros admite " + std::to_string(maximum) +
-           ": indique otro nombre";
+    return formatText(_("El nombre del fichero juntado ({1}) tiene {2} bytes y el sistema de "
+                        "ficheros admite {3}: indique otro nombre"),
+                      {name, std::to_string(name.size()), std::to_string(maximum)});
 }
 
 inline std::string reading(std::int64_t piece) {
-    return "Leyendo fichero " + std::to_string(piece) + " ...";
+    return formatText(_("Leyendo fichero {1} ..."), {std::to_string(piece)});
 }
 
 inline std::string writing(std::int64_t piece) {
-    return "Escribiendo fichero " + std::to_string(piece) + " ...";
+    return formatText(_("Escribiendo fichero {1} ..."), {std::to_string(piece)});
 }
 
 inline std::string checking(std::int64_t piece) {
-    return "Comprobando parte " + std::to_string(piece) + " ...";
+    return formatText(_("Comprobando parte {1} ..."), {std::to_string(piece)});
 }
 
 inline std::string damagedPiece(std::int64_t number, const std::string& path) {
-    return "La parte número " + std::to_string(number) + " " + fileNote(path) +
-           " está dañada: su suma de comprobación no coincide";
+    return formatText(_("La parte número {1} (fichero: {2}) está dañada: su suma de comprobación "
+                        "no coincide"),
+                      {std::to_string(number), path});
 }
 
 inline std::string joinedMismatch(const std::string& checksumFile) {
-    return "El fichero juntado no coincide con la suma de comprobación de " + checksumFile +
-           ": alguna parte está dañada. No se ha guardado";
+    return formatText(_("El fichero juntado no coincide con la suma de comprobación de {1}: "
+                        "alguna parte está dañada. No se ha guardado"),
+                      {checksumFile});
 }
 
-inline constexpr const char* kAskJoinUnchecked = "¿Juntar las partes sin comprobarlas?";
+inline constexpr const char* kAskJoinUnchecked = N_("¿Juntar las partes sin comprobarlas?");
 
-inline constexpr const char* kFlushing = "Guardando el fichero en el disco...";
-inline constexpr const char* kDeleting = "Borrando las partes...";
+inline constexpr const char* kFlushing = N_("Guardando el fichero en el disco...");
+inline constexpr const char* kDeleting = N_("Borrando las partes...");
 
 inline std::string done(std::int64_t pieces, const std::string& output) {
-    return std::to_string(pieces) +
-           (pieces == 1 ? " fichero juntado correctamente en "
-                        : " ficheros juntados correctamente en ") +
-           output;
+    return formatText(
+        _n("{1} fichero juntado correctamente en {2}", "{1} ficheros juntados correctamente en {2}",
+           static_cast<unsigned long>(pieces)),
+        {std::to_string(pieces), output});
 }
 
 inline constexpr const char* kDeletionCancelled =
-    "La operación se canceló cuando el fichero ya estaba juntado: no se ha borrado ninguna parte";
+    N_("La operación se canceló cuando el fichero ya estaba juntado: no se ha borrado ninguna "
+       "parte");
 
 // Checksum lists of other files: "A", "A y B", "A, B y C", "A, B, C y 2
 // ficheros más".
 inline std::string otherListsNamed(const std::vector<std::string>& lists) {
     constexpr std::size_t kNamed = 3;
-    const std::size_t named = lists.size() > kNamed + 1 ? kNamed : lists.size();
-    std::string text;
+    if (lists.size() <= 1) {
+        return lists.empty() ? std::string() : lists.front();
+    }
+    const std::size_t named = lists.size() > kNamed + 1 ? kNamed : lists.size() - 1;
+    std::string first;
     for (std::size_t i = 0; i < named; ++i) {
-        text += (i == 0 ? "" : i + 1 == lists.size() ? " y " : ", ") + lists[i];
+        first += (i == 0 ? "" : ", ") + lists[i];
     }
-    if (named < lists.size()) {
-        text += " y " + std::to_string(lists.size() - named) + " ficheros más";
+    if (named + 1 == lists.size()) {
+        // TRANSLATORS: the last two of a list of files: "A, B y C".
+        return formatText(_("{1} y {2}"), {first, lists.back()});
     }
-    return text;
+    const std::size_t more = lists.size() - named;
+    return formatText(_n("{1} y {2} fichero más", "{1} y {2} ficheros más", more),
+                      {first, std::to_string(more)});
 }
 
 // What a join checked, in one line: "Comprobado con FICHERO (SHA-256 de cada
@@ -144,113 +163,198 @@ inline std::string otherListsNamed(const std::vector<std::string>& lists) {
 inline std::string verification(const Verification& v, bool ahead = false) {
     switch (v.mode) {
         case Verification::Mode::NoFile:
-            return "Sin comprobar: no hay fichero de sumas junto a las partes";
+            return _("Sin comprobar: no hay fichero de sumas junto a las partes");
         case Verification::Mode::Skipped:
-            return "Sin comprobar (--sin-comprobar)";
+            return _("Sin comprobar (--sin-comprobar)");
         case Verification::Mode::Unusable:
-            return "Sin comprobar: " + v.file + " no se puede usar";
-        case Verification::Mode::OtherFiles:
-            return "Sin comprobar: " + otherListsNamed(v.otherLists) +
-                   (v.otherLists.size() == 1 ? " no nombra " : " no nombran ") +
-                   (v.pieces == 1 ? "esta parte" : "estas partes");
+            return formatText(_("Sin comprobar: {1} no se puede usar"), {v.file});
+        case Verification::Mode::OtherFiles: {
+            const std::string named = otherListsNamed(v.otherLists);
+            const std::size_t lists = v.otherLists.size();
+            return formatText(v.pieces == 1
+                                  ? _n("Sin comprobar: {1} no nombra esta parte",
+                                       "Sin comprobar: {1} no nombran esta parte", lists)
+                                  : _n("Sin comprobar: {1} no nombra estas partes",
+                                       "Sin comprobar: {1} no nombran estas partes", lists),
+                              {named});
+        }
         case Verification::Mode::Checked:
             break;
     }
-    std::string what;
-    if (v.piecesListed > 0) {
-        what = v.piecesListed == v.pieces ? (v.pieces == 1 ? "de la parte" : "de cada parte")
-                                          : "de " + std::to_string(v.piecesListed) + " de las " +
-                                                std::to_string(v.pieces) + " partes";
+    // {1} the checksum file, {2} the hash's name (SHA-256); a usable file
+    // lists some piece or the whole file.
+    const std::string kind = Digest::displayName(v.kind);
+    if (v.piecesListed == v.pieces) {
+        const char* text =
+            v.pieces == 1
+                ? (v.whole ? (ahead ? N_("Al juntar se comprobará con {1} ({2} de la parte y del "
+                                         "fichero completo)")
+                                    : N_("Comprobado con {1} ({2} de la parte y del fichero "
+                                         "completo)"))
+                           : (ahead ? N_("Al juntar se comprobará con {1} ({2} de la parte)")
+                                    : N_("Comprobado con {1} ({2} de la parte)")))
+                : (v.whole ? (ahead ? N_("Al juntar se comprobará con {1} ({2} de cada parte y "
+                                         "del fichero completo)")
+                                    : N_("Comprobado con {1} ({2} de cada parte y del fichero "
+                                         "completo)"))
+                           : (ahead ? N_("Al juntar se comprobará con {1} ({2} de cada parte)")
+                                    : N_("Comprobado con {1} ({2} de cada parte)")));
+        return formatText(_(text), {v.file, kind});
     }
+    if (v.piecesListed == 0 && v.whole) {
+        return formatText(ahead ? _("Al juntar se comprobará con {1} ({2} del fichero completo)")
+                                : _("Comprobado con {1} ({2} del fichero completo)"),
+                          {v.file, kind});
+    }
+    const std::string listed = std::to_string(v.piecesListed);
+    const std::string pieces = std::to_string(v.pieces);
     if (v.whole) {
-        what += (what.empty() ? "" : " y ") + std::string("del fichero completo");
+        return formatText(ahead ? _("Al juntar se comprobará con {1} ({2} de {3} de las {4} partes "
+                                    "y del fichero completo)")
+                                : _("Comprobado con {1} ({2} de {3} de las {4} partes y del "
+                                    "fichero completo)"),
+                          {v.file, kind, listed, pieces});
     }
-    std::string line = (ahead ? "Al juntar se comprobará con " : "Comprobado con ") + v.file +
-                       " (" + Digest::displayName(v.kind) + " " + what + ")";
-    if (!v.whole && v.piecesListed < v.pieces) {
-        const std::int64_t unchecked = v.pieces - v.piecesListed;
-        line += unchecked == 1
-                    ? (ahead ? "; una parte no está en la lista y no se comprobará"
-                             : "; una parte no está en la lista y no se ha comprobado")
-                    : "; " + std::to_string(unchecked) +
-                          (ahead ? " partes no están en la lista y no se comprobarán"
-                                 : " partes no están en la lista y no se han comprobado");
-    }
-    return line;
+    const std::int64_t unchecked = v.pieces - v.piecesListed;
+    const auto count = static_cast<unsigned long>(unchecked);
+    return formatText(
+        ahead ? _n("Al juntar se comprobará con {1} ({2} de {3} de las {4} partes); una parte no "
+                   "está en la lista y no se comprobará",
+                   "Al juntar se comprobará con {1} ({2} de {3} de las {4} partes); {5} partes no "
+                   "están en la lista y no se comprobarán",
+                   count)
+              : _n("Comprobado con {1} ({2} de {3} de las {4} partes); una parte no está en la "
+                   "lista y no se ha comprobado",
+                   "Comprobado con {1} ({2} de {3} de las {4} partes); {5} partes no están en la "
+                   "lista y no se han comprobado",
+                   count),
+        {v.file, kind, listed, pieces, std::to_string(unchecked)});
 }
 
 // Repairs with the recovery data (PAR 2.0).
 
 inline std::string rebuilt(const RebuiltPiece& piece) {
-    std::string was;
+    const std::string number = std::to_string(piece.number);
     switch (piece.was) {
         case RebuiltPiece::Was::Missing:
-            was = "faltaba";
-            break;
+            return formatText(_("La parte número {1} (fichero: {2}) faltaba y se ha reconstruido "
+                                "con los datos de recuperación"),
+                              {number, piece.path});
         case RebuiltPiece::Was::Short:
-            was = "estaba incompleta (tenía " + std::to_string(piece.size) + " de " +
-                  std::to_string(piece.length) + " bytes)";
-            break;
+            return formatText(
+                _("La parte número {1} (fichero: {2}) estaba incompleta (tenía {3} "
+                  "de {4} bytes) y se ha reconstruido con los datos de recuperación"),
+                {number, piece.path, std::to_string(piece.size), std::to_string(piece.length)});
         case RebuiltPiece::Was::Damaged:
-            was = "estaba dañada";
             break;
     }
-    return "La parte número " + std::to_string(piece.number) + " " + fileNote(piece.path) + " " +
-           was + " y se ha reconstruido con los datos de recuperación";
+    return formatText(_("La parte número {1} (fichero: {2}) estaba dañada y se ha reconstruido con "
+                        "los datos de recuperación"),
+                      {number, piece.path});
 }
 
 inline constexpr const char* kRebuilding =
-    "Comprobando las partes con los datos de recuperación...";
+    N_("Comprobando las partes con los datos de recuperación...");
 
 inline std::string rebuildingPiece(std::int64_t piece) {
-    return "Reconstruyendo la parte " + std::to_string(piece) + " ...";
+    return formatText(_("Reconstruyendo la parte {1} ..."), {std::to_string(piece)});
 }
 
 inline constexpr const char* kKeptAfterRebuild =
-    "No se ha borrado ninguna parte: se han reconstruido partes con los datos de recuperación, "
-    "y las partes y los ficheros de recuperación siguen como estaban";
+    N_("No se ha borrado ninguna parte: se han reconstruido partes con los datos de recuperación, "
+       "y las partes y los ficheros de recuperación siguen como estaban");
 
 inline std::string rebuiltListMismatch(std::int64_t number, const std::string& path,
                                        const std::string& list) {
-    return "La parte número " + std::to_string(number) + " " + fileNote(path) +
-           " reconstruida con los datos de recuperación no coincide con su suma en " + list +
-           ". No se ha guardado nada";
+    return formatText(_("La parte número {1} (fichero: {2}) reconstruida con los datos de "
+                        "recuperación no coincide con su suma en {3}. No se ha guardado nada"),
+                      {std::to_string(number), path, list});
 }
 
 // "faltan 2 partes y los datos de recuperación solo pueden reconstruir 1";
 // in slices when a piece is more than one.
 inline std::string cannotRebuild(const Lacking& l) {
-    auto pieces = [](std::int64_t n) {
-        return std::to_string(n) + (n == 1 ? " parte" : " partes");
-    };
-    std::string lacking;
-    if (l.badPieces == 0) {
-        lacking = (l.missingPieces == 1 ? "falta " : "faltan ") + pieces(l.missingPieces);
-    } else if (l.missingPieces == 0) {
-        lacking =
-            l.badPieces == 1 ? "hay 1 parte dañada" : "hay " + pieces(l.badPieces) + " dañadas";
+    const auto missing = static_cast<unsigned long>(l.missingPieces);
+    const auto bad = static_cast<unsigned long>(l.badPieces);
+    // {1} and {2} the pieces missing and damaged (the one there is when
+    // only one kind is lacking), then the slices, what can be rebuilt and
+    // the recovery data's index file.
+    std::string text;
+    if (l.inPieces) {
+        if (l.badPieces == 0) {
+            text =
+                _n("No se puede juntar: falta {1} parte y los datos de recuperación solo "
+                   "pueden reconstruir {4} ({5}). No se ha escrito nada",
+                   "No se puede juntar: faltan {1} partes y los datos de recuperación solo "
+                   "pueden reconstruir {4} ({5}). No se ha escrito nada",
+                   missing);
+        } else if (l.missingPieces == 0) {
+            text =
+                _n("No se puede juntar: hay {2} parte dañada y los datos de recuperación solo "
+                   "pueden reconstruir {4} ({5}). No se ha escrito nada",
+                   "No se puede juntar: hay {2} partes dañadas y los datos de recuperación "
+                   "solo pueden reconstruir {4} ({5}). No se ha escrito nada",
+                   bad);
+        } else if (l.missingPieces == 1) {
+            text =
+                _n("No se puede juntar: falta {1} parte y hay {2} dañada; los datos de "
+                   "recuperación solo pueden reconstruir {4} ({5}). No se ha escrito nada",
+                   "No se puede juntar: falta {1} parte y hay {2} dañadas; los datos de "
+                   "recuperación solo pueden reconstruir {4} ({5}). No se ha escrito nada",
+                   bad);
+        } else {
+            text =
+                _n("No se puede juntar: faltan {1} partes y hay {2} dañada; los datos de "
+                   "recuperación solo pueden reconstruir {4} ({5}). No se ha escrito nada",
+                   "No se puede juntar: faltan {1} partes y hay {2} dañadas; los datos de "
+                   "recuperación solo pueden reconstruir {4} ({5}). No se ha escrito nada",
+                   bad);
+        }
     } else {
-        lacking =
-            (l.missingPieces == 1 ? "falta " : "faltan ") + pieces(l.missingPieces) + " y " +
-            (l.badPieces == 1 ? "hay 1 dañada" : "hay " + std::to_string(l.badPieces) + " dañadas");
+        if (l.badPieces == 0) {
+            text =
+                _n("No se puede juntar: falta {1} parte; de sus {3} bloques de datos, los datos "
+                   "de recuperación solo pueden reconstruir {4} ({5}). No se ha escrito nada",
+                   "No se puede juntar: faltan {1} partes; de sus {3} bloques de datos, los "
+                   "datos de recuperación solo pueden reconstruir {4} ({5}). No se ha escrito "
+                   "nada",
+                   missing);
+        } else if (l.missingPieces == 0) {
+            text =
+                _n("No se puede juntar: hay {2} parte dañada; de sus {3} bloques de datos, los "
+                   "datos de recuperación solo pueden reconstruir {4} ({5}). No se ha escrito "
+                   "nada",
+                   "No se puede juntar: hay {2} partes dañadas; de sus {3} bloques de datos, "
+                   "los datos de recuperación solo pueden reconstruir {4} ({5}). No se ha "
+                   "escrito nada",
+                   bad);
+        } else if (l.missingPieces == 1) {
+            text =
+                _n("No se puede juntar: falta {1} parte y hay {2} dañada; de sus {3} bloques de "
+                   "datos, los datos de recuperación solo pueden reconstruir {4} ({5}). No se "
+                   "ha escrito nada",
+                   "No se puede juntar: falta {1} parte y hay {2} dañadas; de sus {3} bloques "
+                   "de datos, los datos de recuperación solo pueden reconstruir {4} ({5}). No "
+                   "se ha escrito nada",
+                   bad);
+        } else {
+            text =
+                _n("No se puede juntar: faltan {1} partes y hay {2} dañada; de sus {3} bloques "
+                   "de datos, los datos de recuperación solo pueden reconstruir {4} ({5}). No "
+                   "se ha escrito nada",
+                   "No se puede juntar: faltan {1} partes y hay {2} dañadas; de sus {3} "
+                   "bloques de datos, los datos de recuperación solo pueden reconstruir {4} "
+                   "({5}). No se ha escrito nada",
+                   bad);
+        }
     }
-    std::string text = "No se puede juntar: " + lacking;
-    if (!l.inPieces) {
-        text += "; de sus " + std::to_string(l.slices) +
-                " bloques de datos, los datos de recuperación solo pueden reconstruir " +
-                std::to_string(l.rebuildable);
-    } else {
-        text += (l.missingPieces > 0 && l.badPieces > 0 ? "; los" : " y los") +
-                std::string(" datos de recuperación solo pueden reconstruir ") +
-                std::to_string(l.rebuildable);
-    }
-    text += " (" + l.index + ")";
-    return text + ". No se ha escrito nada";
+    return formatText(text, {std::to_string(l.missingPieces), std::to_string(l.badPieces),
+                             std::to_string(l.slices), std::to_string(l.rebuildable), l.index});
 }
 
 inline constexpr const char* kMoreRecovery =
-    "Consiga las partes que faltan o más ficheros de recuperación (.vol*.par2) y vuelva a "
-    "intentarlo";
+    N_("Consiga las partes que faltan o más ficheros de recuperación (.vol*.par2) y vuelva a "
+       "intentarlo");
 
 // What a join that rebuilt pieces says after its result, one line each.
 inline std::vector<std::string> repairLines(const std::vector<RebuiltPiece>& pieces,
@@ -261,13 +365,14 @@ inline std::vector<std::string> repairLines(const std::vector<RebuiltPiece>& pie
         lines.push_back(rebuilt(piece));
     }
     if (keptAfterRebuild) {
-        lines.emplace_back(kKeptAfterRebuild);
+        lines.push_back(_(kKeptAfterRebuild));
     }
     return lines;
 }
 
+// {1} why the set's own list is passed over, a sentence.
 inline std::string listPassedOver(const std::string& why, const std::string& index) {
-    return why + ": se comprueba con " + index;
+    return formatText(_("{1}: se comprueba con {2}"), {why, index});
 }
 
 }  // namespace zelko::join_texts

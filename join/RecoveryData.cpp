@@ -347,7 +347,7 @@ void checkRebuildable(const SetDescription& set, const RecoveryData& data) {
     if (slices > recovery) {
         throw Refusal(join_texts::cannotRebuild({missingPieces, shortPieces, slices, recovery,
                                                  data.oneSlicePerPiece(), data.index}),
-                      join_texts::kMoreRecovery);
+                      _(join_texts::kMoreRecovery));
     }
 }
 
@@ -380,7 +380,7 @@ PieceRepair::PieceRepair(const SetDescription& set, std::shared_ptr<const Recove
         cannot_.emplace(join_texts::cannotRebuild({missingPieces, badPieces, lacking.missing(),
                                                    lacking.rebuildable(), data_->oneSlicePerPiece(),
                                                    data_->index}),
-                        join_texts::kMoreRecovery);
+                        _(join_texts::kMoreRecovery));
     }
 }
 
