@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "fileio/Catalog.h"
+
 namespace zelko {
 namespace {
 
@@ -68,8 +70,8 @@ void Digest::restart() {
     if (evp_ && EVP_DigestInit_ex(evp_->context, evpAlgorithm(kind_), nullptr) != 1) {
         // Only a library without the algorithm (a FIPS-only build without
         // MD5) gets here; nothing the user can mend.
-        throw std::runtime_error(std::string("La biblioteca de cifrado no ofrece ") +
-                                 displayName(kind_));
+        throw std::runtime_error(
+            formatText(_("La biblioteca de cifrado no ofrece {1}"), {displayName(kind_)}));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <set>
 
+#include "fileio/Catalog.h"
 #include "fileio/FileSystem.h"
 #include "fileio/GuardTexts.h"
 #include "fileio/IoError.h"
@@ -236,7 +237,7 @@ FoundRecord checkRecord(const Folder& folder, const std::string& path, const Set
         fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        return refuse(errno == ELOOP ? "es un enlace" : IoError::reason(errno));
+        return refuse(errno == ELOOP ? _("es un enlace") : IoError::reason(errno));
     }
     struct stat st;
     std::string text;
@@ -259,23 +260,23 @@ FoundRecord checkRecord(const Folder& folder, const std::string& path, const Set
     }
     ::close(fd);
     if (!readable) {
-        return refuse("no se puede leer");
+        return refuse(_("no se puede leer"));
     }
     if (!S_ISREG(st.st_mode)) {
-        return refuse("no es un fichero regular");
+        return refuse(_("no es un fichero regular"));
     }
     if (st.st_uid != ::geteuid()) {
-        return refuse("pertenece a otro usuario");
+        return refuse(_("pertenece a otro usuario"));
     }
     if (st.st_nlink != 1) {
-        return refuse("tiene otros nombres");
+        return refuse(_("tiene otros nombres"));
     }
     if (st.st_size > kMaxRunRecordBytes) {
-        return refuse("es demasiado grande");
+        return refuse(_("es demasiado grande"));
     }
     if (st.st_size == 0) {
         found.empty = true;
-        return refuse("está vacío");
+        return refuse(_("está vacío"));
     }
     std::string why;
     std::optional<RunRecord> record = parseRunRecord(text, why);
@@ -285,15 +286,15 @@ FoundRecord checkRecord(const Folder& folder, const std::string& path, const Set
     found.setName = record->setName;
     struct stat here;
     if (record->owner != ::geteuid()) {
-        return refuse("es de otro usuario");
+        return refuse(_("es de otro usuario"));
     }
     if (::stat(folder.systemPath(), &here) != 0 ||
         static_cast<std::uint64_t>(here.st_dev) != record->folderDevice ||
         static_cast<std::uint64_t>(here.st_ino) != record->folderInode) {
-        return refuse("es de otra carpeta");
+        return refuse(_("es de otra carpeta"));
     }
     if (folder / RunRecord::fileName(record->setName, record->runId) != path) {
-        return refuse("su nombre no es el de su contenido");
+        return refuse(_("su nombre no es el de su contenido"));
     }
     std::set<std::int64_t> announced;
     for (const auto& temporary : record->temporaries) {
@@ -302,18 +303,20 @@ FoundRecord checkRecord(const Folder& folder, const std::string& path, const Set
     auto ofTheSet = [&](const std::string& name) { return names && names(record->setName, name); };
     for (const auto& file : record->newFiles) {
         if (!ofTheSet(file.final)) {
-            return refuse("nombra " + file.final + ", que no es un fichero de " + record->setName);
+            return refuse(formatText(_("nombra {1}, que no es un fichero de {2}"),
+                                     {file.final, record->setName}));
         }
         if (announced.count(file.hidden) == 0) {
-            return refuse("nombra un fichero oculto que no creó");
+            return refuse(_("nombra un fichero oculto que no creó"));
         }
     }
     for (const auto& file : record->older) {
         if (!ofTheSet(file.final)) {
-            return refuse("nombra " + file.final + ", que no es un fichero de " + record->setName);
+            return refuse(formatText(_("nombra {1}, que no es un fichero de {2}"),
+                                     {file.final, record->setName}));
         }
         if (announced.count(file.aside) == 0) {
-            return refuse("nombra un fichero oculto que no creó");
+            return refuse(_("nombra un fichero oculto que no creó"));
         }
     }
     found.record = std::move(record);

@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "fileio/Catalog.h"
 #include "fileio/SetLock.h"
 
 namespace zelko {
@@ -280,7 +281,7 @@ std::optional<RunRecord> parseRunRecord(std::string_view text, std::string& prob
         text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
     }
     if (text.empty()) {
-        problem = "está incompleto";
+        problem = _("está incompleto");
         return std::nullopt;
     }
     std::size_t at = 0;
@@ -293,8 +294,9 @@ std::optional<RunRecord> parseRunRecord(std::string_view text, std::string& prob
         const std::vector<std::string_view> fields = fieldsOf(line);
         const bool ok = number == 1 ? reader.header(fields) : reader.line(fields);
         if (!ok) {
-            problem = number == 1 ? "no empieza como un registro de Zelko"
-                                  : "la línea " + std::to_string(number) + " no es válida";
+            problem = number == 1
+                          ? _("no empieza como un registro de Zelko")
+                          : formatText(_("la línea {1} no es válida"), {std::to_string(number)});
             return std::nullopt;
         }
     }
@@ -303,7 +305,7 @@ std::optional<RunRecord> parseRunRecord(std::string_view text, std::string& prob
                                   : record.swapping ? std::string_view("d")
                                                     : std::string_view("tcnas");
     if (!torn.empty() && next.find(torn.front()) == std::string_view::npos) {
-        problem = "está incompleto";
+        problem = _("está incompleto");
         return std::nullopt;
     }
     return record;

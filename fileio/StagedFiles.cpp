@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "fileio/Catalog.h"
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
@@ -167,16 +168,29 @@ std::string StagedFiles::rollBack(const std::vector<SetGuard::OlderFile>& older,
         }
         return text;
     };
-    std::string text = "No se ha podido deshacer el cambio de partes:";
+    if (!newNames.empty() && !hiddenOlder.empty()) {
+        return formatText(_("No se ha podido deshacer el cambio de partes: tienen ya el contenido "
+                            "nuevo {1}; el contenido anterior de {2} está apartado en ficheros "
+                            "ocultos (.zelko-*) de la carpeta {3}; la próxima operación con este "
+                            "juego en la carpeta lo terminará o lo deshará"),
+                          {list(newNames), list(hiddenOlder), folder_.shown()});
+    }
     if (!newNames.empty()) {
-        text += " tienen ya el contenido nuevo " + list(newNames) + ";";
+        return formatText(_("No se ha podido deshacer el cambio de partes: tienen ya el contenido "
+                            "nuevo {1}; la próxima operación con este juego en la carpeta lo "
+                            "terminará o lo deshará"),
+                          {list(newNames)});
     }
     if (!hiddenOlder.empty()) {
-        text += " el contenido anterior de " + list(hiddenOlder) +
-                " está apartado en ficheros ocultos (.zelko-*) de la carpeta " + folder_.shown() +
-                ";";
+        return formatText(_("No se ha podido deshacer el cambio de partes: el contenido anterior "
+                            "de {1} está apartado en ficheros ocultos (.zelko-*) de la carpeta "
+                            "{2}; la próxima operación con este juego en la carpeta lo terminará "
+                            "o lo deshará"),
+                          {list(hiddenOlder), folder_.shown()});
     }
-    return text + " la próxima operación con este juego en la carpeta lo terminará o lo deshará";
+    return _(
+        "No se ha podido deshacer el cambio de partes: la próxima operación con este juego "
+        "en la carpeta lo terminará o lo deshará");
 }
 
 void StagedFiles::commit() {

@@ -102,6 +102,7 @@ void Workers::await(std::size_t index, const Poll& poll) {
     }
     // Only a caller's stop leaves a job undone without a failure, and the
     // caller is the one waiting here: this is never reached while it waits.
+    // A message for developers: not texts.
     throw std::logic_error("Workers: a job was skipped without a failure");
 }
 

@@ -12,6 +12,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "fileio/Catalog.h"
 #include "fileio/File.h"
 #include "fileio/PathParts.h"
 #include "fileio/ShownPaths.h"
@@ -49,8 +50,9 @@ public:
     Complaints(const std::string& path, DigestKind kind) : path_(path), kind_(kind) {}
 
     [[noreturn]] void notText() const {
-        fail("El fichero de comprobación " + path_ +
-             " no es un fichero de texto: no se puede usar para comprobar las partes");
+        fail(formatText(_("El fichero de comprobación {1} no es un fichero de texto: no se puede "
+                          "usar para comprobar las partes"),
+                        {path_}));
     }
     [[noreturn]] void unreadable(std::int64_t line, std::string_view text) const {
         constexpr std::size_t kShown = 60;
@@ -64,34 +66,41 @@ public:
         if (cut < text.size()) {
             shown += "...";
         }
-        fail("La línea " + std::to_string(line) + " del fichero de comprobación " + path_ +
-             " no tiene la forma de una suma de comprobación: " + quoted(shown));
+        fail(formatText(_("La línea {1} del fichero de comprobación {2} no tiene la forma de una "
+                          "suma de comprobación: {3}"),
+                        {std::to_string(line), path_, quoted(shown)}));
     }
     [[noreturn]] void wrongLength(std::int64_t line, std::size_t digits) const {
-        fail("La línea " + std::to_string(line) + " del fichero de comprobación " + path_ +
-             " tiene una suma de " + std::to_string(digits) + " cifras, y una suma " +
-             Digest::displayName(kind_) + " tiene " + std::to_string(Digest::hexLength(kind_)));
+        fail(formatText(_("La línea {1} del fichero de comprobación {2} tiene una suma de {3} "
+                          "cifras, y una suma {4} tiene {5}"),
+                        {std::to_string(line), path_, std::to_string(digits),
+                         Digest::displayName(kind_), std::to_string(Digest::hexLength(kind_))}));
     }
     [[noreturn]] void wrongAlgorithm(std::int64_t line, std::string_view tag) const {
-        fail("La línea " + std::to_string(line) + " del fichero de comprobación " + path_ +
-             " es una suma " + std::string(tag) + ", y el fichero es de sumas " +
-             Digest::displayName(kind_));
+        fail(formatText(_("La línea {1} del fichero de comprobación {2} es una suma {3}, y el "
+                          "fichero es de sumas {4}"),
+                        {std::to_string(line), path_, tag, Digest::displayName(kind_)}));
     }
     [[noreturn]] void twice(const std::string& name, std::int64_t first,
                             std::int64_t second) const {
-        fail("El fichero de comprobación " + path_ + " nombra dos veces el fichero " + name +
-             " (líneas " + std::to_string(first) + " y " + std::to_string(second) + ")");
+        fail(formatText(_("El fichero de comprobación {1} nombra dos veces el fichero {2} (líneas "
+                          "{3} y {4})"),
+                        {path_, name, std::to_string(first), std::to_string(second)}));
     }
     [[noreturn]] void empty() const {
-        fail("El fichero de comprobación " + path_ + " no contiene ninguna suma de comprobación");
+        fail(formatText(
+            _("El fichero de comprobación {1} no contiene ninguna suma de comprobación"), {path_}));
     }
     [[noreturn]] void noColumn() const {
-        fail("La cabecera del fichero de comprobación " + path_ +
-             " no tiene una columna de sumas " + Digest::displayName(kind_));
+        fail(formatText(_("La cabecera del fichero de comprobación {1} no tiene una columna de "
+                          "sumas {2}"),
+                        {path_, Digest::displayName(kind_)}));
     }
     [[noreturn]] void tooBig() const {
-        fail("El fichero de comprobación " + path_ + " ocupa más de 1 MiB: Zelko lee como mucho " +
-             "1 MiB de un fichero de comprobación, y este no puede ser una lista de partes");
+        fail(formatText(_("El fichero de comprobación {1} ocupa más de 1 MiB: Zelko lee como mucho "
+                          "1 MiB de un fichero de comprobación, y este no puede ser una lista de "
+                          "partes"),
+                        {path_}));
     }
 
 private:
@@ -651,9 +660,10 @@ const char* uncomputableChecksumAlgorithm(std::string_view fileName) {
 }
 
 BadChecksumFile uncomputableChecksumFile(const std::string& path, const char* algorithm) {
-    return BadChecksumFile("El fichero de comprobación " + path + " es de sumas " + algorithm +
-                               ", que Zelko no sabe calcular: no se puede usar para comprobar las "
-                               "partes",
+    return BadChecksumFile(formatText(_("El fichero de comprobación {1} es de sumas {2}, que Zelko "
+                                        "no sabe calcular: no se puede usar para comprobar las "
+                                        "partes"),
+                                      {path, algorithm}),
                            path);
 }
 
@@ -887,9 +897,10 @@ BadChecksumFile uncheckableList(const std::string& path, const SniffedList& snif
     if (sniffed.doubt == SniffedList::Doubt::Uncomputable) {
         return uncomputableChecksumFile(path, sniffed.algorithm.c_str());
     }
-    return BadChecksumFile("El fichero de comprobación " + path +
-                               " tiene sumas de 128 cifras sin nombre de algoritmo, que pueden ser "
-                               "SHA-512 o BLAKE2b-512: no se sabe con cuál comprobar las partes",
+    return BadChecksumFile(formatText(_("El fichero de comprobación {1} tiene sumas de 128 cifras "
+                                        "sin nombre de algoritmo, que pueden ser SHA-512 o "
+                                        "BLAKE2b-512: no se sabe con cuál comprobar las partes"),
+                                      {path}),
                            path);
 }
 
@@ -908,8 +919,8 @@ std::string composedName(std::string_view name) {
     if (U_FAILURE(status)) {
         // Names left as they are would say a list names none of the pieces.
         throw std::runtime_error(
-            "No se pueden comparar los nombres de una lista con los de los ficheros: falta la "
-            "tabla de normalización de Unicode (ICU)");
+            _("No se pueden comparar los nombres de una lista con los de los ficheros: falta la "
+              "tabla de normalización de Unicode (ICU)"));
     }
     const icu::StringPiece piece(name.data(), length);
     if (nfc->isNormalizedUTF8(piece, status)) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fileio/Catalog.h"
 #include "fileio/ShownPaths.h"
 
 namespace zelko {
@@ -92,11 +93,13 @@ std::optional<std::string> unsafeNameReason(std::string_view name, NameOrigin or
     if (!found) {
         return std::nullopt;
     }
-    const char* whose = origin == NameOrigin::Set ? "El nombre del fichero original"
-                                                  : "El nombre del fichero juntado";
-    return std::string(whose) + " (" + quoted(visibleName(name)) +
-           ") contiene caracteres de control o de dirección del texto que lo harían aparecer "
-           "con otro nombre";
+    return formatText(origin == NameOrigin::Set
+                          ? _("El nombre del fichero original ({1}) contiene caracteres de "
+                              "control o de dirección del texto que lo harían aparecer con otro "
+                              "nombre")
+                          : _("El nombre del fichero juntado ({1}) contiene caracteres de control "
+                              "o de dirección del texto que lo harían aparecer con otro nombre"),
+                      {quoted(visibleName(name))});
 }
 
 }  // namespace zelko

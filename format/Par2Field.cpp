@@ -11,10 +11,12 @@ extern "C" {
 #include <stdexcept>
 #include <vector>
 
+#include "fileio/Catalog.h"
+
 namespace zelko::par2 {
 
 // gf-complete multiplies words in the machine's byte order, and PAR 2.0's
-// words are little-endian.
+// words are little-endian. Its message is for developers: not texts.
 static_assert(std::endian::native == std::endian::little,
               "PAR 2.0 words are little-endian, as gf-complete's are here");
 
@@ -24,13 +26,14 @@ struct Field::Impl {
 
 Field::Field() : impl_(new Impl) {
     if (gf_init_easy(&impl_->gf, 16) == 0) {
-        throw std::runtime_error("No se puede preparar la aritmética de los datos de recuperación");
+        throw std::runtime_error(
+            _("No se puede preparar la aritmética de los datos de recuperación"));
     }
     // PAR 2.0's field is the one whose generator polynomial is 0x1100B:
     // x^16 = x^12 + x^3 + x + 1, so 2 * 0x8000 = 0x100B there. A library
     // built with another default would give other recovery data.
     if (impl_->gf.multiply.w32(&impl_->gf, 2, 0x8000) != 0x100B) {
-        throw std::runtime_error("La biblioteca gf-complete no usa el cuerpo de PAR 2.0");
+        throw std::runtime_error(_("La biblioteca gf-complete no usa el cuerpo de PAR 2.0"));
     }
     std::uint32_t value = 1;
     for (std::uint32_t k = 0; k < kOrder; ++k) {
@@ -59,6 +62,7 @@ void Field::multiplyAdd(const void* src, void* dest, std::uint16_t factor,
         return;
     }
     if (bytes > static_cast<std::size_t>(INT_MAX) || bytes % 2 != 0) {
+        // A caller's mistake, for developers: not texts.
         throw std::logic_error("multiplyAdd: a region of whole words, below 2 GiB");
     }
     // gf-complete takes non-const pointers and only reads src.

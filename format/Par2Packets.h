@@ -36,7 +36,8 @@ Md5 md5Of(std::string_view bytes);
 
 inline constexpr std::size_t kHeaderBytes = 64;
 inline constexpr std::string_view kMagic{"PAR2\0PKT", 8};
-// The Creator packet's text.
+// The Creator packet's text, the program's title as the file keeps it
+// whatever the language: not texts.
 inline constexpr std::string_view kCreatorName = "Zelko v1.50";
 
 enum class PacketType { Main, FileDesc, Ifsc, Recovery, Creator, Other };

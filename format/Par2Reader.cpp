@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "fileio/Catalog.h"
 #include "fileio/File.h"
 #include "format/Par2Field.h"
 #include "format/Par2Io.h"
@@ -255,13 +256,14 @@ void assembleFiles(const Gathered& gathered, const std::string& shown, RecoveryS
         }
         if (!described) {
             throw Refusal(par2_texts::unusableSet(
-                shown, "falta la descripción de uno de sus ficheros (" +
-                           std::to_string(gathered.main->ids.size()) + " en el conjunto)"));
+                shown, formatText(_("falta la descripción de uno de sus ficheros ({1} en el "
+                                    "conjunto)"),
+                                  {std::to_string(gathered.main->ids.size())})));
         }
         const std::int64_t slices = (file.length + set.sliceSize - 1) / set.sliceSize;
         if (slices > static_cast<std::int64_t>(kMaxSlices) - next) {
             throw Refusal(par2_texts::unusableSet(
-                shown, "describe más de " + std::to_string(kMaxSlices) + " bloques"));
+                shown, formatText(_("describe más de {1} bloques"), {std::to_string(kMaxSlices)})));
         }
         bool checked = false;
         for (auto [it, end] = gathered.ifscs.equal_range(id); it != end && !checked; ++it) {
@@ -270,7 +272,8 @@ void assembleFiles(const Gathered& gathered, const std::string& shown, RecoveryS
         }
         if (!checked) {
             throw Refusal(par2_texts::unusableSet(
-                shown, "faltan las sumas de comprobación de los bloques de " + file.name));
+                shown, formatText(_("faltan las sumas de comprobación de los bloques de {1}"),
+                                  {file.name})));
         }
         file.firstSlice = next;
         next += slices;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "fileio/Catalog.h"
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
 #include "fileio/Folder.h"
@@ -65,11 +66,12 @@ const ChecksumEntry* entryFor(const ChecksumList& list, const std::vector<std::s
             continue;
         }
         if (found != nullptr && found->hex != entry.hex) {
-            throw BadChecksumFile("El fichero de comprobación " + list.path +
-                                      " nombra dos veces el fichero " + std::string(name) +
-                                      " (líneas " + std::to_string(found->line) + " y " +
-                                      std::to_string(entry.line) + ")",
-                                  list.path);
+            throw BadChecksumFile(
+                formatText(
+                    _("El fichero de comprobación {1} nombra dos veces el fichero {2} "
+                      "(líneas {3} y {4})"),
+                    {list.path, name, std::to_string(found->line), std::to_string(entry.line)}),
+                list.path);
         }
         found = found != nullptr ? found : &entry;
     }
@@ -210,16 +212,22 @@ std::int64_t SetChecksums::piecesListed() const {
 std::string SetChecksums::coverage() const {
     const std::int64_t listed = piecesListed();
     const auto count = static_cast<std::int64_t>(pieceHex.size());
-    std::string text;
-    if (listed > 0) {
-        text = listed == count
-                   ? (count == 1 ? "la parte" : "las " + std::to_string(count) + " partes")
-                   : std::to_string(listed) + " de las " + std::to_string(count) + " partes";
+    const bool whole = !wholeHex.empty();
+    const std::string pieces = std::to_string(count);
+    if (listed == 0) {
+        // TRANSLATORS: what a checksum file holds sums of, after "(SHA-256 para".
+        return whole ? _("el fichero juntado") : std::string();
     }
-    if (!wholeHex.empty()) {
-        text += (text.empty() ? "" : " y ") + std::string("el fichero juntado");
+    if (listed == count && count == 1) {
+        return whole ? _("la parte y el fichero juntado") : _("la parte");
     }
-    return text;
+    if (listed == count) {
+        return formatText(whole ? _("las {1} partes y el fichero juntado") : _("las {1} partes"),
+                          {pieces});
+    }
+    return formatText(
+        whole ? _("{1} de las {2} partes y el fichero juntado") : _("{1} de las {2} partes"),
+        {std::to_string(listed), pieces});
 }
 
 // Whether a path is one of the set's own pieces: a hex set's "w.b2" is a
@@ -375,9 +383,9 @@ std::optional<SetChecksums> namedList(const SetDescription& set,
         }
         SetChecksums sums = match(set, readChecksumFile(path, *checksumFormatOf(path)), true);
         if (!coversAnything(sums)) {
-            throw BadChecksumFile("El fichero de comprobación " + path +
-                                      " no nombra ninguna parte de este juego ni el fichero " +
-                                      set.outputName,
+            throw BadChecksumFile(formatText(_("El fichero de comprobación {1} no nombra ninguna "
+                                               "parte de este juego ni el fichero {2}"),
+                                             {path, set.outputName}),
                                   path);
         }
         return sums;

@@ -33,7 +33,7 @@ struct SetChecksums {
     bool listsEveryPiece() const {
         return !pieceHex.empty() && piecesListed() == static_cast<std::int64_t>(pieceHex.size());
     }
-    // "las 3 partes", "2 de las 3 partes y el fichero unido", "el fichero unido".
+    // "las 3 partes", "2 de las 3 partes y el fichero juntado", "el fichero juntado".
     std::string coverage() const;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <regex>
 
+#include "fileio/Catalog.h"
 #include "state/ConversionError.h"
 
 namespace zelko {
@@ -57,11 +58,11 @@ std::string_view trimmed(std::string_view text) {
 }
 
 [[noreturn]] void notAnInteger(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' no es un valor entero válido");
+    throw ConversionError(formatText(_("'{1}' no es un valor entero válido"), {text}));
 }
 
 [[noreturn]] void notADecimal(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' no es un valor de coma flotante válido");
+    throw ConversionError(formatText(_("'{1}' no es un valor de coma flotante válido"), {text}));
 }
 
 }  // namespace

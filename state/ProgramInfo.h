@@ -4,7 +4,8 @@
 
 namespace zelko {
 
-// The application title, shown in the window caption and by --version.
+// The application title, shown in the window caption and by --version: the
+// program's name and version, the same in every language, not texts.
 inline constexpr std::string_view kApplicationTitle = "Zelko v1.50";
 
 // The product's web site, shown on the about panel.
