@@ -13,6 +13,8 @@
 #include "app/Unit2.h"
 #include "fileio/Catalog.h"
 #include "fileio/IoError.h"
+#include "join/JoinTexts.h"
+#include "state/Cancelled.h"
 #include "state/ProgramState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestMain.h"
@@ -122,6 +124,41 @@ void LanguageTest::textsFollowTheLanguage() {
              expect("No se puede abrir el fichero /datos/a.bin: No existe el fichero o la "
                     "carpeta (error 2)",
                     "Cannot open the file /datos/a.bin: No such file or folder (error 2)"));
+    // The core's sentences: placeholders that English puts in another
+    // order (the missing piece), the form the language gives a count,
+    // sentences made whole from what were parts, a cancelled operation.
+    Verification partial;
+    partial.mode = Verification::Mode::Checked;
+    partial.file = "/datos/a.sha256";
+    partial.piecesListed = 2;
+    partial.pieces = 3;
+    const struct {
+        std::string text;
+        const char* spanish;
+        const char* english;
+    } core[] = {
+        {join_texts::done(1, "/datos/a.bin"), "1 fichero juntado correctamente en /datos/a.bin",
+         "1 file joined successfully into /datos/a.bin"},
+        {join_texts::done(3, "/datos/a.bin"), "3 ficheros juntados correctamente en /datos/a.bin",
+         "3 files joined successfully into /datos/a.bin"},
+        {join_texts::missingPiece(2, "/datos/a.bin.002"),
+         "No existe la parte número 2 (fichero: /datos/a.bin.002) ",
+         "Piece number 2 does not exist (file: /datos/a.bin.002) "},
+        {join_texts::cannotRebuild({2, 1, 6, 1, true, "/datos/a.par2"}),
+         "No se puede juntar: faltan 2 partes y hay 1 dañada; los datos de recuperación solo "
+         "pueden reconstruir 1 (/datos/a.par2). No se ha escrito nada",
+         "Cannot join: 2 pieces are missing and 1 is damaged; the recovery data can only rebuild "
+         "1 (/datos/a.par2). Nothing was written"},
+        {join_texts::verification(partial),
+         "Comprobado con /datos/a.sha256 (SHA-256 de 2 de las 3 partes); una parte no está en la "
+         "lista y no se ha comprobado",
+         "Checked with /datos/a.sha256 (SHA-256 of 2 of the 3 pieces); one piece is not on the "
+         "list and has not been checked"},
+        {Cancelled().what(), "Operación cancelada", "Operation cancelled"},
+    };
+    for (const auto& row : core) {
+        QCOMPARE(toQString(row.text), expect(row.spanish, row.english));
+    }
     QCOMPARE(guideFirstLine(), expect("Zelko v1.5 << Guía de Uso >> guía número 001-1203",
                                       "Zelko v1.5 << User's Guide >> guide number 001-1203"));
 
