@@ -353,9 +353,12 @@ bool printRecovery(const zelko::SetDescription& set,
                    const CommonOptions& common) {
     using namespace zelko;
     const par2::RecoverySet& par2 = recovery->par2;
-    std::cout << "Datos de recuperación: " << recovery->index
-              << " (PAR 2.0: " << par2.recovery.size() << " bloques de recuperación de "
-              << par2.sliceSize << " bytes, para " << par2.totalSlices() << " bloques de datos)\n";
+    const auto blocks = [](std::int64_t count) { return count == 1 ? " bloque" : " bloques"; };
+    const auto recoveryBlocks = static_cast<std::int64_t>(par2.recovery.size());
+    std::cout << "Datos de recuperación: " << recovery->index << " (PAR 2.0: " << recoveryBlocks
+              << blocks(recoveryBlocks) << " de recuperación de " << par2.sliceSize
+              << " bytes, para " << par2.totalSlices() << blocks(par2.totalSlices())
+              << " de datos)\n";
     if (!verify) {
         try {
             checkRebuildable(set, *recovery);
