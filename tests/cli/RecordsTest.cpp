@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -339,6 +340,19 @@ TEST(LockInTheWayTest, AnotherUsersLockIsRefusedNamed) {
         << outcome.err;
 }
 
+// Whether process `pid` has a handler of its own for `signal` (its SigCgt
+// mask in /proc).
+bool catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return ((mask >> (signal - 1)) & 1U) != 0;
+        }
+    }
+    return false;
+}
+
 // Started while another run holds the set: the command waits, and a signal
 // ends the wait with the signal's exit code and nothing changed.
 class LockWaits : public ::testing::TestWithParam<std::tuple<int, Command>> {};
@@ -353,6 +367,12 @@ TEST_P(LockWaits, EndOnASignalWithNothingChanged) {
     {
         const SetLock held(f.dir.dir(), "f", SetLock::Mode::Exclusive);
         const pid_t pid = test::spawnCli(args, {}, "/dev/null", "/dev/null");
+        // The signal goes once the command has its handlers in place: a slower
+        // start (a sanitizer's, on a busy machine) would otherwise meet the
+        // signal's default action. Then it has time to reach the lock.
+        for (int i = 0; i < 200 && !catches(pid, signal); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the command did not wait";
