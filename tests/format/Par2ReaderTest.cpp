@@ -37,16 +37,6 @@ std::size_t indexOf(const par2::RecoverySet& set, const std::string& name) {
     return 0;
 }
 
-void flipByte(const std::string& path, std::size_t at) {
-    auto bytes = test::readBytes(path);
-    bytes.at(at) ^= 0x01;
-    test::writeBytes(path, bytes);
-}
-
-void truncateBy(const std::string& path, std::size_t bytes) {
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) - bytes);
-}
-
 struct MadeSet : test::Labelled {
     // par2's options, or empty for Zelko's writer.
     const char* par2Options;
@@ -81,10 +71,10 @@ TEST_P(Par2Read, VerifiesAndRebuildsByteForByte) {
         std::filesystem::remove(dir.file(pieces.names[i]));
     }
     for (std::size_t i : c.flipped) {
-        flipByte(dir.file(pieces.names[i]), 1000);
+        test::flipByte(dir.file(pieces.names[i]), 1000);
     }
     for (std::size_t i : c.truncated) {
-        truncateBy(dir.file(pieces.names[i]), 100);
+        test::truncateBy(dir.file(pieces.names[i]), 100);
     }
     const auto check = par2::verify(set, given(dir, pieces));
     for (std::size_t i = 0; i < pieces.names.size(); ++i) {
@@ -135,7 +125,7 @@ TEST(Par2Read, MoreDamageThanRecoveryIsRefusedWithTheCounts) {
     const auto set = par2::readSet(test::par2Files(dir, "datos.bin"));
     ASSERT_EQ(set.recovery.size(), 7u);
     std::filesystem::remove(dir.file(pieces.names[1]));
-    truncateBy(dir.file(pieces.names[3]), 1500);  // its last 2 slices
+    test::truncateBy(dir.file(pieces.names[3]), 1500);  // its last 2 slices
     const auto check = par2::verify(set, given(dir, pieces));
     EXPECT_EQ(check.slicesToRebuild(), 8);
     try {
@@ -155,8 +145,8 @@ TEST(Par2Read, PacketsWhoseMd5FailsAreIgnored) {
     const auto plan = test::encodePieces(dir, pieces, 2);
     // A byte of the first recovery slice's data, and one of the index file's
     // Main packet (which the volumes repeat).
-    flipByte(dir.file("datos.bin.vol0+1.par2"), 500);
-    flipByte(dir.file("datos.bin.par2"), 70);
+    test::flipByte(dir.file("datos.bin.vol0+1.par2"), 500);
+    test::flipByte(dir.file("datos.bin.par2"), 70);
     const auto set = par2::readSet(test::par2Files(dir, "datos.bin"));
     EXPECT_EQ(set.damagedPackets, 2);
     ASSERT_EQ(set.recovery.size(), 1u);

@@ -20,6 +20,18 @@ inline bool havePar2() {
     return std::system("command -v par2 >/dev/null 2>&1") == 0;
 }
 
+// Damage as the tests do it to a piece or a recovery file: one bit of the
+// byte at `at` flipped, or the last `bytes` bytes cut off.
+inline void flipByte(const std::string& path, std::size_t at) {
+    auto bytes = readBytes(path);
+    bytes.at(at) ^= 0x01;
+    writeBytes(path, bytes);
+}
+
+inline void truncateBy(const std::string& path, std::size_t bytes) {
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - bytes);
+}
+
 #define ZELKO_NEED_PAR2()                                                       \
     do {                                                                        \
         if (!::zelko::test::havePar2()) {                                       \

@@ -26,16 +26,6 @@ using test::TempDir;
 constexpr std::int64_t kPiece = 6000;
 constexpr std::int64_t kTotal = 5 * kPiece + 2345;  // 6 pieces
 
-void flipByte(const std::string& path, std::size_t at) {
-    auto bytes = test::readBytes(path);
-    bytes.at(at) ^= 0x01;
-    test::writeBytes(path, bytes);
-}
-
-void truncateBy(const std::string& path, std::size_t bytes) {
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) - bytes);
-}
-
 enum class Kind { Numbered, Own, Letters, SevenZip };
 
 // A set of one kind made in a folder, its pieces' names in order and the
@@ -140,10 +130,10 @@ TEST_P(RepairJoin, RebuildsWhatIsLackingByteForByteAndLeavesTheSetAsItWas) {
         std::filesystem::remove(dir.file(set.pieces[i]));
     }
     for (std::size_t i : c.truncated) {
-        truncateBy(dir.file(set.pieces[i]), 700);
+        test::truncateBy(dir.file(set.pieces[i]), 700);
     }
     for (std::size_t i : c.flipped) {
-        flipByte(dir.file(set.pieces[i]), 1234);
+        test::flipByte(dir.file(set.pieces[i]), 1234);
     }
     const auto before = test::snapshotOf(dir.path());
     // A piece that is there is chosen: the last one left.
@@ -222,7 +212,7 @@ TEST_P(TooMuchDamage, IsRefusedWithTheCountsAndNothingIsWritten) {
         std::filesystem::remove(dir.file(set.pieces[i]));
     }
     for (std::size_t i : c.flipped) {
-        flipByte(dir.file(set.pieces[i]), 10);
+        test::flipByte(dir.file(set.pieces[i]), 10);
     }
     const auto before = test::snapshotOf(dir.path());
     try {
@@ -364,7 +354,7 @@ TEST(RepairJoin, DeletingThePiecesDeletesNothingOnceOneWasRebuilt) {
     TempDir dir;
     const MadeSet set = makeSet(dir, Kind::Own);
     protect(dir, set, nullptr, 1);
-    flipByte(dir.file(set.pieces[1]), 7);
+    test::flipByte(dir.file(set.pieces[1]), 7);
     const auto before = test::snapshotOf(dir.path());
     const JoinResult result = test::join(dir.file(set.pieces[0]), test::JoinSetup().deleting());
     EXPECT_TRUE(result.keptAfterRebuild);
@@ -381,7 +371,7 @@ TEST(RepairInfo, TellsEachPieceAndTheSlicesWithoutWritingAnything) {
     const MadeSet set = makeSet(dir, Kind::Numbered);
     protect(dir, set, "-s3000 -c3", 0);
     std::filesystem::remove(dir.file(set.pieces[1]));
-    flipByte(dir.file(set.pieces[3]), 100);
+    test::flipByte(dir.file(set.pieces[3]), 100);
     auto before = test::snapshotOf(dir.path());
     auto info = test::runCli({"info", "--comprobar", dir.file(set.pieces[0])}, scratch);
     EXPECT_EQ(info.exitCode, 0) << info.err;
@@ -396,7 +386,7 @@ TEST(RepairInfo, TellsEachPieceAndTheSlicesWithoutWritingAnything) {
     }
     EXPECT_EQ(before, test::snapshotOf(dir.path()));
 
-    flipByte(dir.file(set.pieces[5]), 10);
+    test::flipByte(dir.file(set.pieces[5]), 10);
     info = test::runCli({"info", "--comprobar", dir.file(set.pieces[0])}, scratch);
     EXPECT_NE(info.exitCode, 0);
     for (const std::string& line :
