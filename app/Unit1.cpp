@@ -43,6 +43,7 @@
 #include "state/Refusal.h"
 #include "ui/AlignLayout.h"
 #include "ui/Artwork.h"
+#include "ui/CatalogTranslator.h"
 #include "ui/ClassicStyle.h"
 #include "ui/Dialogs.h"
 #include "ui/EndNotice.h"
@@ -84,7 +85,7 @@ QString qs(const std::string& text) {
 QStringList kindItems() {
     QStringList items;
     for (const SetKindRow& row : setKinds()) {
-        items << qs(row.name);
+        items << qs(_(row.name));
     }
     return items;
 }
@@ -120,7 +121,8 @@ private:
 
 TForm1::TForm1(ProgramState& state, Dialogs& dialogs, Notifier* notifier, QWidget* parent)
     : QMainWindow(parent),
-      abrefD(dialogs, this, QStringLiteral("Todos los archivos (*.*)|*.*")),
+      // TRANSLATORS: the split chooser's one filter: its caption, a bar, its pattern.
+      abrefD(dialogs, this, qtr("Todos los archivos (*.*)|*.*")),
       abrefJ(dialogs, this, QStringLiteral("Zelko|*.*|Hacha (*.0)|*.0")),
       state_(state),
       dialogs_(dialogs),
@@ -165,7 +167,7 @@ void TForm1::completeForm() {
     }
 
     // The decimal separator is the locale's.
-    RadioButton1->setText(QStringLiteral("Diskette (%1 Mb)").arg(floatToStr(1.38)));
+    RadioButton1->setText(formatText(qtr("Diskette ({1} Mb)"), {floatToStr(1.38)}));
     cmbytes->setText(floatToStr(1.38));
     for (const auto& [button, size] : namedSizeButtons(*this)) {
         button->setToolTip(QString::fromUtf8(size.figure));
@@ -385,11 +387,12 @@ void TForm1::readJoinSet() {
             // The pieces' names do not tell the original's (split's bare
             // "x" prefix): the user names it, as a plain file name.
             QString name;
-            if (!dialogs_.askText(this, applicationTitle(), qs(join_texts::kAskOutputName), name)) {
-                throw Refusal(join_texts::kNoOutputGiven);
+            if (!dialogs_.askText(this, applicationTitle(), qs(_(join_texts::kAskOutputName)),
+                                  name)) {
+                throw Refusal(_(join_texts::kNoOutputGiven));
             }
             if (plainFileName(localPath(name.trimmed())).empty()) {
-                throw Refusal(join_texts::kBadOutputName);
+                throw Refusal(_(join_texts::kBadOutputName));
             }
             state_.nombreorig = localPath(name.trimmed());
         }
@@ -561,10 +564,10 @@ void TForm1::runJoin(const JoinPlan& plan) {
     }
     // The join succeeded; what "Eliminar" left behind is said after it.
     if (result.deletionCancelled) {
-        dialogs_.showMessage(this, qs(join_texts::kDeletionCancelled));
+        dialogs_.showMessage(this, qs(_(join_texts::kDeletionCancelled)));
     }
     if (!result.undeleted.empty()) {
-        std::string warning = join_texts::kUndeletedLead;
+        std::string warning = _(join_texts::kUndeletedLead);
         for (const auto& piece : result.undeleted) {
             warning += "\n" + join_texts::undeleted(piece.path, IoError::reason(piece.error));
         }
@@ -576,8 +579,10 @@ void TForm1::showResult(const std::string& text, const std::string& folder,
                         const std::string& selected) {
     if (dialogs_.showResult(this, qs(text)) &&
         !dialogs_.openFolder(displayText(folder), fileUrl(selected))) {
-        dialogs_.showMessage(this, qs("No se puede abrir la carpeta " + shownFolder(folder) +
-                                      ": el escritorio no tiene con qué mostrarla"));
+        dialogs_.showMessage(
+            this, qs(formatText(_("No se puede abrir la carpeta {1}: el escritorio no tiene con "
+                                  "qué mostrarla"),
+                                {shownFolder(folder)})));
     }
 }
 

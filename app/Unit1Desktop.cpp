@@ -21,6 +21,7 @@
 #include "fileio/FileSystem.h"
 #include "format/SetFormat.h"
 #include "ui/AccessibleValue.h"
+#include "ui/CatalogTranslator.h"
 #include "ui/Dialogs.h"
 #include "ui/EnterClicks.h"
 #include "ui/PathText.h"
@@ -49,22 +50,22 @@ void TForm1::openPaths(const std::vector<std::string>& paths, OpenAs as) {
     }
     if (paths.size() > 1) {
         dialogs_.showMessage(
-            this, QStringLiteral("Zelko abre un solo fichero cada vez y ha recibido %1: no se ha "
+            this, formatText(qtr("Zelko abre un solo fichero cada vez y ha recibido {1}: no se ha "
                                  "abierto ninguno. Elija uno con \"Abrir un fichero para "
-                                 "DIVIDIR...\" o \"Abrir partes para JUNTAR...\".")
-                      .arg(paths.size()));
+                                 "DIVIDIR...\" o \"Abrir partes para JUNTAR...\"."),
+                             {QString::number(paths.size())}));
         return;
     }
     if (directoryExists(paths.front())) {
         dialogs_.showMessage(
-            this, QStringLiteral("\"%1\" es una carpeta, no un fichero: no se ha abierto nada.")
-                      .arg(displayText(paths.front())));
+            this, formatText(qtr("\"{1}\" es una carpeta, no un fichero: no se ha abierto nada."),
+                             {displayText(paths.front())}));
         return;
     }
     if (!fileExists(paths.front())) {
         dialogs_.showMessage(this,
-                             QStringLiteral("No existe el fichero \"%1\": no se ha abierto nada.")
-                                 .arg(displayText(paths.front())));
+                             formatText(qtr("No existe el fichero \"{1}\": no se ha abierto nada."),
+                                        {displayText(paths.front())}));
         return;
     }
     const std::string path = fullPath(paths.front());
@@ -102,9 +103,9 @@ void TForm1::dropEvent(QDropEvent* event) {
             // dragging program too.
             QTimer::singleShot(0, this, [this, url] {
                 dialogs_.showMessage(
-                    this, QStringLiteral("Zelko solo abre ficheros de este equipo, y \"%1\" no lo "
-                                         "es: no se ha abierto nada.")
-                              .arg(url.toDisplayString()));
+                    this, formatText(qtr("Zelko solo abre ficheros de este equipo, y \"{1}\" no "
+                                         "lo es: no se ha abierto nada."),
+                                     {url.toDisplayString()}));
             });
             return;
         }
@@ -128,16 +129,17 @@ void TForm1::setUpKeyboard() {
         QKeySequence keys;
         const char* tip;
     } commands[] = {
-        {ToolButton1, QKeySequence(Qt::CTRL | Qt::Key_D), "Abrir un fichero para dividirlo"},
-        {ToolButton2, QKeySequence(Qt::CTRL | Qt::Key_J), "Abrir una parte para juntar su juego"},
-        {ToolButton3, QKeySequence(Qt::Key_F1), "Sobre Zelko y la guía de uso"},
+        {ToolButton1, QKeySequence(Qt::CTRL | Qt::Key_D), N_("Abrir un fichero para dividirlo")},
+        {ToolButton2, QKeySequence(Qt::CTRL | Qt::Key_J),
+         N_("Abrir una parte para juntar su juego")},
+        {ToolButton3, QKeySequence(Qt::Key_F1), N_("Sobre Zelko y la guía de uso")},
     };
     for (const auto& command : commands) {
         // A button's shortcut works only while it is shown: not while the
         // about panel hides the toolbar.
         command.button->setShortcut(command.keys);
         command.button->setToolTip(QStringLiteral("%1 (%2)").arg(
-            QString::fromUtf8(command.tip), command.keys.toString(QKeySequence::NativeText)));
+            qtr(command.tip), command.keys.toString(QKeySequence::NativeText)));
         command.button->setFocusPolicy(Qt::StrongFocus);
     }
     // Escape leaves the about panel as its "Ok" does.
@@ -176,30 +178,30 @@ void TForm1::setUpKeyboard() {
         QWidget* widget;
         const char* name;
     } names[] = {
-        {cmbytes, "Tamaño de las partes en megabytes"},
-        {cmb, "Tamaño de las partes en kilobytes"},
-        {partes, "Partes resultantes"},
-        {cbytes, "Tamaño de las partes en bytes"},
-        {nrecuperacion, "Partes que podrán reconstruir los datos de recuperación"},
-        {nombref, "Fichero original"},
-        {nombref2, "Fichero resultante"},
-        {partes2, "Partes"},
-        {resmb, "Tamaño del fichero resultante en megabytes"},
-        {tipof, "Tipo de fichero"},
-        {Image1, "Logotipo de Zelko"},
-        {Memo2, "Créditos"},
-        {Edit1, "Dirección de la web de Zelko"},
-        {Memo1, "Guía de uso"},
+        {cmbytes, N_("Tamaño de las partes en megabytes")},
+        {cmb, N_("Tamaño de las partes en kilobytes")},
+        {partes, N_("Partes resultantes")},
+        {cbytes, N_("Tamaño de las partes en bytes")},
+        {nrecuperacion, N_("Partes que podrán reconstruir los datos de recuperación")},
+        {nombref, N_("Fichero original")},
+        {nombref2, N_("Fichero resultante")},
+        {partes2, N_("Partes")},
+        {resmb, N_("Tamaño del fichero resultante en megabytes")},
+        {tipof, N_("Tipo de fichero")},
+        {Image1, N_("Logotipo de Zelko")},
+        {Memo2, N_("Créditos")},
+        {Edit1, N_("Dirección de la web de Zelko")},
+        {Memo1, N_("Guía de uso")},
     };
     for (const auto& entry : names) {
-        entry.widget->setAccessibleName(QString::fromUtf8(entry.name));
+        entry.widget->setAccessibleName(qtr(entry.name));
     }
     // The size read-outs say their value along with what it is.
-    showsValue(*tamanyo, QStringLiteral("Tamaño del fichero original en kilobytes"));
-    showsValue(*tamanyo2, QStringLiteral("Tamaño del fichero original en megabytes"));
-    ToolButton1->setAccessibleName(QStringLiteral("Abrir un fichero para DIVIDIR"));
-    ToolButton2->setAccessibleName(QStringLiteral("Abrir partes para JUNTAR"));
-    ToolButton3->setAccessibleName(QStringLiteral("Sobre Zelko / Ayuda"));
+    showsValue(*tamanyo, qtr("Tamaño del fichero original en kilobytes"));
+    showsValue(*tamanyo2, qtr("Tamaño del fichero original en megabytes"));
+    ToolButton1->setAccessibleName(qtr("Abrir un fichero para DIVIDIR"));
+    ToolButton2->setAccessibleName(qtr("Abrir partes para JUNTAR"));
+    ToolButton3->setAccessibleName(qtr("Sobre Zelko / Ayuda"));
 }
 
 }  // namespace zelko

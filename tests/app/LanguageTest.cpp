@@ -1,15 +1,19 @@
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 
+#include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "fileio/Catalog.h"
 #include "fileio/IoError.h"
@@ -22,6 +26,7 @@
 #include "ui/EndNotice.h"
 #include "ui/PathText.h"
 #include "ui/ProgressWindow.h"
+#include "ui/RadioGroup.h"
 #include "ui/TransferRate.h"
 
 using namespace zelko;
@@ -109,6 +114,50 @@ void LanguageTest::textsFollowTheLanguage() {
     QCOMPARE(dialogs.messages.value(0),
              expect("Seleccione primero la carpeta en la que quiere crear una carpeta nueva",
                     "First select the folder in which you want to create a new folder"));
+
+    // The main window: its form's captions and tips, the texts its code
+    // writes, what a screen reader says, and the logo's words.
+    TForm1 window(state, dialogs);
+    const struct {
+        QString shown;
+        const char* spanish;
+        const char* english;
+    } captions[] = {
+        {window.ToolButton1->text(), " Abrir un fichero para DIVIDIR... ",
+         " Open a file to SPLIT... "},
+        {window.ToolButton3->text(), "Sobre Zelko... / Ayuda", "About Zelko... / Help"},
+        {window.Button1->text(), "Dividir >>", "Split >>"},
+        {window.Button3->text(), "Juntar >>", "Join >>"},
+        {window.cpersonalizada->text(), "Personalizada...", "Custom..."},
+        {window.ccorreo->text(), "Correo", "E-mail"},
+        {window.cnumeradas->text(), "Partes numeradas (fichero.001)", "Numbered pieces (file.001)"},
+        {window.crecuperacion->toolTip().section(QLatin1Char(','), 0, 0),
+         "Escribe fichero.par2 y ficheros .vol junto a las partes",
+         "Writes file.par2 and .vol files beside the pieces"},
+        {window.Label14->text(), "partes reconstruibles", "rebuildable pieces"},
+        {window.celiminar->text(), "Eliminar las partes originales", "Delete the original pieces"},
+        {window.tipof->items().value(2), "Numerada (.001)", "Numbered (.001)"},
+        {window.Memo2->toPlainText().section(QLatin1Char('\n'), 0, 0),
+         "Programa gratuito del equipo de Zelko.", "A free program from the Zelko team."},
+        {window.Button2->text(), "Ok", "OK"},
+        {window.ToolButton1->toolTip().section(QStringLiteral(" ("), 0, 0),
+         "Abrir un fichero para dividirlo", "Open a file to split it"},
+        {window.cmb->accessibleName(), "Tamaño de las partes en kilobytes",
+         "Piece size in kilobytes"},
+    };
+    for (const auto& caption : captions) {
+        QCOMPARE(caption.shown, expect(caption.spanish, caption.english));
+    }
+    QVERIFY(window.RadioButton1->text().startsWith(QStringLiteral("Diskette (")));
+    QFile shownLogo(QStringLiteral(":/images/logo.jpg"));
+    QFile logo(QString::fromUtf8(english ? ZELKO_SOURCE_DIR "/app/resources/images/logo.en.jpg"
+                                         : ZELKO_SOURCE_DIR "/app/resources/images/logo.jpg"));
+    QVERIFY(shownLogo.open(QIODevice::ReadOnly) && logo.open(QIODevice::ReadOnly));
+    QVERIFY(shownLogo.readAll() == logo.readAll());
+    window.openPaths({"/datos/no-existe.bin"});
+    QCOMPARE(dialogs.messages.value(1),
+             expect("No existe el fichero \"/datos/no-existe.bin\": no se ha abierto nada.",
+                    "The file \"/datos/no-existe.bin\" does not exist: nothing has been opened."));
 
     // The toolkit layer: the progress window, the notification, the
     // figures and the file layer's messages.
