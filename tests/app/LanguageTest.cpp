@@ -2,11 +2,14 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 #include <cerrno>
@@ -149,6 +152,42 @@ void LanguageTest::textsFollowTheLanguage() {
         QCOMPARE(caption.shown, expect(caption.spanish, caption.english));
     }
     QVERIFY(window.RadioButton1->text().startsWith(QStringLiteral("Diskette (")));
+    // Each caption fits its control in either language: none is cut.
+    QStringList cut;
+    // Laid out as shown, hidden panels too.
+    for (QLayout* layout : window.findChildren<QLayout*>()) {
+        layout->activate();
+    }
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(control);
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        QString text = label && !label->wordWrap() ? label->text() : button ? button->text() : "";
+        text = text.trimmed().remove(QLatin1Char('&'));
+        if (text.isEmpty()) {
+            continue;
+        }
+        const int needed = control->fontMetrics().horizontalAdvance(text);
+        // A box's or a circle's caption has the room its style leaves it.
+        int room = control->width();
+        const bool box = qobject_cast<const QCheckBox*>(control) != nullptr;
+        if (box || qobject_cast<const QRadioButton*>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(control);
+            option.text = text;
+            room = control->style()
+                       ->subElementRect(
+                           box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                           &option, control)
+                       .width();
+        }
+        if (needed > room) {
+            cut << QStringLiteral("%1 \"%2\" (%3 of %4 px)")
+                       .arg(control->objectName(), text)
+                       .arg(room)
+                       .arg(needed);
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     QFile shownLogo(QStringLiteral(":/images/logo.jpg"));
     QFile logo(QString::fromUtf8(english ? ZELKO_SOURCE_DIR "/app/resources/images/logo.en.jpg"
                                          : ZELKO_SOURCE_DIR "/app/resources/images/logo.jpg"));
