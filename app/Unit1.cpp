@@ -170,7 +170,7 @@ void TForm1::completeForm() {
     RadioButton1->setText(formatText(qtr("Diskette ({1} Mb)"), {floatToStr(1.38)}));
     cmbytes->setText(floatToStr(1.38));
     for (const auto& [button, size] : namedSizeButtons(*this)) {
-        button->setToolTip(QString::fromUtf8(size.figure));
+        button->setToolTip(QString::fromUtf8(_(size.figure)));
     }
     tipof->setItems(kindItems());
     tipof->setItemIndex(0);

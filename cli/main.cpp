@@ -572,7 +572,7 @@ std::string namedSizesHelp() {
     for (const zelko::NamedSize& named : zelko::namedSizes()) {
         std::string line = "  " + std::string(named.name);
         std::size_t shown = line.size();
-        std::istringstream words(named.figure);
+        std::istringstream words(zelko::_(named.figure));
         for (std::string word; words >> word;) {
             std::size_t length = 0;
             for (const char c : word) {

@@ -156,6 +156,7 @@ Encoder::Encoder(EncodePlan plan, std::vector<File> outputs, const HeadReader& r
     State& s = *state_;
     s.plan = std::move(plan);
     if (outputs.size() != s.plan.volumes.size()) {
+        // A caller's mistake, for developers: not texts.
         throw std::logic_error("Encoder: one file per volume of the plan");
     }
     s.outputs = std::move(outputs);
@@ -267,11 +268,13 @@ void Encoder::State::endFile(std::size_t index, Piece& piece) {
 void Encoder::feed(std::size_t file, std::int64_t offset, const void* data, std::size_t length) {
     State& s = *state_;
     if (file >= s.pieces.size()) {
+        // A caller's mistake, for developers: not texts.
         throw std::logic_error("Encoder::feed: no such file");
     }
     State::Piece& piece = s.pieces[file];
     const std::int64_t size = s.plan.files[file].size;
     if (offset != piece.fed || static_cast<std::int64_t>(length) > size - piece.fed) {
+        // A caller's mistake, for developers: not texts.
         throw std::logic_error("Encoder::feed: each file's bytes in order, no more than its size");
     }
     if (length == 0) {
@@ -370,6 +373,7 @@ void Encoder::finish(const std::function<void()>& poll) {
     State& s = *state_;
     for (const State::Piece& piece : s.pieces) {
         if (!piece.done) {
+            // A caller's mistake, for developers: not texts.
             throw std::logic_error("Encoder::finish: a file was not fed whole");
         }
     }

@@ -3,75 +3,92 @@
 #include <cstdint>
 #include <string>
 
+#include "fileio/Catalog.h"
+
 namespace zelko::par2_texts {
 
 // Texts of the PAR 2.0 recovery data, shared by the split, the join and
 // the terminal.
 
+// `reason` is one of the lower-case reasons below (rebuildCount...).
 inline std::string cannotProtect(std::int64_t pieces, const std::string& reason) {
-    return "No se pueden crear datos de recuperación que reconstruyan " + std::to_string(pieces) +
-           (pieces == 1 ? " parte: " : " partes: ") + reason;
+    // TRANSLATORS: {2} one of the reasons that follow (starting in lower case).
+    return formatText(_n("No se pueden crear datos de recuperación que reconstruyan {1} parte: {2}",
+                         "No se pueden crear datos de recuperación que reconstruyan {1} partes: "
+                         "{2}",
+                         static_cast<unsigned long>(pieces)),
+                      {std::to_string(pieces), reason});
 }
 inline std::string tooManySlices(std::int64_t slices, std::int64_t limit) {
-    return "PAR 2.0 admite como mucho " + std::to_string(limit) +
-           " bloques de datos y cada parte necesita al menos uno (harían falta " +
-           std::to_string(slices) + ")";
+    return formatText(_("PAR 2.0 admite como mucho {1} bloques de datos y cada parte necesita al "
+                        "menos uno (harían falta {2})"),
+                      {std::to_string(limit), std::to_string(slices)});
 }
 inline std::string rebuildCount(std::int64_t wanted, std::int64_t pieces) {
-    return "no se pueden reconstruir " + std::to_string(wanted) + " partes de un conjunto de " +
-           std::to_string(pieces);
+    return formatText(_("no se pueden reconstruir {1} partes de un conjunto de {2}"),
+                      {std::to_string(wanted), std::to_string(pieces)});
 }
 inline std::string emptyPiece(const std::string& name) {
-    return "la parte " + name + " está vacía";
+    return formatText(_("la parte {1} está vacía"), {name});
 }
 inline std::string badPieceName(const std::string& name) {
-    return "el nombre de parte \"" + name + "\" no puede figurar en un fichero PAR2";
+    return formatText(_("el nombre de parte \"{1}\" no puede figurar en un fichero PAR2"), {name});
 }
 inline std::string repeatedPieceName(const std::string& name) {
-    return "el nombre de parte " + name + " figura dos veces";
+    return formatText(_("el nombre de parte {1} figura dos veces"), {name});
 }
 inline std::string changedWhileWriting(const std::string& name) {
-    return "Los primeros bytes de " + name +
-           " no son los que se leyeron al empezar: el fichero ha cambiado mientras se dividía";
+    return formatText(
+        _("Los primeros bytes de {1} no son los que se leyeron al empezar: el fichero "
+          "ha cambiado mientras se dividía"),
+        {name});
 }
 
 // Reading a set.
 inline std::string noMainPacket(const std::string& path) {
-    return "El fichero " + path +
-           " no contiene la descripción de ningún conjunto PAR2 (paquete principal) que se pueda "
-           "leer";
+    return formatText(_("El fichero {1} no contiene la descripción de ningún conjunto PAR2 "
+                        "(paquete principal) que se pueda leer"),
+                      {path});
 }
 inline std::string unusableSet(const std::string& path, const std::string& reason) {
-    return "Los datos de recuperación de " + path + " no se pueden usar: " + reason;
+    // TRANSLATORS: {2} what is wrong with the set, starting in lower case.
+    return formatText(_("Los datos de recuperación de {1} no se pueden usar: {2}"), {path, reason});
 }
 inline std::string notEnough(std::int64_t missing, std::int64_t rebuildable) {
-    return "Faltan " + std::to_string(missing) +
-           " bloques y los datos de recuperación solo pueden reconstruir " +
-           std::to_string(rebuildable);
+    return formatText(
+        _("Faltan {1} bloques y los datos de recuperación solo pueden reconstruir {2}"),
+        {std::to_string(missing), std::to_string(rebuildable)});
 }
 inline std::string rebuiltMismatch(const std::string& name) {
-    return "Los datos reconstruidos de " + name +
-           " no coinciden con sus sumas de comprobación: los datos de recuperación no sirven";
+    return formatText(_("Los datos reconstruidos de {1} no coinciden con sus sumas de "
+                        "comprobación: los datos de recuperación no sirven"),
+                      {name});
 }
 
 // Files beside a set that are not its recovery data.
 inline std::string notUsed(const std::string& why) {
-    return why + ": no se usa";
+    // TRANSLATORS: {1} why a file beside the pieces cannot be read as
+    // their recovery data (a whole sentence).
+    return formatText(_("{1}: no se usa"), {why});
 }
 inline std::string otherRecoverySet(const std::string& path) {
-    return "El fichero " + path +
-           " es de otro conjunto de recuperación PAR2 (otro identificador de conjunto): no se usa";
+    return formatText(_("El fichero {1} es de otro conjunto de recuperación PAR2 (otro "
+                        "identificador de conjunto): no se usa"),
+                      {path});
 }
 inline std::string noPar2Data(const std::string& path) {
-    return "El fichero " + path + " no contiene datos PAR2 que se puedan leer: no se usa";
+    return formatText(_("El fichero {1} no contiene datos PAR2 que se puedan leer: no se usa"),
+                      {path});
 }
 inline std::string notForThesePieces(const std::string& path) {
-    return "El fichero " + path +
-           " tiene datos de recuperación de otros ficheros, no de estas partes: no se usa";
+    return formatText(_("El fichero {1} tiene datos de recuperación de otros ficheros, no de estas "
+                        "partes: no se usa"),
+                      {path});
 }
 inline std::string notEveryPiece(const std::string& path) {
-    return "El fichero " + path +
-           " no describe todas las partes de este juego: sus datos de recuperación no se usan";
+    return formatText(_("El fichero {1} no describe todas las partes de este juego: sus datos de "
+                        "recuperación no se usan"),
+                      {path});
 }
 
 }  // namespace zelko::par2_texts

@@ -14,7 +14,7 @@ namespace zelko {
 struct NamedSize {
     const char* name;
     std::int64_t bytes;
-    const char* figure;
+    const char* figure;  // in Spanish, marked for the catalog: _(figure) where shown
 };
 
 // fat32, cd, dvd and correo, in the order the help and the window list them.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fileio/Catalog.h"
 #include "split/SizeMath.h"
 #include "split/SplitPlan.h"
 #include "state/ConversionError.h"
@@ -11,7 +12,7 @@ namespace zelko {
 namespace {
 
 [[noreturn]] void tooLarge(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' es un tamaño demasiado grande");
+    throw ConversionError(formatText(_("'{1}' es un tamaño demasiado grande"), {text}));
 }
 
 // The byte size of the kilobyte text and the pieces it gives; a size of no

@@ -166,7 +166,7 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
                                                     : Workers::defaultThreads();
     Workers workers(static_cast<std::size_t>(count), write, threads);
     for (std::int64_t i = 1; i <= count; ++i) {
-        report(split_texts::kReading, i);
+        report(_(split_texts::kReading), i);
         workers.await(static_cast<std::size_t>(i - 1), [&] { report(split_texts::writing(i), i); });
     }
     return hashes;
@@ -470,7 +470,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
 
     const auto sourceId = fileIdentity(sourcePath);
     checkPieceNames(request, folder, stem, sourceId,
-                    [&](std::int64_t i) { report(split_texts::kCreating, 0, i); });
+                    [&](std::int64_t i) { report(_(split_texts::kCreating), 0, i); });
     // Numbered names carry no count: an older set's pieces past the new
     // count, or a number spelt another way, would be read as this set's,
     // and an older set's .crc file would give them its size.
@@ -521,7 +521,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     source.close();
     if (encoder) {
         // Flushed to disk, as the pieces are, before any name changes.
-        encoder->finish([&] { report(split_texts::kWritingRecovery, total, count); });
+        encoder->finish([&] { report(_(split_texts::kWritingRecovery), total, count); });
         encoder.reset();
     }
     std::vector<std::string> pieces = staged.finalPaths();

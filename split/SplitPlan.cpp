@@ -19,7 +19,7 @@ void refuseEmpty(const std::string& source, std::int64_t size) {
 
 }  // namespace
 
-PartTooLarge::PartTooLarge() : Refusal(split_texts::kPartTooLarge) {}
+PartTooLarge::PartTooLarge() : Refusal(_(split_texts::kPartTooLarge)) {}
 
 TooManyPieces::TooManyPieces(std::int64_t pieces, PieceNaming naming,
                              std::int64_t smallestKilobytes)
@@ -41,7 +41,7 @@ std::int64_t SplitPlan::piecesFor(std::int64_t size, std::int64_t pieceSize) {
 std::int64_t SplitPlan::pieceSizeForCount(const std::string& source, std::int64_t size,
                                           std::int64_t count, PieceNaming naming) {
     if (count < 1) {
-        throw Refusal(split_texts::kNoPieces);
+        throw Refusal(_(split_texts::kNoPieces));
     }
     refuseEmpty(source, size);
     if (const std::int64_t most = maxPiecesOf(naming); count > most) {
@@ -70,7 +70,7 @@ std::int64_t SplitPlan::pieceSizeForCount(const std::string& source, std::int64_
 SplitPlan SplitPlan::make(SplitRequest request) {
     refuseEmpty(request.sourcePath, request.expectedSize);
     if (request.pieceSize <= 0) {
-        throw Refusal(split_texts::kNoPartSize);
+        throw Refusal(_(split_texts::kNoPartSize));
     }
     // A part as large as the file is allowed (one piece); only a larger
     // one is not.
