@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "fileio/Catalog.h"
+#include "format/Par2Texts.h"
+#include "split/NamedSizes.h"
 #include "support/Cases.h"
 
 namespace zelko {
@@ -40,6 +46,75 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"EmptiedOut", [] { return split_texts::sizeChanged("/d/f", 1000, 0); },
                  "El fichero /d/f ha cambiado de tamaño desde que lo eligió (1000 bytes "
                  "entonces, 0 bytes ahora). Vuelva a elegirlo para dividirlo"}),
+    test::byLabel);
+
+// The same texts from the English catalog (the build's), as the program
+// speaks when the environment asks for English; Spanish again afterwards,
+// as every other test expects.
+class SplitTextsInEnglish : public ::testing::TestWithParam<TextCase> {
+protected:
+    void SetUp() override {
+        if (const char* language = std::getenv("LANGUAGE")) {
+            language_ = language;
+        }
+        messages_ = std::setlocale(LC_MESSAGES, nullptr);
+        useLanguage(Language::English);
+    }
+    void TearDown() override {
+        useLanguage(Language::Spanish);
+        if (language_) {
+            ::setenv("LANGUAGE", language_->c_str(), 1);
+        } else {
+            ::unsetenv("LANGUAGE");
+        }
+        std::setlocale(LC_MESSAGES, messages_.c_str());
+    }
+
+private:
+    std::optional<std::string> language_;
+    std::string messages_;
+};
+
+// Whole sentences with their counts in the form English gives them, the
+// placeholders where English puts them, and a sentence of the recovery
+// data that takes a reason of its own.
+TEST_P(SplitTextsInEnglish, ComeFromTheCatalog) {
+    EXPECT_EQ(GetParam().text(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplitTextsInEnglish,
+    ::testing::Values(
+        TextCase{"DoneInOnePiece", [] { return split_texts::done("/d/f.iso", 1); },
+                 "File /d/f.iso split successfully into 1 piece"},
+        TextCase{"DoneInElevenPieces", [] { return split_texts::done("/d/f.iso", 11); },
+                 "File /d/f.iso split successfully into 11 pieces"},
+        TextCase{"ShrankToOneByte", [] { return split_texts::sizeChanged("/d/f", 2, 1); },
+                 "The file /d/f has changed size since you chose it (2 bytes then, 1 byte now). "
+                 "Choose it again to split it"},
+        TextCase{"OneVolumeRebuildsTwo",
+                 [] { return split_texts::recoveryWritten("f.par2", 1, 2); },
+                 "Recovery data: f.par2 and 1 .vol file, which rebuild up to 2 pieces"},
+        TextCase{"OneOlderPieceRemoved",
+                 [] { return split_texts::olderPiecesRemoved(1, "f.003", "f.003"); },
+                 "1 piece of an earlier numbered set that followed the new ones has been deleted: "
+                 "f.003"},
+        TextCase{"OlderPiecesRemoved",
+                 [] { return split_texts::olderPiecesRemoved(3, "f.003", "f.005"); },
+                 "3 pieces of an earlier numbered set that followed the new ones have been "
+                 "deleted: f.003 … f.005"},
+        TextCase{"PieceSizeOfOneByte", [] { return split_texts::noSizeForCount(5, 4, 2, 3, 5); },
+                 "A file of 5 bytes cannot be split into exactly 4 pieces of the same size "
+                 "(except the last, which may be smaller): pieces of 2 bytes make 3 and pieces "
+                 "of 1 byte, 5"},
+        TextCase{"CannotProtect",
+                 [] { return par2_texts::cannotProtect(4, par2_texts::rebuildCount(4, 3)); },
+                 "Cannot create recovery data that rebuilds 4 pieces: 4 pieces cannot be rebuilt "
+                 "out of a set of 3"},
+        TextCase{"ReadingCaption", [] { return _(split_texts::kReading); }, "Reading file..."},
+        TextCase{"NamedSize", [] { return _(findNamedSize("cd")->figure); },
+                 "700 MiB (734003200 bytes): what is usually given as the data capacity of an "
+                 "80-minute CD-R (360000 sectors of 2048 bytes, about 703 MiB)"}),
     test::byLabel);
 
 }  // namespace
