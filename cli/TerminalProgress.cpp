@@ -1,10 +1,12 @@
 #include "cli/TerminalProgress.h"
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
+#include "fileio/Catalog.h"
 #include "state/Cancelled.h"
 
 namespace zelko {
@@ -62,7 +64,7 @@ void TerminalProgress::step(const ProgressStep& step) {
         throw Cancelled();
     }
     if (unforeseenFault_ && step.bytesDone > 0) {
-        throw std::logic_error("fallo de prueba");
+        throw std::logic_error(_("fallo de prueba"));
     }
     if (draw_) {
         draw(step);
@@ -87,9 +89,16 @@ void TerminalProgress::draw(const ProgressStep& step) {
         std::fflush(stderr);
         return;
     }
-    std::fprintf(stderr, "\r\033[KParte %lld de %lld  %3d %%  %.1f MB/s",
-                 static_cast<long long>(step.piece), static_cast<long long>(step.pieces), percent,
-                 speed);
+    std::array<char, 32> figures{};
+    std::snprintf(figures.data(), figures.size(), "%3d", percent);
+    const std::string shownPercent = figures.data();
+    std::snprintf(figures.data(), figures.size(), "%.1f", speed);
+    // TRANSLATORS: the progress line: piece {1} of {2}, {3} per cent done,
+    // {4} megabytes a second.
+    const std::string line = formatText(_("Parte {1} de {2}  {3} %  {4} MB/s"),
+                                        {std::to_string(step.piece), std::to_string(step.pieces),
+                                         shownPercent, std::string(figures.data())});
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
 }
 

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "fileio/Catalog.h"
+#include "fileio/ShownPaths.h"
+
 namespace zelko {
 namespace {
 
@@ -16,40 +19,52 @@ constexpr std::size_t kNowhere = std::string::npos;
 
 struct Label {
     const char* english;
-    const char* spanish;
+    // The program's own word, a text of the catalog.
+    const char* own;
 };
 
 // Every word CLI11's help takes from its labels.
 constexpr Label kLabels[] = {
-    {"Usage", "Uso"},
-    {"OPTIONS", "OPCIONES"},
-    {"SUBCOMMAND", "ORDEN"},
-    {"SUBCOMMANDS", "ÓRDENES"},
-    {"Positionals", "Argumentos"},
-    {"REQUIRED", "(obligatorio)"},
-    {"Env", "variable"},
-    {"Needs", "necesita"},
-    {"Excludes", "excluye"},
+    // TRANSLATORS: the heading of a help's usage line, "Uso: zelko-cli ...".
+    {"Usage", N_("Uso")},
+    {"OPTIONS", N_("OPCIONES")},
+    // TRANSLATORS: in a usage line, "zelko-cli [OPCIONES] ORDEN": one of
+    // dividir, juntar, info.
+    {"SUBCOMMAND", N_("ORDEN")},
+    {"SUBCOMMANDS", N_("ÓRDENES")},
+    // TRANSLATORS: the heading of a help's arguments (FICHERO, PARTE).
+    {"Positionals", N_("Argumentos")},
+    // TRANSLATORS: after an argument in a help, "PARTE (obligatorio)".
+    {"REQUIRED", N_("(obligatorio)")},
+    // TRANSLATORS: an option's environment variable, "(variable:NAME)".
+    {"Env", N_("variable")},
+    // TRANSLATORS: in a help, "--a TEXTO necesita: --b": an option that
+    // works only with another.
+    {"Needs", N_("necesita")},
+    // TRANSLATORS: in a help, "--a excluye: --b": options that cannot go
+    // together.
+    {"Excludes", N_("excluye")},
     // The groups of options and of commands that were given none. Options
-    // stay in CLI11's group, named in Spanish only when shown: a command's
-    // help flag is made before the command takes its parent's defaults.
-    {"Options", "Opciones"},
-    {"Subcommands", "Órdenes"},
+    // stay in CLI11's group, named in the program's language only when
+    // shown: a command's help flag is made before the command takes its
+    // parent's defaults.
+    {"Options", N_("Opciones")},
+    {"Subcommands", N_("Órdenes")},
     // What CLI11 calls the value of an option given no type name.
-    {"TEXT", "TEXTO"},
-    {"INT", "ENTERO"},
-    {"UINT", "NATURAL"},
-    {"FLOAT", "NÚMERO"},
+    {"TEXT", N_("TEXTO")},
+    {"INT", N_("ENTERO")},
+    {"UINT", N_("NATURAL")},
+    {"FLOAT", N_("NÚMERO")},
     {"BOOLEAN", "1|0"},
-    {"CHAR", "CARÁCTER"},
-    {"ENUM", "VALOR"},
-    {"COMPLEX", "COMPLEJO"},
+    {"CHAR", N_("CARÁCTER")},
+    {"ENUM", N_("VALOR")},
+    {"COMPLEX", N_("COMPLEJO")},
 };
 
-std::string spanishLabel(const std::string& english) {
+std::string ownLabel(const std::string& english) {
     for (const Label& label : kLabels) {
         if (english == label.english) {
-            return label.spanish;
+            return _(label.own);
         }
     }
     return english;
@@ -62,20 +77,23 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// "a", "a y b", "a, b y c" (or with "o").
-std::string listed(const std::vector<std::string>& items, const std::string& lastJoint) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == items.size() ? " " + lastJoint + " " : ", ";
-        }
-        text += items[i];
-    }
-    return text;
-}
+enum class Joint { And, Or };
 
-std::string quoted(const std::string& text) {
-    return "«" + text + "»";
+// "a", "a y b", "a, b y c" (or "a, b o c").
+std::string listed(const std::vector<std::string>& items, Joint joint) {
+    if (items.size() <= 1) {
+        return items.empty() ? std::string() : items.front();
+    }
+    std::string first;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        first += (i == 0 ? "" : ", ") + items[i];
+    }
+    // TRANSLATORS: the last two of a list: "A, B y C".
+    return formatText(joint == Joint::And ? _("{1} y {2}")
+                                          // TRANSLATORS: the last two of a list of
+                                          // choices: "dividir, juntar o info".
+                                          : _("{1} o {2}"),
+                      {first, items.back()});
 }
 
 // What the parse left over: "-x" and "--xyz" are options it does not
@@ -103,15 +121,18 @@ std::string commandList(const CLI::App& app) {
          })) {
         names.push_back(command->get_name());
     }
-    return listed(names, "o");
+    return listed(names, Joint::Or);
 }
 
-// "la opción -t,--tamano" as the help names it, or "el argumento FICHERO".
-std::string described(const CLI::Option& option) {
+// The text that speaks of an option, with {1} the option as the help names
+// it (-t,--tamano), or the one that speaks of an argument, with {1} the
+// argument (FICHERO); `more` fills {2}.
+std::string described(const CLI::Option& option, const char* ofOption, const char* ofArgument,
+                      const std::string& more = {}) {
     if (option.nonpositional()) {
-        return "la opción " + option.get_name(false, true);
+        return formatText(_(ofOption), {option.get_name(false, true), more});
     }
-    return "el argumento " + option.get_name(true, false);
+    return formatText(_(ofArgument), {option.get_name(true, false), more});
 }
 
 std::string leftOverText(const std::vector<std::string>& leftOver) {
@@ -127,44 +148,49 @@ std::string leftOverText(const std::vector<std::string>& leftOver) {
         if (!marked && looksLikeOption(arg)) {
             options.push_back(arg);
         } else {
-            arguments.push_back(quoted(arg));
+            arguments.push_back(zelko::quoted(arg));
         }
     }
-    std::string text;
+    std::string unknown;
     if (!options.empty()) {
-        text = (options.size() == 1 ? "opción desconocida: " : "opciones desconocidas: ") +
-               listed(options, "y");
+        unknown =
+            formatText(_n("opción desconocida: {1}", "opciones desconocidas: {1}", options.size()),
+                       {listed(options, Joint::And)});
     }
-    if (!arguments.empty()) {
-        text +=
-            (text.empty() ? "" : "; ") +
-            std::string(arguments.size() == 1 ? "sobra el argumento " : "sobran los argumentos ") +
-            listed(arguments, "y");
+    if (arguments.empty()) {
+        return unknown;
     }
-    return text;
+    const std::string extra =
+        formatText(_n("sobra el argumento {1}", "sobran los argumentos {1}", arguments.size()),
+                   {listed(arguments, Joint::And)});
+    // TRANSLATORS: two problems of one command line: "opción desconocida:
+    // --foo; sobra el argumento «x»".
+    return unknown.empty() ? extra : formatText(_("{1}; {2}"), {unknown, extra});
 }
 
 // No command was given: an argument the tool kept for itself was meant as
 // one, or nothing was.
 std::string missingCommand(const CLI::App& app) {
-    const std::string commands = "(" + commandList(app) + ")";
+    // {2} (or {1}): the commands there are, "dividir, juntar o info".
+    const std::string commands = commandList(app);
     const std::vector<std::string> leftOver = app.remaining();
     for (const auto& arg : leftOver) {
         if (!looksLikeOption(arg)) {
-            return "orden desconocida: " + quoted(arg) + " " + commands;
+            return formatText(_("orden desconocida: {1} ({2})"), {zelko::quoted(arg), commands});
         }
     }
+    const std::string missing = formatText(_("falta la orden ({1})"), {commands});
     if (!leftOver.empty()) {
-        return leftOverText(leftOver) + "; falta la orden " + commands;
+        return formatText(_("{1}; {2}"), {leftOverText(leftOver), missing});
     }
-    return "falta la orden " + commands;
+    return missing;
 }
 
 // What the tool found missing, looked for in the order CLI11 checks it.
 std::string missingText(const CLI::App& app) {
     for (const CLI::Option* option : app.get_options()) {
         if (option->get_required() && option->count() == 0) {
-            return "falta " + described(*option);
+            return described(*option, N_("falta la opción {1}"), N_("falta el argumento {1}"));
         }
     }
     if (app.get_require_subcommand_min() > app.get_subcommands().size()) {
@@ -178,7 +204,7 @@ std::string missingText(const CLI::App& app) {
     for (const CLI::App* command : app.get_subcommands([](const CLI::App* sub) {
              return sub->get_required() && sub->count_all() == 0 && !sub->get_name().empty();
          })) {
-        return "falta la orden " + command->get_name();
+        return formatText(_("falta la orden {1}"), {command->get_name()});
     }
     return {};
 }
@@ -227,31 +253,41 @@ std::string valueProblem(const CLI::Option* option, const CLI::Error& error) {
     const std::string message = error.what();
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
         if (option == nullptr) {
-            return "falta el valor de una opción";
+            return _("falta el valor de una opción");
         }
         if (contains(message, "At Most")) {
-            return described(*option) + " solo admite un valor";
+            return described(*option, N_("la opción {1} solo admite un valor"),
+                             N_("el argumento {1} solo admite un valor"));
         }
         if (contains(message, "flag override")) {
-            return described(*option) + " no admite un valor";
+            return described(*option, N_("la opción {1} no admite un valor"),
+                             N_("el argumento {1} no admite un valor"));
         }
-        const std::string type = spanishLabel(option->get_type_name());
-        return described(*option) + " necesita un valor" + (type.empty() ? "" : " (" + type + ")");
+        const std::string type = ownLabel(option->get_type_name());
+        if (type.empty()) {
+            return described(*option, N_("la opción {1} necesita un valor"),
+                             N_("el argumento {1} necesita un valor"));
+        }
+        // TRANSLATORS: {2} is what the value is, as the help names it
+        // (TAMAÑO, NOMBRE).
+        return described(*option, N_("la opción {1} necesita un valor ({2})"),
+                         N_("el argumento {1} necesita un valor ({2})"), type);
     }
     if (option == nullptr) {
-        return "valor no válido";
+        return _("valor no válido");
     }
-    return "valor no válido para " + described(*option);
+    return described(*option, N_("valor no válido para la opción {1}"),
+                     N_("valor no válido para el argumento {1}"));
 }
 
 // Columns as CLI11 lays them out, measured in characters rather than
 // bytes (the names carry Ñ and accents); CLI11's remaining English words
-// in Spanish.
-class SpanishFormatter : public CLI::Formatter {
+// in the program's language, from the catalog.
+class OwnFormatter : public CLI::Formatter {
 public:
-    SpanishFormatter() {
+    OwnFormatter() {
         for (const Label& each : kLabels) {
-            label(each.english, each.spanish);
+            label(each.english, ownLabel(each.english));
         }
     }
 
@@ -278,12 +314,17 @@ public:
     std::string make_expanded(const CLI::App* sub) const override {
         std::string text = CLI::Formatter::make_expanded(sub);
         // An option group is shown by its name, which CLI11 writes in English.
-        const std::string group = "[Option Group: ";
-        if (text.compare(0, group.size(), group) == 0) {
-            text.replace(0, group.size(), "[Grupo de opciones: ");
+        const std::string group = "[Option Group: " + sub->get_group() + "]";
+        if (sub->get_name().empty() && text.compare(0, group.size(), group) == 0) {
+            text.replace(0, group.size(),
+                         formatText(_("[Grupo de opciones: {1}]"), {sub->get_group()}));
         }
-        if (const std::size_t at = text.find("     aliases: "); at != kNowhere) {
-            text.replace(at, 14, "     alias: ");
+        const std::string aliases = "     aliases: ";
+        if (const std::size_t at = text.find(aliases); at != kNowhere) {
+            const std::size_t from = at + aliases.size();
+            const std::size_t end = std::min(text.find('\n', from), text.size());
+            text.replace(at, end - at,
+                         "     " + formatText(_("alias: {1}"), {text.substr(from, end - from)}));
         }
         return text;
     }
@@ -293,27 +334,48 @@ public:
         const std::size_t least = app->get_require_option_min();
         const std::size_t most = app->get_require_option_max();
         if (app->get_required()) {
-            text += " (obligatorio)";
+            // TRANSLATORS: a command's description, then that it must be given.
+            text = formatText(_("{1} (obligatorio)"), {text});
         }
-        if (most == least && least > 0) {
-            text += least == 1 ? " \n[Hace falta una de estas opciones, solo una]"
-                               : " \n[Hacen falta " + std::to_string(least) + " de estas opciones]";
-        } else if (most > 0 && least > 0) {
-            text += " \n[Hacen falta de " + std::to_string(least) + " a " + std::to_string(most) +
-                    " de estas opciones]";
-        } else if (most > 0) {
-            text += most == 1 ? " \n[Se admite como mucho una de estas opciones]"
-                              : " \n[Se admiten como mucho " + std::to_string(most) +
-                                    " de estas opciones]";
-        } else if (least > 0) {
-            text += least == 1 ? " \n[Hace falta al menos una de estas opciones]"
-                               : " \n[Hacen falta al menos " + std::to_string(least) +
-                                     " de estas opciones]";
+        if (const std::string rule = optionsRule(least, most); !rule.empty()) {
+            text += " \n" + rule;
         }
         return text.empty() ? text : text + "\n";
     }
 
 private:
+    // How many of a group's options must be given, as CLI11 tells it
+    // below the group's description; empty when any number may.
+    static std::string optionsRule(std::size_t least, std::size_t most) {
+        const std::string lower = std::to_string(least);
+        const std::string upper = std::to_string(most);
+        if (most == least && least > 0) {
+            return least == 1 ? _("[Hace falta una de estas opciones, solo una]")
+                              : formatText(_n("[Hace falta {1} de estas opciones]",
+                                              "[Hacen falta {1} de estas opciones]", least),
+                                           {lower});
+        }
+        if (most > 0 && least > 0) {
+            return formatText(_n("[Hace falta de {1} a {2} de estas opciones]",
+                                 "[Hacen falta de {1} a {2} de estas opciones]", most),
+                              {lower, upper});
+        }
+        if (most > 0) {
+            return most == 1 ? _("[Se admite como mucho una de estas opciones]")
+                             : formatText(_n("[Se admite como mucho {1} de estas opciones]",
+                                             "[Se admiten como mucho {1} de estas opciones]", most),
+                                          {upper});
+        }
+        if (least > 0) {
+            return least == 1
+                       ? _("[Hace falta al menos una de estas opciones]")
+                       : formatText(_n("[Hace falta al menos {1} de estas opciones]",
+                                       "[Hacen falta al menos {1} de estas opciones]", least),
+                                    {lower});
+        }
+        return {};
+    }
+
     // Code points: how wide a UTF-8 text without wide characters shows.
     static std::size_t shownWidth(const std::string& text) {
         std::size_t width = 0;
@@ -345,11 +407,11 @@ private:
 std::string usageProblem(const CLI::App& app, const CLI::Error& error) {
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
         const std::string text = missingText(app);
-        return text.empty() ? "falta un dato obligatorio" : text;
+        return text.empty() ? _("falta un dato obligatorio") : text;
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
         const std::string text = leftOverText(app.remaining(true));
-        return text.empty() ? "sobran argumentos o hay una opción desconocida" : text;
+        return text.empty() ? _("sobran argumentos o hay una opción desconocida") : text;
     }
     if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
         // "--partes excludes --tamano": each side names one option.
@@ -361,17 +423,17 @@ std::string usageProblem(const CLI::App& app, const CLI::Error& error) {
             at == kNowhere ? nullptr : optionNamedIn(app, message.substr(at + 10));
         if (given != nullptr && other != nullptr && given->nonpositional() &&
             other->nonpositional()) {
-            return "las opciones " + given->get_name(false, true) + " y " +
-                   other->get_name(false, true) + " no se pueden usar juntas";
+            return formatText(_("las opciones {1} y {2} no se pueden usar juntas"),
+                              {given->get_name(false, true), other->get_name(false, true)});
         }
-        return "hay opciones que no se pueden usar juntas";
+        return _("hay opciones que no se pueden usar juntas");
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr ||
         dynamic_cast<const CLI::ConversionError*>(&error) != nullptr ||
         dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
         return valueProblem(optionNamedIn(app, error.what()), error);
     }
-    return "argumentos no válidos";
+    return _("argumentos no válidos");
 }
 
 std::string usageFailure(const CLI::App* app, const CLI::Error& error) {
@@ -383,14 +445,17 @@ std::string usageFailure(const CLI::App* app, const CLI::Error& error) {
         command += " " + innermost->get_name();
     }
     const CLI::Option* help = innermost->get_help_ptr();
-    return app->get_name() + ": uso incorrecto: " + usageProblem(*app, error) +
-           "\nPruebe: " + command + " " + (help != nullptr ? help->get_name() : "--help") + "\n";
+    command += " " + (help != nullptr ? help->get_name() : std::string("--help"));
+    // TRANSLATORS: {1} the program (zelko-cli), {2} what is wrong, {3} the
+    // command line that shows the help ("zelko-cli juntar --help").
+    return formatText(_("{1}: uso incorrecto: {2}\nPruebe: {3}\n"),
+                      {app->get_name(), usageProblem(*app, error), command});
 }
 
-void speakSpanish(CLI::App& app) {
-    app.formatter(std::make_shared<SpanishFormatter>());
+void useOwnTexts(CLI::App& app) {
+    app.formatter(std::make_shared<OwnFormatter>());
     app.failure_message(usageFailure);
-    app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+    app.set_help_flag("-h,--help", _("Muestra esta ayuda y termina"));
 }
 
 }  // namespace zelko

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <clocale>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "cli/SizeArgument.h"
 #include "cli/TerminalProgress.h"
 #include "cli/UsageTexts.h"
+#include "fileio/Catalog.h"
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
 #include "fileio/IoError.h"
@@ -40,6 +42,11 @@
 
 namespace {
 
+using zelko::_;
+using zelko::_n;
+using zelko::formatText;
+using zelko::N_;
+
 // A cancel ends with the code of the signal that asked for it
 // (TerminalProgress::cancelledExitCode).
 enum ExitCode { kDone = 0, kRefused = 1, kIoFailure = 2, kUsage = 64 };
@@ -62,6 +69,11 @@ struct SplitOptions {
     std::string recovery;
 };
 
+// "zelko-cli: aviso: ...", a line of its own on stderr.
+void warn(const std::string& notice) {
+    std::cerr << "zelko-cli: " << zelko::formatText(zelko::_("aviso: {1}"), {notice}) << "\n";
+}
+
 // A count of pieces as typed: digits only, at least 1.
 std::optional<std::int64_t> parseCount(const std::string& text) {
     if (text.empty() || text.size() > 18 ||
@@ -80,16 +92,21 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
     if (!options.count.empty()) {
         count = parseCount(options.count);
         if (!count) {
-            std::cerr << "zelko-cli: número de partes no válido: \"" << options.count
-                      << "\" (un número entero de 1 en adelante)\n";
+            std::cerr << "zelko-cli: "
+                      << formatText(_("número de partes no válido: \"{1}\" (un número entero de 1 "
+                                      "en adelante)"),
+                                    {options.count})
+                      << "\n";
             return kUsage;
         }
     } else {
         pieceSize = parseSizeArgument(options.size);
         if (!pieceSize) {
-            std::cerr << "zelko-cli: tamaño de parte no válido: \"" << options.size
-                      << "\" (ejemplos: 1410K, 100M, 2G, un número de bytes o fat32, cd, dvd, "
-                         "correo)\n";
+            std::cerr << "zelko-cli: "
+                      << formatText(_("tamaño de parte no válido: \"{1}\" (ejemplos: 1410K, 100M, "
+                                      "2G, un número de bytes o fat32, cd, dvd, correo)"),
+                                    {options.size})
+                      << "\n";
             return kUsage;
         }
     }
@@ -104,8 +121,11 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
         // A count past the pieces is the plan's to refuse, with why.
         const std::optional<std::int64_t> rebuild = parseCount(options.recovery);
         if (!rebuild) {
-            std::cerr << "zelko-cli: número de partes para --recuperacion no válido: \""
-                      << options.recovery << "\" (un número entero de 1 en adelante)\n";
+            std::cerr << "zelko-cli: "
+                      << formatText(_("número de partes para --recuperacion no válido: \"{1}\" (un "
+                                      "número entero de 1 en adelante)"),
+                                    {options.recovery})
+                      << "\n";
             return kUsage;
         }
         request.recoveryPieces = *rebuild;
@@ -132,7 +152,7 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
                   << "\n";
     }
     for (const std::string& notice : engine.notices()) {
-        std::cerr << "zelko-cli: aviso: " << notice << "\n";
+        warn(notice);
     }
     return kDone;
 }
@@ -184,8 +204,11 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
         params.outputDir = withTrailingSeparator(absolutePath(command.folder));
     }
     if (!command.outputName.empty() && plainFileName(command.outputName).empty()) {
-        std::cerr << "zelko-cli: nombre de salida no válido: \"" << command.outputName
-                  << "\" (un nombre de fichero, sin carpeta; use -d para la carpeta)\n";
+        std::cerr << "zelko-cli: "
+                  << formatText(_("nombre de salida no válido: \"{1}\" (un nombre de fichero, sin "
+                                  "carpeta; use -d para la carpeta)"),
+                                {command.outputName})
+                  << "\n";
         return kUsage;
     }
     params.outputName = command.outputName;
@@ -198,9 +221,7 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
         // Finishing a killed run may wait for another one to let go.
         zelko::TerminalProgress progress(common.drawProgress());
         params.waiting = waitingIn(directoryPart(params.chosenPiece), progress);
-        params.notice = [](const std::string& notice) {
-            std::cerr << "zelko-cli: aviso: " << notice << "\n";
-        };
+        params.notice = [](const std::string& notice) { warn(notice); };
         plan = JoinPlan::make(params, answers);
     }
     // FlagAnswers says yes or refuses, naming the flag (it throws); it never
@@ -221,10 +242,10 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
     }
     // Those of the plan were told as it was made.
     for (std::size_t i = plan->notices().size(); i < result.notices.size(); ++i) {
-        std::cerr << "zelko-cli: aviso: " << result.notices[i] << "\n";
+        warn(result.notices[i]);
     }
     if (result.deletionCancelled) {
-        std::cerr << "zelko-cli: " << join_texts::kDeletionCancelled << "\n";
+        std::cerr << "zelko-cli: " << _(join_texts::kDeletionCancelled) << "\n";
         return zelko::TerminalProgress::cancelledExitCode();
     }
     // The output is complete, but --eliminar did not do all it was asked.
@@ -251,7 +272,7 @@ FoundChecksums findChecksums(const zelko::SetDescription& set, const zelko::SetW
         zelko::ChecksumSearch search =
             zelko::searchChecksums(set, read.recovery.get(), read.unused, &passedOver);
         if (!passedOver.empty()) {
-            std::cerr << "zelko-cli: aviso: " << passedOver << "\n";
+            warn(passedOver);
         }
         found.sums = std::move(search.sums);
         found.otherLists = std::move(search.otherLists);
@@ -261,13 +282,26 @@ FoundChecksums findChecksums(const zelko::SetDescription& set, const zelko::SetW
     return found;
 }
 
+// A line of info's table of pieces, `pattern` in the chosen language: {1}
+// the piece's number, {2} its file, then what was found ({3}: a figure).
+// TRANSLATORS: a line of the table of pieces: {1} the piece's number, {2}
+// its file.
+constexpr const char* kGoodPiece = N_("{1} {2}: correcta");
+constexpr const char* kMissingPiece = N_("{1} {2}: falta");
+
+std::string pieceLine(const std::string& pattern, const zelko::PieceState& piece,
+                      const std::string& figure = {}) {
+    return zelko::formatText(pattern, {std::to_string(piece.number), piece.path, figure});
+}
+
 // The checksum file found beside a set and, with --comprobar, each piece
 // checked against it. False when the file cannot be used or a check fails.
 bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& found, bool verify,
                     bool complete, const CommonOptions& common) {
     using namespace zelko;
     if (const auto& bad = found.unusable) {
-        std::cout << "Fichero de comprobación: " << bad->path() << " (no se puede usar)\n";
+        std::cout << formatText(_("Fichero de comprobación: {1} (no se puede usar)"), {bad->path()})
+                  << "\n";
         std::cerr << "zelko-cli: " << bad->what() << "\n";
         return false;
     }
@@ -276,11 +310,14 @@ bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& foun
         verificationWith(sums, static_cast<std::int64_t>(set.pieces.size()), found.otherLists),
         true);
     if (!sums) {
-        std::cout << "Fichero de comprobación: ninguno\n" << ahead << "\n";
+        std::cout << _("Fichero de comprobación: ninguno") << "\n" << ahead << "\n";
         return true;
     }
-    std::cout << "Fichero de comprobación: " << sums->path << " ("
-              << Digest::displayName(sums->kind) << " para " << sums->coverage() << ")\n"
+    // TRANSLATORS: {2} the checksum (SHA-256), {3} what it is given for:
+    // "las 3 partes", "la parte y el fichero juntado".
+    std::cout << formatText(_("Fichero de comprobación: {1} ({2} para {3})"),
+                            {sums->path, Digest::displayName(sums->kind), sums->coverage()})
+              << "\n"
               << ahead << "\n";
     if (!verify || !complete) {
         return true;
@@ -296,52 +333,99 @@ bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& foun
         }
     }
     bool allOk = wholeOk;
-    std::cout << "Comprobación:\n";
+    std::cout << _("Comprobación:") << "\n";
     for (std::size_t i = 0; i < verdicts.size(); ++i) {
-        std::cout << "  " << set.pieces[i].number << " " << set.pieces[i].path << ": ";
+        std::string verdict;
         switch (verdicts[i]) {
             case SetVerifier::Verdict::Good:
-                std::cout << "correcta\n";
+                verdict = _(kGoodPiece);
                 break;
             case SetVerifier::Verdict::Damaged:
-                std::cout << "DAÑADA (su suma de comprobación no coincide)\n";
+                verdict = _("{1} {2}: DAÑADA (su suma de comprobación no coincide)");
                 allOk = false;
                 break;
             case SetVerifier::Verdict::NotListed:
-                std::cout << "sin suma en el fichero de comprobación\n";
+                verdict = _("{1} {2}: sin suma en el fichero de comprobación");
                 break;
         }
+        std::cout << "  " << pieceLine(verdict, set.pieces[i]) << "\n";
     }
     if (!sums->wholeHex.empty()) {
-        std::cout << "  fichero juntado: "
-                  << (wholeOk ? "coincide con su suma"
-                              : "NO coincide con su suma (alguna parte está dañada)")
+        std::cout << "  "
+                  << (wholeOk ? _("fichero juntado: coincide con su suma")
+                              : _("fichero juntado: NO coincide con su suma (alguna parte está "
+                                  "dañada)"))
                   << "\n";
     }
     return allOk;
 }
 
 constexpr const char* kCheckRecovery =
-    "Faltan partes o no tienen su tamaño: los datos de recuperación pueden bastar para "
-    "reconstruirlas; compruébelo con zelko-cli info --comprobar";
+    N_("Faltan partes o no tienen su tamaño: los datos de recuperación pueden bastar para "
+       "reconstruirlas; compruébelo con zelko-cli info --comprobar");
 
-// A piece as read against the recovery data.
-std::string recoveryState(const zelko::par2::FileCheck& file, bool rebuildable) {
+// A piece's line as read against the recovery data: correcta, falta,
+// DAÑADA or reconstruible, with how many of its blocks are bad.
+std::string recoveryLine(const zelko::PieceState& piece, const zelko::par2::FileCheck& file,
+                         bool rebuildable) {
     using zelko::par2::SliceState;
     const auto slices = static_cast<std::int64_t>(file.slices.size());
     const std::int64_t bad = slices - file.count(SliceState::Good);
-    const std::string what =
-        file.path.empty() ? "falta"
-                          : "dañada: " + std::to_string(bad) + " de " + std::to_string(slices) +
-                                (slices == 1 ? " bloque" : " bloques") +
-                                (file.size == 0 ? "" : "; " + std::to_string(file.size) + " bytes");
     if (file.intact) {
-        return "correcta";
+        return pieceLine(zelko::_(kGoodPiece), piece);
     }
-    if (rebuildable) {
-        return "reconstruible (" + what + ")";
+    if (file.path.empty()) {
+        return pieceLine(
+            rebuildable ? zelko::_("{1} {2}: reconstruible (falta)") : zelko::_(kMissingPiece),
+            piece);
     }
-    return file.path.empty() ? "falta" : "DAÑADA (" + what.substr(what.find(' ') + 1) + ")";
+    const auto count = static_cast<unsigned long>(slices);
+    std::string pattern;
+    if (file.size == 0) {
+        // TRANSLATORS: {3} blocks of the {4} of the piece are bad; a join
+        // rebuilds them from the recovery data.
+        pattern = rebuildable
+                      ? zelko::_n("{1} {2}: reconstruible (dañada: {3} de {4} bloque)",
+                                  "{1} {2}: reconstruible (dañada: {3} de {4} bloques)", count)
+                      : zelko::_n("{1} {2}: DAÑADA ({3} de {4} bloque)",
+                                  "{1} {2}: DAÑADA ({3} de {4} bloques)", count);
+    } else {
+        // TRANSLATORS: as above, and {5} is the size the piece has.
+        pattern =
+            rebuildable
+                ? zelko::_n("{1} {2}: reconstruible (dañada: {3} de {4} bloque; {5} bytes)",
+                            "{1} {2}: reconstruible (dañada: {3} de {4} bloques; {5} bytes)", count)
+                : zelko::_n("{1} {2}: DAÑADA ({3} de {4} bloque; {5} bytes)",
+                            "{1} {2}: DAÑADA ({3} de {4} bloques; {5} bytes)", count);
+    }
+    return zelko::formatText(pattern,
+                             {std::to_string(piece.number), piece.path, std::to_string(bad),
+                              std::to_string(slices), std::to_string(file.size)});
+}
+
+// "Datos de recuperación: FICHERO.par2 (PAR 2.0: 2 bloques de recuperación
+// de 1024 bytes, para 5 bloques de datos)".
+std::string recoveryHeading(const zelko::RecoveryData& recovery) {
+    using namespace zelko;
+    const par2::RecoverySet& par2 = recovery.par2;
+    const auto recoveryBlocks = static_cast<unsigned long>(par2.recovery.size());
+    const std::int64_t dataBlocks = par2.totalSlices();
+    // TRANSLATORS: {1} the recovery file, {2} its blocks of {3} bytes, {4}
+    // the blocks of the pieces they protect.
+    const std::string pattern =
+        dataBlocks == 1
+            ? _n("Datos de recuperación: {1} (PAR 2.0: {2} bloque de recuperación de {3} bytes, "
+                 "para {4} bloque de datos)",
+                 "Datos de recuperación: {1} (PAR 2.0: {2} bloques de recuperación de {3} bytes, "
+                 "para {4} bloque de datos)",
+                 recoveryBlocks)
+            : _n("Datos de recuperación: {1} (PAR 2.0: {2} bloque de recuperación de {3} bytes, "
+                 "para {4} bloques de datos)",
+                 "Datos de recuperación: {1} (PAR 2.0: {2} bloques de recuperación de {3} bytes, "
+                 "para {4} bloques de datos)",
+                 recoveryBlocks);
+    return formatText(pattern, {recovery.index, std::to_string(recoveryBlocks),
+                                std::to_string(par2.sliceSize), std::to_string(dataBlocks)});
 }
 
 // The recovery data beside a set and, with --comprobar, each piece read
@@ -353,12 +437,7 @@ bool printRecovery(const zelko::SetDescription& set,
                    const CommonOptions& common) {
     using namespace zelko;
     const par2::RecoverySet& par2 = recovery->par2;
-    const auto blocks = [](std::int64_t count) { return count == 1 ? " bloque" : " bloques"; };
-    const auto recoveryBlocks = static_cast<std::int64_t>(par2.recovery.size());
-    std::cout << "Datos de recuperación: " << recovery->index << " (PAR 2.0: " << recoveryBlocks
-              << blocks(recoveryBlocks) << " de recuperación de " << par2.sliceSize
-              << " bytes, para " << par2.totalSlices() << blocks(par2.totalSlices())
-              << " de datos)\n";
+    std::cout << recoveryHeading(*recovery) << "\n";
     if (!verify) {
         try {
             checkRebuildable(set, *recovery);
@@ -373,23 +452,26 @@ bool printRecovery(const zelko::SetDescription& set,
         TerminalProgress progress(common.drawProgress());
         repair.emplace(set, recovery, [&] {
             ProgressStep step;
-            step.caption = join_texts::kRebuilding;
+            step.caption = _(join_texts::kRebuilding);
             progress.step(step);
         });
     }
-    std::cout << "Comprobación con los datos de recuperación:\n";
+    std::cout << _("Comprobación con los datos de recuperación:") << "\n";
     for (std::size_t i = 0; i < set.pieces.size(); ++i) {
-        std::cout << "  " << set.pieces[i].number << " " << set.pieces[i].path << ": "
-                  << recoveryState(repair->check().files[recovery->fileOf[i]],
-                                   repair->rebuildable())
+        std::cout << "  "
+                  << recoveryLine(set.pieces[i], repair->check().files[recovery->fileOf[i]],
+                                  repair->rebuildable())
                   << "\n";
     }
     const std::int64_t total = par2.totalSlices();
     const std::int64_t lacking = repair->check().slicesToRebuild();
     const std::int64_t rebuildable = std::min(lacking, repair->slicesRebuildable());
-    std::cout << "Bloques de datos: " << total << "; disponibles " << total - lacking
-              << ", reconstruibles " << rebuildable << ", sin recuperar " << lacking - rebuildable
-              << " (bloques de recuperación: " << par2.recovery.size() << ")\n";
+    std::cout << formatText(_("Bloques de datos: {1}; disponibles {2}, reconstruibles {3}, sin "
+                              "recuperar {4} (bloques de recuperación: {5})"),
+                            {std::to_string(total), std::to_string(total - lacking),
+                             std::to_string(rebuildable), std::to_string(lacking - rebuildable),
+                             std::to_string(par2.recovery.size())})
+              << "\n";
     if (!repair->rebuildable()) {
         try {
             repair->requireRebuildable();
@@ -399,7 +481,7 @@ bool printRecovery(const zelko::SetDescription& set,
         return false;
     }
     if (lacking > 0) {
-        std::cout << "Al juntar se reconstruirán las partes que faltan o están dañadas\n";
+        std::cout << _("Al juntar se reconstruirán las partes que faltan o están dañadas") << "\n";
     }
     return true;
 }
@@ -413,15 +495,10 @@ int recoveryVerdict(const zelko::SetDescription& set,
         return kRefused;
     }
     if (!set.complete() && !verify) {
-        std::cerr << "zelko-cli: " << kCheckRecovery << "\n";
+        std::cerr << "zelko-cli: " << _(kCheckRecovery) << "\n";
         return kRefused;
     }
     return checksumsOk ? kDone : kRefused;
-}
-
-// "1 byte", "2 bytes": a count and its noun, in agreement.
-std::string counted(std::int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // "Partes: 3", "Partes: 3 de 5 (faltan 2)", "Partes: 4 (las encontradas …)".
@@ -432,14 +509,112 @@ std::string piecesLine(const zelko::SetDescription& set) {
     }
     const std::int64_t missing = set.pieceCount - present;
     if (missing > 0) {
-        return "Partes: " + std::to_string(present) + " de " + std::to_string(set.pieceCount) +
-               (missing == 1 ? " (falta 1)" : " (faltan " + std::to_string(missing) + ")");
+        // TRANSLATORS: {1} pieces found of the {2} of the set; {3} missing.
+        return formatText(
+            zelko::_n("Partes: {1} de {2} (falta {3})", "Partes: {1} de {2} (faltan {3})",
+                      static_cast<unsigned long>(missing)),
+            {std::to_string(present), std::to_string(set.pieceCount), std::to_string(missing)});
     }
-    return "Partes: " + std::to_string(set.pieceCount) +
-           (set.endKnown ? "" : " (las encontradas: nada indica dónde acaba el juego)");
+    const std::string count = std::to_string(set.pieceCount);
+    return set.endKnown
+               ? formatText(_("Partes: {1}"), {count})
+               : formatText(_("Partes: {1} (las encontradas: nada indica dónde acaba el juego)"),
+                            {count});
+}
+
+// The set's size, as far as it is known.
+std::string totalSizeLine(const zelko::SetDescription& set) {
+    const bool complete = set.complete();
+    if (set.totalSize || (complete && set.endKnown)) {
+        const std::int64_t size = set.totalSize ? *set.totalSize : set.dataSize();
+        return zelko::formatText(_n("Tamaño total: {1} byte", "Tamaño total: {1} bytes",
+                                    static_cast<unsigned long>(size)),
+                                 {std::to_string(size)});
+    }
+    if (complete) {
+        return zelko::formatText(
+            _n("Tamaño total: desconocido (nada indica dónde acaba el juego; las partes "
+               "encontradas suman {1} byte)",
+               "Tamaño total: desconocido (nada indica dónde acaba el juego; las partes "
+               "encontradas suman {1} bytes)",
+               static_cast<unsigned long>(set.dataSize())),
+            {std::to_string(set.dataSize())});
+    }
+    return zelko::_("Tamaño total: desconocido (el juego de partes no está completo)");
+}
+
+// A piece's line of info's table: present, missing or of a size it should
+// not have ({3} its size, {4} and {5} the sizes it could have).
+std::string pieceStateLine(const zelko::PieceState& piece) {
+    if (!piece.present) {
+        return pieceLine(zelko::_(kMissingPiece), piece);
+    }
+    const auto size = static_cast<unsigned long>(piece.size);
+    const std::string bytes = std::to_string(piece.size);
+    if (piece.sizeOk()) {
+        return pieceLine(_n("{1} {2}: presente, {3} byte", "{1} {2}: presente, {3} bytes", size),
+                         piece, bytes);
+    }
+    const std::string least = std::to_string(piece.expectedMin);
+    if (piece.expectedMin == piece.expectedMax) {
+        // TRANSLATORS: {3} the piece's size, {4} the size it should have.
+        return zelko::formatText(
+            _n("{1} {2}: tamaño inesperado ({3} byte; se esperaban {4})",
+               "{1} {2}: tamaño inesperado ({3} bytes; se esperaban {4})", size),
+            {std::to_string(piece.number), piece.path, bytes, least});
+    }
+    // TRANSLATORS: {3} the piece's size, {4} to {5} the sizes it may have.
+    return zelko::formatText(
+        _n("{1} {2}: tamaño inesperado ({3} byte; se esperaban de {4} a {5})",
+           "{1} {2}: tamaño inesperado ({3} bytes; se esperaban de {4} a {5})", size),
+        {std::to_string(piece.number), piece.path, bytes, least,
+         std::to_string(piece.expectedMax)});
 }
 
 // The set doctor's table: the set as a whole, then each piece.
+void printSet(const zelko::SetDescription& set) {
+    using namespace zelko;
+    std::cout << formatText(_("Tipo: {1}"), {setKindName(set.kind)}) << "\n"
+              << (set.outputName.empty()
+                      ? _("Fichero original: (sin nombre: indíquelo con juntar -o NOMBRE)")
+                      : formatText(_("Fichero original: {1}"), {set.outputName}))
+              << "\n"
+              << piecesLine(set) << "\n"
+              << totalSizeLine(set) << "\n";
+    if (set.crcFile) {
+        std::cout << formatText(_("Fichero .crc: {1}"), {*set.crcFile}) << "\n";
+    }
+    if (set.infoFile) {
+        std::cout << formatText(_("Fichero de información (no es una parte): {1}"), {*set.infoFile})
+                  << "\n";
+    }
+    for (const auto& piece : set.pieces) {
+        std::cout << "  " << pieceStateLine(piece) << "\n";
+    }
+    if (set.unlisted > 0) {
+        std::cout << "  "
+                  << formatText(
+                         _n("({1} parte más sin comprobar)", "({1} partes más sin comprobar)",
+                            static_cast<unsigned long>(set.unlisted)),
+                         {std::to_string(set.unlisted)})
+                  << "\n";
+    }
+    for (const auto& stray : set.strays) {
+        // TRANSLATORS: a file after the set's last piece, as the .crc file {2}
+        // tells where the set ends.
+        std::cout << "  "
+                  << formatText(_("sobra: {1} (pasado el final que da {2})"), {stray, *set.crcFile})
+                  << "\n";
+    }
+    for (const auto& stale : set.stale) {
+        std::cout << "  "
+                  << formatText(_("de otra división: {1} (no es parte de este juego)"), {stale})
+                  << "\n";
+    }
+}
+
+// info: the table, the checksums and the recovery data; what a join of the
+// set would decide as the exit code.
 int runInfo(const JoinCommand& command, const CommonOptions& common) {
     using namespace zelko;
     // info only reads: what a killed run left is told, and left for the
@@ -447,7 +622,7 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     const std::string chosen = absolutePath(command.piece);
     auto tellRuns = [&](const std::string& stem) {
         for (const std::string& run : SetGuard::describeInterrupted(chosen, stem, isNameOfSet)) {
-            std::cerr << "zelko-cli: aviso: " << run << "\n";
+            warn(run);
         }
     };
     SetWithRecovery read;
@@ -470,7 +645,7 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     tellRuns(splitStemOf(set));
     for (const auto* notes : {&set.notes, &read.notes}) {
         for (const std::string& note : *notes) {
-            std::cerr << "zelko-cli: aviso: " << note << "\n";
+            warn(note);
         }
     }
     // Where the set ends is told as a join decides it: its own checksum
@@ -480,56 +655,7 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
         set.endKnown = true;
     }
     const bool complete = set.complete();
-    std::cout << "Tipo: " << setKindName(set.kind) << "\n"
-              << "Fichero original: "
-              << (set.outputName.empty() ? "(sin nombre: indíquelo con juntar -o NOMBRE)"
-                                         : set.outputName)
-              << "\n"
-              << piecesLine(set) << "\n";
-    if (set.totalSize) {
-        std::cout << "Tamaño total: " << counted(*set.totalSize, "byte", "bytes") << "\n";
-    } else if (complete && set.endKnown) {
-        std::cout << "Tamaño total: " << counted(set.dataSize(), "byte", "bytes") << "\n";
-    } else if (complete) {
-        std::cout << "Tamaño total: desconocido (nada indica dónde acaba el juego; las partes "
-                     "encontradas suman "
-                  << counted(set.dataSize(), "byte", "bytes") << ")\n";
-    } else {
-        std::cout << "Tamaño total: desconocido (el juego de partes no está completo)\n";
-    }
-    if (set.crcFile) {
-        std::cout << "Fichero .crc: " << *set.crcFile << "\n";
-    }
-    if (set.infoFile) {
-        std::cout << "Fichero de información (no es una parte): " << *set.infoFile << "\n";
-    }
-    for (const auto& piece : set.pieces) {
-        std::cout << "  " << piece.number << " " << piece.path << ": ";
-        if (!piece.present) {
-            std::cout << "falta\n";
-        } else if (!piece.sizeOk()) {
-            std::cout << "tamaño inesperado (" << counted(piece.size, "byte", "bytes")
-                      << "; se esperaban ";
-            if (piece.expectedMin == piece.expectedMax) {
-                std::cout << piece.expectedMin;
-            } else {
-                std::cout << "de " << piece.expectedMin << " a " << piece.expectedMax;
-            }
-            std::cout << ")\n";
-        } else {
-            std::cout << "presente, " << counted(piece.size, "byte", "bytes") << "\n";
-        }
-    }
-    if (set.unlisted > 0) {
-        std::cout << "  (" << counted(set.unlisted, "parte más", "partes más")
-                  << " sin comprobar)\n";
-    }
-    for (const auto& stray : set.strays) {
-        std::cout << "  sobra: " << stray << " (pasado el final que da " << *set.crcFile << ")\n";
-    }
-    for (const auto& stale : set.stale) {
-        std::cout << "  de otra división: " << stale << " (no es parte de este juego)\n";
-    }
+    printSet(set);
     // The recovery data's own check covers what the list would.
     const bool listChecks = !recovery || !found.sums || found.sums->path != recovery->index;
     const bool checksumsOk =
@@ -538,7 +664,7 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
         return recoveryVerdict(set, read.recovery, command.verify, checksumsOk, common);
     }
     if (!complete || !set.strays.empty()) {
-        std::cerr << "zelko-cli: " << join_texts::kRestore << "\n";
+        std::cerr << "zelko-cli: " << _(join_texts::kRestore) << "\n";
         return kRefused;
     }
     if (set.endUncertain()) {
@@ -550,15 +676,17 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     return checksumsOk ? kDone : kRefused;
 }
 
-// A command of the tool, with its alias (if any), group and Spanish help flag.
+// A command of the tool, with its alias (if any), group and help flag.
 CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& alias,
                      const std::string& description) {
     CLI::App* command = app.add_subcommand(name, description);
     if (!alias.empty()) {
         command->alias(alias);
     }
-    command->group("Órdenes");
-    command->set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+    // TRANSLATORS: the heading of the commands in the help (dividir,
+    // juntar, info).
+    command->group(zelko::_("Órdenes"));
+    command->set_help_flag("-h,--help", zelko::_("Muestra esta ayuda y termina"));
     return command;
 }
 
@@ -568,7 +696,7 @@ std::string namedSizesHelp() {
     // The figures in the options' column, wrapped to 80 characters.
     constexpr std::size_t kColumn = 30;
     constexpr std::size_t kWidth = 80;
-    std::string text = "Tamaños con nombre para -t (también en mayúsculas)\n";
+    std::string text = zelko::_("Tamaños con nombre para -t (también en mayúsculas)") + "\n";
     for (const zelko::NamedSize& named : zelko::namedSizes()) {
         std::string line = "  " + std::string(named.name);
         std::size_t shown = line.size();
@@ -615,39 +743,42 @@ void addDividir(CLI::App& app, CommandLine& line) {
     SplitOptions& split = line.split;
     CLI::App* dividir =
         addCommand(app, "dividir", "split",
-                   "Divide un fichero en partes (fichero001-N, fichero002-N...; con --numeradas, "
-                   "fichero.001, fichero.002...)");
-    dividir->add_option("FICHERO", split.file, "Fichero que se va a dividir")
+                   _("Divide un fichero en partes (fichero001-N, fichero002-N...; con --numeradas, "
+                     "fichero.001, fichero.002...)"));
+    // TRANSLATORS: the names of the help's values (FICHERO, TAMAÑO, CARPETA,
+    // NOMBRE, PARTE) are in capitals, one word.
+    dividir->add_option(_("FICHERO"), split.file, _("Fichero que se va a dividir"))
         ->required()
         ->type_name("");
     line.size =
         dividir
             ->add_option("-t,--tamano", split.size,
-                         "Tamaño de cada parte: 1410K (disquete, por omisión), 100M, 2G, bytes o "
-                         "un tamaño con nombre: fat32, cd, dvd, correo (abajo)")
-            ->type_name("TAMAÑO");
+                         _("Tamaño de cada parte: 1410K (disquete, por omisión), 100M, 2G, bytes o "
+                           "un tamaño con nombre: fat32, cd, dvd, correo (abajo)"))
+            ->type_name(_("TAMAÑO"));
     dividir
         ->add_option("--partes", split.count,
-                     "Divide en N partes del mismo tamaño, salvo la última, que puede ser menor "
-                     "(en lugar de -t)")
+                     _("Divide en N partes del mismo tamaño, salvo la última, que puede ser menor "
+                       "(en lugar de -t)"))
         ->type_name("N");
     dividir
         ->add_option("-d,--carpeta,--directorio", split.folder,
-                     "Carpeta de las partes (por omisión, la del fichero)")
-        ->type_name("CARPETA");
+                     _("Carpeta de las partes (por omisión, la del fichero)"))
+        ->type_name(_("CARPETA"));
     dividir->add_flag("--suma", split.checksumFile,
-                      "Escribe también FICHERO.sha256 con la suma SHA-256 de cada parte (el "
-                      "formato de sha256sum; al juntar se comprueban)");
+                      _("Escribe también FICHERO.sha256 con la suma SHA-256 de cada parte (el "
+                        "formato de sha256sum; al juntar se comprueban)"));
     dividir
         ->add_option("--recuperacion", split.recovery,
-                     "Escribe también datos de recuperación PAR 2.0 (FICHERO.par2 y "
-                     "FICHERO.volXX+YY.par2, junto a las partes) con los que par2 repair "
-                     "FICHERO.par2, MultiPar o QuickPar reconstruyen hasta N partes perdidas o "
-                     "dañadas")
+                     _("Escribe también datos de recuperación PAR 2.0 (FICHERO.par2 y "
+                       "FICHERO.volXX+YY.par2, junto a las partes) con los que par2 repair "
+                       "FICHERO.par2, MultiPar o QuickPar reconstruyen hasta N partes perdidas o "
+                       "dañadas"))
         ->type_name("N");
-    dividir->add_flag("--numeradas", split.numbered,
-                      "Nombra las partes FICHERO.001, FICHERO.002... (y .1000 tras .999), que "
-                      "7-Zip, Total Commander y cat juntan desde la primera; hasta 99999 partes");
+    dividir->add_flag(
+        "--numeradas", split.numbered,
+        _("Nombra las partes FICHERO.001, FICHERO.002... (y .1000 tras .999), que "
+          "7-Zip, Total Commander y cat juntan desde la primera; hasta 99999 partes"));
     dividir->footer(namedSizesHelp());
     line.dividir = dividir;
 }
@@ -656,44 +787,44 @@ void addJuntar(CLI::App& app, CommandLine& line) {
     JoinCommand& join = line.join;
     CLI::App* juntar =
         addCommand(app, "juntar", "join",
-                   "Junta un juego de partes desde cualquiera de ellas: de Zelko, de Hacha (.0), "
-                   "numeradas (.001) o de GNU split (xaa)");
-    juntar->add_option("PARTE", join.piece, "Una parte del juego, cualquiera de ellas")
+                   _("Junta un juego de partes desde cualquiera de ellas: de Zelko, de Hacha (.0), "
+                     "numeradas (.001) o de GNU split (xaa)"));
+    juntar->add_option(_("PARTE"), join.piece, _("Una parte del juego, cualquiera de ellas"))
         ->required()
         ->type_name("");
     juntar
         ->add_option("-d,--carpeta,--directorio", join.folder,
-                     "Carpeta del fichero juntado (por omisión, la de las partes)")
-        ->type_name("CARPETA");
+                     _("Carpeta del fichero juntado (por omisión, la de las partes)"))
+        ->type_name(_("CARPETA"));
     juntar
         ->add_option("-o,--salida", join.outputName,
-                     "Nombre del fichero juntado (por omisión, el que dan las partes)")
-        ->type_name("NOMBRE");
+                     _("Nombre del fichero juntado (por omisión, el que dan las partes)"))
+        ->type_name(_("NOMBRE"));
     juntar->add_flag("--eliminar", join.deletePieces,
-                     "Borra las partes cuando el fichero juntado ya está guardado en disco");
+                     _("Borra las partes cuando el fichero juntado ya está guardado en disco"));
     juntar->add_flag("--aceptar-incompleto", join.acceptIncomplete,
-                     "Junta aunque nada diga dónde acaba el juego y la última parte esté llena");
+                     _("Junta aunque nada diga dónde acaba el juego y la última parte esté llena"));
     juntar->add_flag("--aceptar-tamanos", join.acceptSizes,
-                     "Junta aunque las partes no tengan todas el mismo tamaño y nada diga cuál "
-                     "debe tener cada una (split -n, split -l)");
+                     _("Junta aunque las partes no tengan todas el mismo tamaño y nada diga cuál "
+                       "debe tener cada una (split -n, split -l)"));
     juntar->add_flag("--reemplazar", join.replaceOutput,
-                     "Reemplaza un fichero que ya tenga el nombre del fichero juntado");
+                     _("Reemplaza un fichero que ya tenga el nombre del fichero juntado"));
     juntar->add_flag("--sin-comprobar", join.skipChecksums,
-                     "Junta sin usar el fichero de comprobación (.sha256, .sfv, .crc...) que "
-                     "acompaña a las partes");
+                     _("Junta sin usar el fichero de comprobación (.sha256, .sfv, .crc...) que "
+                       "acompaña a las partes"));
     line.juntar = juntar;
 }
 
 // info reads the piece into the same options as juntar.
 void addInfo(CLI::App& app, CommandLine& line) {
     CLI::App* info = addCommand(app, "info", "",
-                                "Describe un juego de partes y el estado de cada una, sin escribir "
-                                "nada");
-    info->add_option("PARTE", line.join.piece, "Una parte del juego, cualquiera de ellas")
+                                _("Describe un juego de partes y el estado de cada una, sin "
+                                  "escribir nada"));
+    info->add_option(_("PARTE"), line.join.piece, _("Una parte del juego, cualquiera de ellas"))
         ->required()
         ->type_name("");
     info->add_flag("--comprobar", line.join.verify,
-                   "Comprueba cada parte con el fichero de comprobación, sin juntar");
+                   _("Comprueba cada parte con el fichero de comprobación, sin juntar"));
     line.info = info;
 }
 
@@ -724,17 +855,19 @@ int runCommand(const CommandLine& line) {
 }
 
 int run(int argc, char** argv) {
-    CLI::App app{"Zelko v1.50: divide ficheros en partes numeradas y las vuelve a juntar.",
+    CLI::App app{zelko::formatText(_("{1}: divide ficheros en partes numeradas y las vuelve a "
+                                     "juntar."),
+                                   {zelko::kApplicationTitle}),
                  "zelko-cli"};
-    // Before the commands are added: they take the Spanish texts from it.
-    zelko::speakSpanish(app);
+    // Before the commands are added: they take its texts from it.
+    zelko::useOwnTexts(app);
     app.set_version_flag("--version", std::string(zelko::kApplicationTitle),
-                         "Muestra la versión y termina");
+                         _("Muestra la versión y termina"));
     app.require_subcommand(1);
     // Options of the whole tool (-q) may follow the command too.
     app.fallthrough();
     CommandLine line;
-    app.add_flag("-q,--silencioso", line.common.quiet, "No muestra el progreso");
+    app.add_flag("-q,--silencioso", line.common.quiet, _("No muestra el progreso"));
     addDividir(app, line);
     addJuntar(app, line);
     addInfo(app, line);
@@ -742,8 +875,8 @@ int run(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        // Help and version end well; a refused command line is told in
-        // Spanish (zelko::usageFailure).
+        // Help and version end well; a refused command line is told in the
+        // program's language (zelko::usageFailure).
         return app.exit(error) == 0 ? kDone : kUsage;
     }
 
@@ -758,14 +891,21 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Whatever the commands did not foresee still ends in Spanish with the
-    // exit code of a failure, and the engines' cleanups run on the way out.
+    // The language of the messages, chosen once from the environment, for
+    // the help as for every message. Only the messages' category: numbers
+    // and the rest keep the C locale's forms (1.5 MB/s) in any language.
+    std::setlocale(LC_MESSAGES, "");
+    zelko::useLanguage(zelko::chooseLanguage(zelko::LocaleSettings::fromEnvironment()));
+    // Whatever the commands did not foresee still ends in the program's
+    // language with the exit code of a failure, and the engines' cleanups
+    // run on the way out.
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
-        std::cerr << "zelko-cli: error inesperado: " << error.what() << "\n";
+        std::cerr << "zelko-cli: "
+                  << zelko::formatText(zelko::_("error inesperado: {1}"), {error.what()}) << "\n";
     } catch (...) {
-        std::cerr << "zelko-cli: error inesperado\n";
+        std::cerr << "zelko-cli: " << zelko::_("error inesperado") << "\n";
     }
     return kIoFailure;
 }

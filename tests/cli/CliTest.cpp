@@ -1251,7 +1251,7 @@ struct WiderTool {
     bool right = false;
 
     WiderTool() {
-        speakSpanish(app);
+        useOwnTexts(app);
         app.require_subcommand(1, 2);
         command = app.add_subcommand("orden", "Una orden sin grupo");
         command->add_option("ARGUMENTO", text, "Un argumento")->required();
