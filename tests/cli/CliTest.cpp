@@ -1061,13 +1061,18 @@ const std::set<std::string>& cli11Words() {
     return words;
 }
 
-// The words of `text` that are CLI11's English. A word is a run of letters;
-// the bytes of a UTF-8 letter (Ñ, ó) belong to the word they are in.
-std::vector<std::string> englishWordsIn(const std::string& text) {
+// The words of `text` that are among `words` (in lower case). A word is a
+// run of letters; the bytes of a UTF-8 letter (Ñ, ó) belong to the word they
+// are in. With `skipOptions`, a word right after a dash is part of an
+// option's name (--partes, --sin-comprobar), which no language changes.
+std::vector<std::string> wordsAmong(const std::string& text, const std::set<std::string>& words,
+                                    bool skipOptions = false) {
     std::vector<std::string> found;
     std::string word;
+    bool afterDash = false;
+    char previous = ' ';
     auto endWord = [&] {
-        if (cli11Words().count(word) > 0) {
+        if (!(skipOptions && afterDash) && words.count(word) > 0) {
             found.push_back(word);
         }
         word.clear();
@@ -1075,13 +1080,22 @@ std::vector<std::string> englishWordsIn(const std::string& text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::isalpha(byte) != 0 || byte >= 0x80) {
+            if (word.empty()) {
+                afterDash = previous == '-';
+            }
             word += static_cast<char>(std::tolower(byte));
         } else {
             endWord();
         }
+        previous = c;
     }
     endWord();
     return found;
+}
+
+// The words of `text` that are CLI11's English.
+std::vector<std::string> englishWordsIn(const std::string& text) {
+    return wordsAmong(text, cli11Words());
 }
 
 struct UsageCase : test::Labelled {
@@ -1444,6 +1458,86 @@ INSTANTIATE_TEST_SUITE_P(Counts, CliSplitCounts,
                          ::testing::Values(SplitCountCase{"OnePiece", "1000", "1 parte"},
                                            SplitCountCase{"TwoPieces", "500", "2 partes"}),
                          test::byLabel);
+
+// The language the environment asks for: English under en_US, the Spanish
+// source under C.UTF-8 and es_ES, for a split, a join, the help and a
+// refused command line alike.
+struct LanguageCase : test::Labelled {
+    const char* lang;
+    // In what the split, the join, the help and the usage error print; "@"
+    // is the test's folder.
+    std::vector<std::string> says;
+    // Words of the other language, none of which may be printed.
+    std::set<std::string> never;
+};
+
+class CliLanguages : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(CliLanguages, EveryCommandSpeaksTheLocalesLanguage) {
+    const LanguageCase& c = GetParam();
+    TempDir dir;
+    test::writeBytes(dir.file("datos"), test::patternBytes(2500));
+    // Found before the inherited environment, so these decide.
+    const std::vector<std::string> env{std::string("LANG=") + c.lang,
+                                       "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="};
+    const std::vector<std::vector<std::string>> commands{
+        {"dividir", "--suma", "-t", "1000", dir.file("datos")},
+        {"juntar", "-o", "copia", dir.file("datos002-3")},
+        {"--help"},
+        {"dividir"}};
+    ASSERT_EQ(commands.size(), c.says.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const CliOutcome outcome = runCli(commands[i], dir, env);
+        const std::string printed = outcome.out + outcome.err;
+        std::string says = c.says[i];
+        for (std::size_t at = says.find('@'); at != std::string::npos;
+             at = says.find('@', at + dir.path().size())) {
+            says.replace(at, 1, dir.path());
+        }
+        EXPECT_NE(printed.find(says), std::string::npos) << says << "\n" << printed;
+        EXPECT_EQ(wordsAmong(printed, c.never, true), std::vector<std::string>{}) << printed;
+    }
+    EXPECT_EQ(test::readBytes(dir.file("copia")), test::patternBytes(2500));
+}
+
+const std::set<std::string> kSpanishWords{
+    "fichero", "ficheros", "parte",   "partes", "correctamente", "juntado", "juego", "comprobado",
+    "suma",    "orden",    "órdenes", "uso",    "opciones",      "pruebe",  "falta", "carpeta"};
+const std::set<std::string> kEnglishWords{"file",    "files",   "piece", "pieces",   "successfully",
+                                          "joined",  "checked", "usage", "commands", "options",
+                                          "missing", "try",     "folder"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CliLanguages,
+    ::testing::Values(
+        LanguageCase{"English",
+                     "en_US.UTF-8",
+                     {"File @/datos split successfully into 3 pieces\n",
+                      "3 files joined successfully into @/copia\nChecked with @/datos.sha256 "
+                      "(SHA-256 of each piece)\n",
+                      "Usage: zelko-cli [OPTIONS] COMMAND\n",
+                      "zelko-cli: incorrect usage: missing argument FILE\nTry: zelko-cli dividir "
+                      "--help\n"},
+                     kSpanishWords},
+        LanguageCase{"CUtf8",
+                     "C.UTF-8",
+                     {"Fichero @/datos partido correctamente en 3 partes\n",
+                      "3 ficheros juntados correctamente en @/copia\nComprobado con "
+                      "@/datos.sha256 (SHA-256 de cada parte)\n",
+                      "Uso: zelko-cli [OPCIONES] ORDEN\n",
+                      "zelko-cli: uso incorrecto: falta el argumento FICHERO\nPruebe: zelko-cli "
+                      "dividir --help\n"},
+                     kEnglishWords},
+        LanguageCase{"Spanish",
+                     "es_ES.UTF-8",
+                     {"Fichero @/datos partido correctamente en 3 partes\n",
+                      "3 ficheros juntados correctamente en @/copia\nComprobado con "
+                      "@/datos.sha256 (SHA-256 de cada parte)\n",
+                      "Uso: zelko-cli [OPCIONES] ORDEN\n",
+                      "zelko-cli: uso incorrecto: falta el argumento FICHERO\nPruebe: zelko-cli "
+                      "dividir --help\n"},
+                     kEnglishWords}),
+    test::byLabel);
 
 }  // namespace
 }  // namespace zelko
