@@ -17,6 +17,12 @@ namespace {
 
 constexpr std::size_t kNowhere = std::string::npos;
 
+// CLI11's own English, what its messages and help are read by; not texts.
+constexpr const char* kAtMost = "At Most";
+constexpr const char* kFlagOverride = "flag override";
+constexpr const char* kOptionGroup = "[Option Group: ";
+constexpr const char* kAliases = "     aliases: ";
+
 struct Label {
     const char* english;
     // The program's own word, a text of the catalog.
@@ -179,7 +185,7 @@ std::string missingCommand(const CLI::App& app) {
             return formatText(_("orden desconocida: {1} ({2})"), {zelko::quoted(arg), commands});
         }
     }
-    const std::string missing = formatText(_("falta la orden ({1})"), {commands});
+    std::string missing = formatText(_("falta la orden ({1})"), {commands});
     if (!leftOver.empty()) {
         return formatText(_("{1}; {2}"), {leftOverText(leftOver), missing});
     }
@@ -255,11 +261,11 @@ std::string valueProblem(const CLI::Option* option, const CLI::Error& error) {
         if (option == nullptr) {
             return _("falta el valor de una opción");
         }
-        if (contains(message, "At Most")) {
+        if (contains(message, kAtMost)) {
             return described(*option, N_("la opción {1} solo admite un valor"),
                              N_("el argumento {1} solo admite un valor"));
         }
-        if (contains(message, "flag override")) {
+        if (contains(message, kFlagOverride)) {
             return described(*option, N_("la opción {1} no admite un valor"),
                              N_("el argumento {1} no admite un valor"));
         }
@@ -314,12 +320,12 @@ public:
     std::string make_expanded(const CLI::App* sub) const override {
         std::string text = CLI::Formatter::make_expanded(sub);
         // An option group is shown by its name, which CLI11 writes in English.
-        const std::string group = "[Option Group: " + sub->get_group() + "]";
+        const std::string group = kOptionGroup + sub->get_group() + "]";
         if (sub->get_name().empty() && text.compare(0, group.size(), group) == 0) {
             text.replace(0, group.size(),
                          formatText(_("[Grupo de opciones: {1}]"), {sub->get_group()}));
         }
-        const std::string aliases = "     aliases: ";
+        const std::string aliases = kAliases;
         if (const std::size_t at = text.find(aliases); at != kNowhere) {
             const std::size_t from = at + aliases.size();
             const std::size_t end = std::min(text.find('\n', from), text.size());
