@@ -32,6 +32,10 @@ namespace {
 
 using test::TempDir;
 
+// zelko-cli speaks the language the environment asks for; these tests
+// compare its Spanish, the C locale's, whoever runs them.
+[[maybe_unused]] const bool kToolSpeaksSpanish = ::setenv("LC_ALL", "C.UTF-8", 1) == 0;
+
 using test::canActAsAnotherUser;
 using test::CliOutcome;
 using test::exitCodeOf;

@@ -6,12 +6,14 @@
 // be seen and stopped.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +30,10 @@
 
 namespace zelko {
 namespace {
+
+// zelko-cli speaks the language the environment asks for; these tests
+// compare its Spanish, the C locale's, whoever runs them.
+[[maybe_unused]] const bool kToolSpeaksSpanish = ::setenv("LC_ALL", "C.UTF-8", 1) == 0;
 
 using test::CliOutcome;
 using test::runCli;

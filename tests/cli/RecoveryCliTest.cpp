@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 
 namespace zelko {
 namespace {
+
+// zelko-cli speaks the language the environment asks for; these tests
+// compare its Spanish, the C locale's, whoever runs them.
+[[maybe_unused]] const bool kToolSpeaksSpanish = ::setenv("LC_ALL", "C.UTF-8", 1) == 0;
 
 using test::CliOutcome;
 using test::runCli;
