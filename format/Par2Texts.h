@@ -56,7 +56,9 @@ inline std::string unusableSet(const std::string& path, const std::string& reaso
 }
 inline std::string notEnough(std::int64_t missing, std::int64_t rebuildable) {
     return formatText(
-        _("Faltan {1} bloques y los datos de recuperación solo pueden reconstruir {2}"),
+        _n("Falta {1} bloque y los datos de recuperación solo pueden reconstruir {2}",
+           "Faltan {1} bloques y los datos de recuperación solo pueden reconstruir {2}",
+           static_cast<unsigned long>(missing)),
         {std::to_string(missing), std::to_string(rebuildable)});
 }
 inline std::string rebuiltMismatch(const std::string& name) {

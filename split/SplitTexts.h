@@ -192,7 +192,7 @@ inline std::string zeroPieceInTheWay(const std::string& path) {
 // the first and, of two or more, the last.
 inline std::string olderPiecesRemoved(std::int64_t count, const std::string& first,
                                       const std::string& last) {
-    return formatText(_n("Se han borrado {1} parte de un juego numerado anterior que seguían a las "
+    return formatText(_n("Se ha borrado {1} parte de un juego numerado anterior que seguía a las "
                          "nuevas: {2}",
                          "Se han borrado {1} partes de un juego numerado anterior que seguían a "
                          "las nuevas: {2} … {3}",

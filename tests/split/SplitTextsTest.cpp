@@ -45,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "byte ahora). Vuelva a elegirlo para dividirlo"},
         TextCase{"EmptiedOut", [] { return split_texts::sizeChanged("/d/f", 1000, 0); },
                  "El fichero /d/f ha cambiado de tamaño desde que lo eligió (1000 bytes "
-                 "entonces, 0 bytes ahora). Vuelva a elegirlo para dividirlo"}),
+                 "entonces, 0 bytes ahora). Vuelva a elegirlo para dividirlo"},
+        TextCase{"OneOlderPieceRemoved",
+                 [] { return split_texts::olderPiecesRemoved(1, "f.003", "f.003"); },
+                 "Se ha borrado 1 parte de un juego numerado anterior que seguía a las nuevas: "
+                 "f.003"},
+        TextCase{"OneBlockMissing", [] { return par2_texts::notEnough(1, 0); },
+                 "Falta 1 bloque y los datos de recuperación solo pueden reconstruir 0"}),
     test::byLabel);
 
 // The same texts from the English catalog (the build's), as the program
