@@ -383,6 +383,11 @@ void Encoder::finish(const std::function<void()>& poll) {
     }
     const Md5 setId = md5Of(mainBody(s.plan.sliceSize, ids));
     const std::string critical = s.criticalPackets(setId);
+    // The recovery slices are whole: they go to the disk while they are
+    // read back for their MD5, before the packets' heads are written.
+    for (File& out : s.outputs) {
+        out.startWriteback();
+    }
     const std::vector<Md5> md5s = s.recoveryMd5s(setId, poll);
     for (std::size_t e = 0; e < s.places.size(); ++e) {
         const std::string prefix =
