@@ -1511,6 +1511,14 @@ const std::set<std::string> kEnglishWords{"file",    "files",   "piece", "pieces
                                           "joined",  "checked", "usage", "commands", "options",
                                           "missing", "try",     "folder"};
 
+// What the Spanish source prints, under C.UTF-8 as under es_ES.
+const std::vector<std::string> kSpanishOutputs{
+    "Fichero @/datos partido correctamente en 3 partes\n",
+    "3 ficheros juntados correctamente en @/copia\nComprobado con @/datos.sha256 (SHA-256 de "
+    "cada parte)\n",
+    "Uso: zelko-cli [OPCIONES] ORDEN\n",
+    "zelko-cli: uso incorrecto: falta el argumento FICHERO\nPruebe: zelko-cli dividir --help\n"};
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, CliLanguages,
     ::testing::Values(
@@ -1523,24 +1531,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "zelko-cli: incorrect usage: missing argument FILE\nTry: zelko-cli dividir "
                       "--help\n"},
                      kSpanishWords},
-        LanguageCase{"CUtf8",
-                     "C.UTF-8",
-                     {"Fichero @/datos partido correctamente en 3 partes\n",
-                      "3 ficheros juntados correctamente en @/copia\nComprobado con "
-                      "@/datos.sha256 (SHA-256 de cada parte)\n",
-                      "Uso: zelko-cli [OPCIONES] ORDEN\n",
-                      "zelko-cli: uso incorrecto: falta el argumento FICHERO\nPruebe: zelko-cli "
-                      "dividir --help\n"},
-                     kEnglishWords},
-        LanguageCase{"Spanish",
-                     "es_ES.UTF-8",
-                     {"Fichero @/datos partido correctamente en 3 partes\n",
-                      "3 ficheros juntados correctamente en @/copia\nComprobado con "
-                      "@/datos.sha256 (SHA-256 de cada parte)\n",
-                      "Uso: zelko-cli [OPCIONES] ORDEN\n",
-                      "zelko-cli: uso incorrecto: falta el argumento FICHERO\nPruebe: zelko-cli "
-                      "dividir --help\n"},
-                     kEnglishWords}),
+        LanguageCase{"CUtf8", "C.UTF-8", kSpanishOutputs, kEnglishWords},
+        LanguageCase{"Spanish", "es_ES.UTF-8", kSpanishOutputs, kEnglishWords}),
     test::byLabel);
 
 }  // namespace
