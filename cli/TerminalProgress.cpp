@@ -56,6 +56,12 @@ int TerminalProgress::cancelledExitCode() {
     return 128 + (interrupted != 0 ? static_cast<int>(interrupted) : SIGINT);
 }
 
+void TerminalProgress::poll() {
+    if (interrupted) {
+        throw Cancelled();
+    }
+}
+
 void TerminalProgress::step(const ProgressStep& step) {
     if (delayMs_ > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));

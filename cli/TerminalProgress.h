@@ -17,6 +17,8 @@ public:
     ~TerminalProgress();
 
     void step(const ProgressStep& step);
+    // Throws Cancelled once a signal asked to stop; draws nothing.
+    static void poll();
 
     // Makes Ctrl-C (SIGINT), SIGTERM and SIGHUP stop the command at its next step
     // instead of killing the process in the middle of a write.

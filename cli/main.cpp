@@ -174,9 +174,11 @@ struct JoinCommand {
 zelko::SetWithRecovery readSet(const std::string& piece) {
     using namespace zelko;
     const std::string chosen = absolutePath(piece);
-    return readWithRecovery([&](const std::vector<std::string>& absent) {
-        return formatFor(chosen).describeWith(chosen, absent);
-    });
+    return readWithRecovery(
+        [&](const std::vector<std::string>& absent) {
+            return formatFor(chosen).describeWith(chosen, absent);
+        },
+        &TerminalProgress::poll);
 }
 
 // A wait for another run on the set: its line on the terminal, and a
@@ -221,6 +223,7 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
         // Finishing a killed run may wait for another one to let go.
         zelko::TerminalProgress progress(common.drawProgress());
         params.waiting = waitingIn(directoryPart(params.chosenPiece), progress);
+        params.poll = &TerminalProgress::poll;
         params.notice = [](const std::string& notice) { warn(notice); };
         plan = JoinPlan::make(params, answers);
     }
@@ -295,9 +298,11 @@ std::string pieceLine(const std::string& pattern, const zelko::PieceState& piece
 }
 
 // The checksum file found beside a set and, with --comprobar, each piece
-// checked against it. False when the file cannot be used or a check fails.
+// checked against it. False when the file cannot be used or a check fails;
+// the pieces found damaged then in `damaged`, when given.
 bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& found, bool verify,
-                    bool complete, const CommonOptions& common) {
+                    bool complete, const CommonOptions& common,
+                    std::vector<std::size_t>* damaged = nullptr) {
     using namespace zelko;
     if (const auto& bad = found.unusable) {
         std::cout << formatText(_("Fichero de comprobación: {1} (no se puede usar)"), {bad->path()})
@@ -343,6 +348,9 @@ bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& foun
             case SetVerifier::Verdict::Damaged:
                 verdict = _("{1} {2}: DAÑADA (su suma de comprobación no coincide)");
                 allOk = false;
+                if (damaged != nullptr) {
+                    damaged->push_back(i);
+                }
                 break;
             case SetVerifier::Verdict::NotListed:
                 verdict = _("{1} {2}: sin suma en el fichero de comprobación");
@@ -434,7 +442,8 @@ std::string recoveryHeading(const zelko::RecoveryData& recovery) {
 // lacking.
 bool printRecovery(const zelko::SetDescription& set,
                    const std::shared_ptr<const zelko::RecoveryData>& recovery, bool verify,
-                   const CommonOptions& common) {
+                   const CommonOptions& common, const std::optional<zelko::SetChecksums>& list,
+                   std::vector<bool>& rebuilds) {
     using namespace zelko;
     const par2::RecoverySet& par2 = recovery->par2;
     std::cout << recoveryHeading(*recovery) << "\n";
@@ -450,11 +459,22 @@ bool printRecovery(const zelko::SetDescription& set,
     std::optional<PieceRepair> repair;
     {
         TerminalProgress progress(common.drawProgress());
-        repair.emplace(set, recovery, [&] {
-            ProgressStep step;
-            step.caption = _(join_texts::kRebuilding);
-            progress.step(step);
-        });
+        // As a join decides: a piece the list vouches for is not rebuilt.
+        const auto verdict = listVerdict(set, list, *recovery, OpenMode::ReadOnly);
+        repair.emplace(
+            set, recovery,
+            [&] {
+                ProgressStep step;
+                step.caption = _(join_texts::kRebuilding);
+                progress.step(step);
+            },
+            verdict);
+    }
+    for (const std::string& note : repair->notes()) {
+        warn(note);
+    }
+    for (std::size_t i = 0; i < set.pieces.size(); ++i) {
+        rebuilds.push_back(repair->rebuilds(i));
     }
     std::cout << _("Comprobación con los datos de recuperación:") << "\n";
     for (std::size_t i = 0; i < set.pieces.size(); ++i) {
@@ -488,17 +508,33 @@ bool printRecovery(const zelko::SetDescription& set,
 
 // info's exit code for a set with recovery data: done when a join could
 // go ahead (what is lacking proved rebuildable, with --comprobar).
+// What printChecksums found: whether every check passed, and the pieces
+// found damaged.
+struct ListCheck {
+    bool ok = true;
+    std::vector<std::size_t> damaged;
+};
+
+// A piece the list found damaged that the join rebuilds is no reason to
+// refuse: the join's output will be whole.
 int recoveryVerdict(const zelko::SetDescription& set,
                     const std::shared_ptr<const zelko::RecoveryData>& recovery, bool verify,
-                    bool checksumsOk, const CommonOptions& common) {
-    if (!printRecovery(set, recovery, verify, common)) {
+                    const ListCheck& checked, const std::optional<zelko::SetChecksums>& list,
+                    const CommonOptions& common) {
+    const std::vector<std::size_t>& damaged = checked.damaged;
+    std::vector<bool> rebuilds;
+    if (!printRecovery(set, recovery, verify, common, list, rebuilds)) {
         return kRefused;
     }
     if (!set.complete() && !verify) {
         std::cerr << "zelko-cli: " << _(kCheckRecovery) << "\n";
         return kRefused;
     }
-    return checksumsOk ? kDone : kRefused;
+    const bool repaired = verify && !damaged.empty() &&
+                          std::all_of(damaged.begin(), damaged.end(), [&](std::size_t i) {
+                              return i < rebuilds.size() && rebuilds[i];
+                          });
+    return checked.ok || repaired ? kDone : kRefused;
 }
 
 // "Partes: 3", "Partes: 3 de 5 (faltan 2)", "Partes: 4 (las encontradas …)".
@@ -658,10 +694,12 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     printSet(set);
     // The recovery data's own check covers what the list would.
     const bool listChecks = !recovery || !found.sums || found.sums->path != recovery->index;
-    const bool checksumsOk =
-        printChecksums(set, found, command.verify && listChecks, complete, common);
+    ListCheck checked;
+    checked.ok = printChecksums(set, found, command.verify && listChecks, complete, common,
+                                &checked.damaged);
+    const bool checksumsOk = checked.ok;
     if (recovery && set.strays.empty()) {
-        return recoveryVerdict(set, read.recovery, command.verify, checksumsOk, common);
+        return recoveryVerdict(set, read.recovery, command.verify, checked, found.sums, common);
     }
     if (!complete || !set.strays.empty()) {
         std::cerr << "zelko-cli: " << _(join_texts::kRestore) << "\n";

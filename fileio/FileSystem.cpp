@@ -144,6 +144,26 @@ bool folderOnlyTakesNewNames(const Folder& folder) {
     return appendOnly;
 }
 
+CompanionOwners::CompanionOwners(const Folder& folder, const std::string& piece) {
+    struct stat dir {};
+    struct stat file {};
+    if (::stat(folder.systemPath(), &dir) != 0) {
+        return;
+    }
+    shared_ = (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    // Without the piece (a set started from its other files), the folder's
+    // owner stands for whoever made the set.
+    owner_ = ::stat(piece.c_str(), &file) == 0 ? file.st_uid : dir.st_uid;
+}
+
+bool CompanionOwners::trusted(const std::string& path) const {
+    struct stat st {};
+    if (!shared_ || ::lstat(path.c_str(), &st) != 0) {
+        return true;
+    }
+    return st.st_uid == owner_;
+}
+
 bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }

@@ -34,6 +34,25 @@ std::optional<FileIdentity> fileIdentity(const std::string& path);
 // True when the folder carries the append-only attribute (chattr +a): new
 // names may be added there, but none removed or renamed. Never fails.
 bool folderOnlyTakesNewNames(const Folder& folder);
+// Which files beside a set count as evidence about it (a checksum list,
+// recovery data): in a folder that only its owner may write to, every
+// file there is that user's doing (or root's); in one that others may
+// write to (group or world writable, as /tmp), only the files of the
+// pieces' owner are, since anybody else could have planted theirs.
+class CompanionOwners {
+public:
+    // `piece`: the set's chosen piece (a file in `folder`).
+    CompanionOwners(const Folder& folder, const std::string& piece);
+    // Whether the file at `path` (lstat: a link counts as its own owner's)
+    // may be used; true when it cannot be told (the file is gone: reading
+    // it then fails on its own).
+    bool trusted(const std::string& path) const;
+    bool sharedFolder() const { return shared_; }
+
+private:
+    bool shared_ = false;
+    std::uint32_t owner_ = 0;
+};
 // An existing name that a new file is to take by a rename, as lstat sees it.
 struct ExistingName {
     bool exists = false;

@@ -1,6 +1,10 @@
 #include "format/Par2Reader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -9,6 +13,7 @@
 
 #include "fileio/Catalog.h"
 #include "fileio/File.h"
+#include "fileio/IoError.h"
 #include "format/Par2Field.h"
 #include "format/Par2Io.h"
 #include "format/Par2Texts.h"
@@ -27,6 +32,21 @@ public:
     std::size_t readAt(void* data, std::size_t n, std::int64_t offset) const override {
         return readPadded(file_, data, n, offset);
     }
+    std::int64_t dataFrom(std::int64_t offset) const override {
+        const off_t next = ::lseek(file_.fd(), static_cast<off_t>(offset), SEEK_DATA);
+        if (next >= 0) {
+            return next;
+        }
+        // ENXIO: only a hole from there to the end. Elsewhere (a file
+        // system without SEEK_DATA) the bytes are read as they are.
+        return errno == ENXIO ? size() : offset;
+    }
+    // Less than half of a large file on disk: its holes read as zeros.
+    bool sparse() const {
+        struct stat st {};
+        return ::fstat(file_.fd(), &st) == 0 && st.st_size > kMaxSparseBytes &&
+               static_cast<std::int64_t>(st.st_blocks) * 512 < st.st_size / 2;
+    }
 
 private:
     File file_;
@@ -41,14 +61,20 @@ struct Found {
     std::string body;
     std::int64_t dataOffset = 0;
     std::int64_t dataLength = 0;
+    Md5 md5{};
 };
 
 // The position of the next packet magic at or after `from`, or the size.
-std::int64_t findMagic(const Input& input, std::int64_t from) {
+std::int64_t findMagic(const Input& input, std::int64_t from, const Poll& poll) {
     const std::int64_t size = input.size();
     std::vector<char> buffer(static_cast<std::size_t>(
         std::clamp<std::int64_t>(size - from, 0, static_cast<std::int64_t>(kChunk))));
     while (from + static_cast<std::int64_t>(kMagic.size()) <= size) {
+        if (poll) {
+            poll();
+        }
+        // A magic starts with a byte that is not zero: never in a hole.
+        from = std::max(from, input.dataFrom(from));
         const std::size_t got = input.readAt(buffer.data(), buffer.size(), from);
         const std::string_view text(buffer.data(), got);
         const auto at = text.find(kMagic);
@@ -72,7 +98,7 @@ bool keepsBody(PacketType type) {
 // Checks the MD5 of the packet at `at` (header already read), keeping the
 // body where `found` wants it.
 bool packetHolds(const Input& input, std::int64_t at, std::int64_t length, const char* header,
-                 Found& found) {
+                 Found& found, const Poll& poll) {
     Md5Stream md5;
     md5.update(header + 32, 32);
     const bool keep = keepsBody(found.type);
@@ -82,6 +108,9 @@ bool packetHolds(const Input& input, std::int64_t at, std::int64_t length, const
     std::vector<char> buffer(static_cast<std::size_t>(
         std::min<std::int64_t>(length, static_cast<std::int64_t>(kChunk))));
     for (std::int64_t done = kHeaderBytes; done < length;) {
+        if (poll) {
+            poll();
+        }
         const auto step = static_cast<std::size_t>(
             std::min<std::int64_t>(length - done, static_cast<std::int64_t>(buffer.size())));
         if (input.readAt(buffer.data(), step, at + done) != step) {
@@ -100,27 +129,57 @@ bool packetHolds(const Input& input, std::int64_t at, std::int64_t length, const
     return md5.finish() == stated;
 }
 
+// What a scan keeps of every file it read.
+struct Kept {
+    std::vector<Found> found;
+    std::vector<std::string> sources;
+    std::set<std::pair<Md5, PacketType>> seen;
+    std::int64_t bytes = 0;
+    std::int64_t damaged = 0;
+};
+
 // Every packet of one input whose MD5 holds; damaged ones are counted and
-// the scan goes on at the next magic.
-void scan(const Input& input, std::size_t source, std::vector<Found>& found,
-          std::int64_t& damaged) {
+// the scan goes on at the next magic. A packet already kept (a volume
+// repeats the set's small packets) is kept once. Returns false, keeping
+// nothing of this input, when it would pass the read's budget.
+bool scan(const Input& input, std::size_t source, Kept& kept, const Poll& poll) {
     const std::int64_t size = input.size();
+    const std::size_t before = kept.found.size();
+    const std::int64_t bytesBefore = kept.bytes;
+    const std::int64_t damagedBefore = kept.damaged;
+    std::vector<std::pair<Md5, PacketType>> added;
+    auto undo = [&] {
+        kept.found.resize(before);
+        kept.bytes = bytesBefore;
+        kept.damaged = damagedBefore;
+        for (const auto& key : added) {
+            kept.seen.erase(key);
+        }
+        return false;
+    };
     char header[kHeaderBytes];
-    std::int64_t at = findMagic(input, 0);
+    std::int64_t at = findMagic(input, 0, poll);
     while (at + static_cast<std::int64_t>(kHeaderBytes) <= size) {
         input.readAt(header, kHeaderBytes, at);
         const auto length = le64(header + 8);
         Found packet;
         packet.source = source;
         packet.type = typeOf(std::string_view(header + 48, 16));
+        std::memcpy(packet.md5.data(), header + 16, 16);
         const bool fits =
             length >= kHeaderBytes && length % 4 == 0 &&
             length <= static_cast<std::uint64_t>(size - at) &&
             (packet.type != PacketType::Recovery || length >= kRecoveryPrefixBytes) &&
             (!keepsBody(packet.type) || length <= static_cast<std::uint64_t>(kMaxSmallPacket));
-        if (!fits || !packetHolds(input, at, static_cast<std::int64_t>(length), header, packet)) {
-            ++damaged;
-            at = findMagic(input, at + 1);
+        const bool repeated = kept.seen.count({packet.md5, packet.type}) > 0;
+        if (fits && !repeated && keepsBody(packet.type) &&
+            kept.bytes + static_cast<std::int64_t>(length) > kMaxKeptBytes) {
+            return undo();
+        }
+        if (!fits ||
+            !packetHolds(input, at, static_cast<std::int64_t>(length), header, packet, poll)) {
+            ++kept.damaged;
+            at = findMagic(input, at + 1, poll);
             continue;
         }
         std::memcpy(packet.setId.data(), header + 32, 16);
@@ -128,18 +187,25 @@ void scan(const Input& input, std::size_t source, std::vector<Found>& found,
             packet.dataOffset = at + kRecoveryPrefixBytes;
             packet.dataLength = static_cast<std::int64_t>(length) - kRecoveryPrefixBytes;
         }
-        if (packet.type != PacketType::Other) {
-            found.push_back(std::move(packet));
+        if (packet.type != PacketType::Other && !repeated) {
+            if (static_cast<std::int64_t>(kept.found.size()) >= kMaxPackets) {
+                return undo();
+            }
+            kept.bytes += static_cast<std::int64_t>(packet.body.size());
+            kept.seen.insert({packet.md5, packet.type});
+            added.emplace_back(packet.md5, packet.type);
+            kept.found.push_back(std::move(packet));
         }
         at += static_cast<std::int64_t>(length);
         if (at + static_cast<std::int64_t>(kHeaderBytes) <= size) {
             char magic[8];
             input.readAt(magic, sizeof magic, at);
             if (std::string_view(magic, 8) != kMagic) {
-                at = findMagic(input, at);
+                at = findMagic(input, at, poll);
             }
         }
     }
+    return true;
 }
 
 struct MainPacket {
@@ -209,12 +275,10 @@ struct Gathered {
     std::string creator;
 };
 
-Gathered gather(const std::vector<Found>& found, const Md5& setId, std::int64_t& damaged) {
+Gathered gather(const std::vector<const Found*>& found, std::int64_t& damaged) {
     Gathered set;
-    for (const Found& packet : found) {
-        if (packet.setId != setId) {
-            continue;
-        }
+    for (const Found* one : found) {
+        const Found& packet = *one;
         Md5 key{};
         if (packet.body.size() >= 16) {
             std::memcpy(key.data(), packet.body.data(), 16);
@@ -289,22 +353,28 @@ std::int64_t RecoverySet::totalSlices() const {
                : files.back().firstSlice + static_cast<std::int64_t>(files.back().slices.size());
 }
 
-RecoverySet readSet(const std::vector<std::pair<std::string, const Input*>>& inputs) {
+namespace {
+
+// One set from its packets (those of its set ID, in the order read). Its
+// sources are the files holding them, in the order read.
+RecoverySet assemble(const Kept& kept, const Md5& setId, const std::vector<const Found*>& packets,
+                     const std::set<std::size_t>& shared) {
     RecoverySet set;
-    std::vector<Found> found;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        set.sources.push_back(inputs[i].first);
-        scan(*inputs[i].second, i, found, set.damagedPackets);
+    set.setId = setId;
+    std::map<std::size_t, std::size_t> local;
+    for (const Found* packet : packets) {
+        local.emplace(packet->source, 0);
     }
-    const std::string shown = inputs.empty() ? std::string() : inputs.front().first;
-    const auto main = std::find_if(found.begin(), found.end(), [](const Found& packet) {
-        return packet.type == PacketType::Main && parseMain(packet.body).has_value();
-    });
-    if (main == found.end()) {
-        throw Refusal(par2_texts::noMainPacket(shown));
+    for (auto& [source, index] : local) {
+        index = set.sources.size();
+        set.sources.push_back(kept.sources[source]);
+        if (shared.count(source) > 0) {
+            set.otherSets.push_back(kept.sources[source]);
+        }
     }
-    set.setId = main->setId;
-    Gathered gathered = gather(found, set.setId, set.damagedPackets);
+    std::int64_t damaged = kept.damaged;
+    Gathered gathered = gather(packets, damaged);
+    const std::string shown = set.sources.front();
     set.sliceSize = gathered.main->sliceSize;
     set.creator = gathered.creator;
     assembleFiles(gathered, shown, set);
@@ -312,32 +382,130 @@ RecoverySet readSet(const std::vector<std::pair<std::string, const Input*>>& inp
     std::set<std::uint32_t> exponents;
     for (const Found* packet : gathered.recovery) {
         if (packet->dataLength != set.sliceSize) {
-            ++set.damagedPackets;
+            ++damaged;
             continue;
         }
         const std::uint32_t exponent = le32(packet->body.data());
         if (exponents.insert(exponent).second) {
-            set.recovery.push_back({exponent, packet->source, packet->dataOffset});
+            set.recovery.push_back({exponent, local.at(packet->source), packet->dataOffset});
         }
     }
+    set.damagedPackets = damaged;
     std::sort(
         set.recovery.begin(), set.recovery.end(),
         [](const RecoverySlice& a, const RecoverySlice& b) { return a.exponent < b.exponent; });
-    std::set<std::size_t> others, holding;
-    for (const Found& packet : found) {
-        holding.insert(packet.source);
-        if (packet.setId != set.setId) {
-            others.insert(packet.source);
+    return set;
+}
+
+}  // namespace
+
+struct SetScanner::State {
+    Poll poll;
+    Kept kept;
+};
+
+SetScanner::SetScanner(Poll poll) : state_(std::make_unique<State>()) {
+    state_->poll = std::move(poll);
+}
+
+SetScanner::~SetScanner() = default;
+
+std::optional<std::string> SetScanner::add(const std::string& path) {
+    std::optional<FileInput> input;
+    try {
+        input.emplace(path);
+    } catch (const IoError& error) {
+        return std::string(error.what());
+    }
+    if (input->sparse()) {
+        return par2_texts::sparseFile(path);
+    }
+    return add(path, *input);
+}
+
+std::optional<std::string> SetScanner::add(const std::string& shown, const Input& input) {
+    Kept& kept = state_->kept;
+    try {
+        if (!scan(input, kept.sources.size(), kept, state_->poll)) {
+            return par2_texts::overBudget(shown, kMaxKeptBytes >> 20);
+        }
+    } catch (const IoError& error) {
+        return std::string(error.what());
+    }
+    kept.sources.push_back(shown);
+    return std::nullopt;
+}
+
+SetScanner::Sets SetScanner::sets() const {
+    Sets result;
+    const Kept& kept = state_->kept;
+    // The packets of each set ID, and the files holding packets of more
+    // than one.
+    std::map<Md5, std::vector<const Found*>> bySet;
+    std::map<std::size_t, Md5> firstSetOf;
+    std::set<std::size_t> shared;
+    for (const Found& packet : kept.found) {
+        bySet[packet.setId].push_back(&packet);
+        const auto [it, fresh] = firstSetOf.emplace(packet.source, packet.setId);
+        if (!fresh && it->second != packet.setId) {
+            shared.insert(packet.source);
         }
     }
-    for (std::size_t source : others) {
-        set.otherSets.push_back(set.sources[source]);
-    }
-    for (std::size_t source = 0; source < set.sources.size(); ++source) {
-        if (holding.count(source) == 0) {
-            set.withoutPackets.push_back(set.sources[source]);
+    for (std::size_t source = 0; source < kept.sources.size(); ++source) {
+        if (firstSetOf.count(source) == 0) {
+            result.withoutPackets.push_back(kept.sources[source]);
         }
     }
+    std::set<Md5> done;
+    for (const Found& packet : kept.found) {
+        if (packet.type != PacketType::Main || !parseMain(packet.body) ||
+            !done.insert(packet.setId).second) {
+            continue;
+        }
+        try {
+            RecoverySet set = assemble(kept, packet.setId, bySet.at(packet.setId), shared);
+            set.withoutPackets = result.withoutPackets;
+            result.sets.push_back(std::move(set));
+        } catch (const Refusal& refusal) {
+            result.unusable.emplace_back(kept.sources[packet.source], refusal.what());
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> SetScanner::holdingOtherThan(const Md5& setId) const {
+    std::set<std::size_t> sources;
+    for (const Found& packet : state_->kept.found) {
+        if (packet.setId != setId) {
+            sources.insert(packet.source);
+        }
+    }
+    std::vector<std::string> paths;
+    paths.reserve(sources.size());
+    for (std::size_t source : sources) {
+        paths.push_back(state_->kept.sources[source]);
+    }
+    return paths;
+}
+
+RecoverySet readSet(const std::vector<std::pair<std::string, const Input*>>& inputs) {
+    SetScanner scanner;
+    for (const auto& [shown, input] : inputs) {
+        if (const auto why = scanner.add(shown, *input)) {
+            throw Refusal(*why);
+        }
+    }
+    SetScanner::Sets found = scanner.sets();
+    // The set whose Main packet comes first, as the index file gives it.
+    if (found.sets.empty() && !found.unusable.empty()) {
+        throw Refusal(found.unusable.front().second);
+    }
+    if (found.sets.empty()) {
+        throw Refusal(
+            par2_texts::noMainPacket(inputs.empty() ? std::string() : inputs.front().first));
+    }
+    RecoverySet set = std::move(found.sets.front());
+    set.otherSets = scanner.holdingOtherThan(set.setId);
     return set;
 }
 

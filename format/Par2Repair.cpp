@@ -141,7 +141,14 @@ NotEnoughRecovery::NotEnoughRecovery(std::int64_t missing, std::int64_t rebuilda
       missing_(missing),
       rebuildable_(rebuildable) {}
 
-Rebuilder::Rebuilder(const RecoverySet& set, const SetCheck& check) : set_(set), check_(check) {
+std::int64_t matrixBytes(std::int64_t slices) {
+    // The echelon pass (m x m), Gauss-Jordan on [A | I] (m x 2m) and the
+    // inverse kept (m x m), two bytes a word.
+    return 8 * slices * slices;
+}
+
+Rebuilder::Rebuilder(const RecoverySet& set, const SetCheck& check, const Poll& poll)
+    : set_(set), check_(check) {
     for (std::size_t f = 0; f < set.files.size(); ++f) {
         for (std::size_t k = 0; k < check.files[f].slices.size(); ++k) {
             const std::int64_t slice = set.files[f].firstSlice + static_cast<std::int64_t>(k);
@@ -156,6 +163,16 @@ Rebuilder::Rebuilder(const RecoverySet& set, const SetCheck& check) : set_(set),
         throw NotEnoughRecovery(static_cast<std::int64_t>(m),
                                 static_cast<std::int64_t>(set.recovery.size()));
     }
+    if (matrixBytes(static_cast<std::int64_t>(m)) > kMaxMatrixBytes) {
+        throw Refusal(par2_texts::matrixTooLarge(static_cast<std::int64_t>(m),
+                                                 matrixBytes(static_cast<std::int64_t>(m)) >> 20,
+                                                 kMaxMatrixBytes >> 20));
+    }
+    auto step = [&] {
+        if (poll) {
+            poll();
+        }
+    };
     // Recovery slices taken in order, each kept only when its row is
     // independent of those kept (PAR 2.0's matrices are not always
     // invertible): the rows reduced so far, each with a 1 at its pivot.
@@ -164,6 +181,7 @@ Rebuilder::Rebuilder(const RecoverySet& set, const SetCheck& check) : set_(set),
     AlignedBuffer scratch(m * 2 + 64);
     const Field& field = Field::get();
     for (std::size_t r = 0; r < set.recovery.size() && used_.size() < m; ++r) {
+        step();
         std::uint16_t* row = echelon.row(used_.size());
         for (std::size_t c = 0; c < m; ++c) {
             row[c] = factorOf(missing_[c], set.recovery[r].exponent);
@@ -195,6 +213,7 @@ Rebuilder::Rebuilder(const RecoverySet& set, const SetCheck& check) : set_(set),
     }
     AlignedBuffer wide(4 * m + 64);
     for (std::size_t c = 0; c < m; ++c) {
+        step();
         std::size_t p = c;
         while (both.row(p)[c] == 0) {
             ++p;  // the rows are independent: some row from c on has one

@@ -45,8 +45,6 @@ struct SetCheck {
     bool intact() const { return slicesToRebuild() == 0; }
 };
 
-using Poll = std::function<void()>;
-
 // Reads each file of the set from the piece given under its name (compared
 // byte for byte; the set's names are never made into paths) and checks its
 // slices.
@@ -65,13 +63,20 @@ private:
     std::int64_t rebuildable_;
 };
 
+// The memory solving for the slices to rebuild may take: 64 MiB solves for
+// 2 896 slices at once, far more than a damaged download needs (a set
+// protected by 10 % recovery data of 2 000 slices rebuilds 200).
+inline constexpr std::int64_t kMaxMatrixBytes = std::int64_t{64} << 20;
+std::int64_t matrixBytes(std::int64_t slices);
+
 class Rebuilder {
 public:
     // Solves for every slice to rebuild; throws NotEnoughRecovery when the
-    // recovery slices cannot give them all. Holds a matrix of 4 bytes per
-    // pair of slices to rebuild.
+    // recovery slices cannot give them all, and Refusal when solving would
+    // need more than kMaxMatrixBytes (8 bytes per pair of slices to
+    // rebuild, while solving). `poll` runs between the matrix's rows.
     // set and check must outlive the rebuilder.
-    Rebuilder(const RecoverySet& set, const SetCheck& check);
+    Rebuilder(const RecoverySet& set, const SetCheck& check, const Poll& poll = {});
 
     // Writes file `index`'s bytes, rebuilt where they were missing or
     // damaged, at offsets 0 .. its length of `out`; checks every rebuilt

@@ -67,6 +67,41 @@ inline std::string rebuiltMismatch(const std::string& name) {
                       {name});
 }
 
+// Recovery files that are not read: what they state would cost more than
+// any real set does.
+inline std::string sparseFile(const std::string& path) {
+    return formatText(_("El fichero {1} es un fichero disperso (la mayor parte de su tamaño no "
+                        "está en el disco): no se lee como datos de recuperación"),
+                      {path});
+}
+inline std::string overBudget(const std::string& path, std::int64_t mib) {
+    return formatText(_("El fichero {1} tiene más paquetes PAR2 de los que se leen a la vez "
+                        "(más de {2} MiB de descripciones): no se lee"),
+                      {path, std::to_string(mib)});
+}
+inline std::string matrixTooLarge(std::int64_t slices, std::int64_t mib, std::int64_t limit) {
+    return formatText(
+        _n("Reconstruir {1} bloque necesita {2} MiB de memoria, más de los {3} MiB que se usan "
+           "como mucho",
+           "Reconstruir {1} bloques necesita {2} MiB de memoria, más de los {3} MiB que se usan "
+           "como mucho",
+           static_cast<unsigned long>(slices)),
+        {std::to_string(slices), std::to_string(mib), std::to_string(limit)});
+}
+inline std::string slicesTooLarge(const std::string& path, std::int64_t sliceSize) {
+    return formatText(_("Los datos de recuperación de {1} leerían más de lo que hay en el disco "
+                        "(bloques de {2} bytes para estas partes): no se usan"),
+                      {path, std::to_string(sliceSize)});
+}
+inline std::string notOwned(const std::string& path) {
+    return formatText(_("El fichero {1} es de otro usuario, en una carpeta en la que otros "
+                        "pueden escribir: no se usa"),
+                      {path});
+}
+inline std::string notRegular(const std::string& path) {
+    return formatText(_("El fichero {1} no es un fichero normal: no se usa"), {path});
+}
+
 // Files beside a set that are not its recovery data.
 inline std::string notUsed(const std::string& why) {
     // TRANSLATORS: {1} why a file beside the pieces cannot be read as

@@ -1,5 +1,6 @@
 #include "join/JoinEngine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -194,8 +195,12 @@ void JoinRun::prepareRepair() {
         return;
     }
     report(_(join_texts::kRebuilding), 0);
-    repair_ = std::make_unique<PieceRepair>(plan_.set(), plan_.recovery(),
-                                            [&] { report(_(join_texts::kRebuilding), 0); });
+    // A list beside the set is the better witness of a whole piece: what
+    // it vouches for is not rebuilt.
+    const auto verdict = listVerdict(set_, plan_.sums(), *plan_.recovery(), plan_.openMode());
+    repair_ = std::make_unique<PieceRepair>(
+        plan_.set(), plan_.recovery(), [&] { report(_(join_texts::kRebuilding), 0); }, verdict);
+    result_.notices.insert(result_.notices.end(), repair_->notes().begin(), repair_->notes().end());
     repair_->requireRebuildable();
     for (std::size_t i = 0; i < set_.pieces.size(); ++i) {
         if (repair_->rebuilds(i)) {
@@ -347,6 +352,11 @@ void JoinRun::commit() {
     result_.verification = plan_.verification();
     if (repair_) {
         result_.rebuilt = repair_->rebuilt();
+        if (!plan_.sums() || plan_.sums()->path == plan_.recovery()->index) {
+            result_.verification.followsRecovery = static_cast<std::int64_t>(std::count_if(
+                result_.rebuilt.begin(), result_.rebuilt.end(),
+                [](const RebuiltPiece& p) { return p.was == RebuiltPiece::Was::Differs; }));
+        }
     }
 }
 

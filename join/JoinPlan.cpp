@@ -64,9 +64,11 @@ SetDescription readShownHacha(const std::string& first, const ShownSelection& sh
 SetWithRecovery readSet(const JoinParams& params) {
     const std::string& chosen = params.chosenPiece;
     if (!params.shown) {
-        return readWithRecovery([&](const std::vector<std::string>& absent) {
-            return formatFor(chosen).describeWith(chosen, absent);
-        });
+        return readWithRecovery(
+            [&](const std::vector<std::string>& absent) {
+                return formatFor(chosen).describeWith(chosen, absent);
+            },
+            params.poll);
     }
     const ShownSelection& shown = *params.shown;
     switch (shown.kind) {
@@ -77,9 +79,12 @@ SetWithRecovery readSet(const JoinParams& params) {
             if (!parts) {
                 throw Refusal(_(join_texts::kNotOwn));
             }
-            return readWithRecovery([&](const std::vector<std::string>&) {
-                return OwnSetReader::describeSet(directoryPart(chosen), parts->stem, parts->count);
-            });
+            return readWithRecovery(
+                [&](const std::vector<std::string>&) {
+                    return OwnSetReader::describeSet(directoryPart(chosen), parts->stem,
+                                                     parts->count);
+                },
+                params.poll);
         }
         case SetKind::Hacha:
             // Any piece was chosen; the set is read from its first.
@@ -88,9 +93,11 @@ SetWithRecovery readSet(const JoinParams& params) {
         case SetKind::Letters:
             break;
     }
-    SetWithRecovery read = readWithRecovery([&](const std::vector<std::string>& absent) {
-        return formatOf(shown.kind).describeWith(chosen, absent);
-    });
+    SetWithRecovery read = readWithRecovery(
+        [&](const std::vector<std::string>& absent) {
+            return formatOf(shown.kind).describeWith(chosen, absent);
+        },
+        params.poll);
     const SetDescription& set = read.set;
     // Pieces that came or went, or a .crc that names the set otherwise:
     // the panel shows another set than the one that would be joined.

@@ -47,6 +47,9 @@ struct JoinParams {
     // each sentence of what was found and done for one.
     std::function<void()> waiting;
     std::function<void(const std::string&)> notice;
+    // Called between steps of reading the set's recovery data (may throw
+    // Cancelled to stop).
+    std::function<void()> poll;
 };
 
 // How a join checks (or checked) the data it writes.
@@ -74,6 +77,9 @@ struct Verification {
     bool whole = false;
     // OtherFiles: the lists, as paths.
     std::vector<std::string> otherLists;
+    // Checked with the recovery data alone: pieces whole and of the right
+    // size that the output does not follow (it follows the data).
+    std::int64_t followsRecovery = 0;
 };
 
 // The check a join makes with the checksum file found beside a set (none:

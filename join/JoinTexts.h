@@ -184,6 +184,15 @@ inline std::string verification(const Verification& v, bool ahead = false) {
     // {1} the checksum file, {2} the hash's name (SHA-256); a usable file
     // lists some piece or the whole file.
     const std::string kind = Digest::displayName(v.kind);
+    if (v.followsRecovery > 0 && !ahead) {
+        return formatText(
+            _n("Según {1} ({2} de cada parte): una parte del tamaño correcto no coincidía con los "
+               "datos de recuperación y el fichero juntado sigue los datos, no la parte",
+               "Según {1} ({2} de cada parte): {3} partes del tamaño correcto no coincidían con "
+               "los datos de recuperación y el fichero juntado sigue los datos, no las partes",
+               static_cast<unsigned long>(v.followsRecovery)),
+            {v.file, kind, std::to_string(v.followsRecovery)});
+    }
     if (v.piecesListed == v.pieces) {
         const char* text =
             v.pieces == 1
@@ -245,6 +254,13 @@ inline std::string rebuilt(const RebuiltPiece& piece) {
                 _("La parte número {1} (fichero: {2}) estaba incompleta (tenía {3} "
                   "de {4} bytes) y se ha reconstruido con los datos de recuperación"),
                 {number, piece.path, std::to_string(piece.size), std::to_string(piece.length)});
+        case RebuiltPiece::Was::Differs:
+            return formatText(
+                _("La parte número {1} (fichero: {2}) tiene el tamaño correcto pero no coincide "
+                  "con los datos de recuperación: el fichero juntado lleva lo que dicen los datos, "
+                  "no lo que tiene la parte, que sigue como estaba. Si la parte es de una versión "
+                  "más nueva del fichero, los datos de recuperación son de otra versión"),
+                {number, piece.path});
         case RebuiltPiece::Was::Damaged:
             break;
     }
@@ -263,6 +279,22 @@ inline std::string rebuildingPiece(std::int64_t piece) {
 inline constexpr const char* kKeptAfterRebuild =
     N_("No se ha borrado ninguna parte: se han reconstruido partes con los datos de recuperación, "
        "y las partes y los ficheros de recuperación siguen como estaban");
+
+inline std::string recoveryDisagreesWithList(std::int64_t number, const std::string& path,
+                                             const std::string& index) {
+    return formatText(_("Los datos de recuperación de {3} no coinciden con la parte número {1} "
+                        "(fichero: {2}), que sí coincide con su lista de sumas: no se usan "
+                        "para ella"),
+                      {std::to_string(number), path, index});
+}
+
+inline std::string recoveryContradictsList(std::int64_t number, const std::string& path,
+                                           const std::string& index, std::int64_t lacking) {
+    return formatText(_("Los datos de recuperación de {3} no coinciden con la parte número {1} "
+                        "(fichero: {2}), que sí coincide con su lista de sumas: no sirven para "
+                        "reconstruir la parte número {4}. No se ha escrito nada"),
+                      {std::to_string(number), path, index, std::to_string(lacking)});
+}
 
 inline std::string rebuiltListMismatch(std::int64_t number, const std::string& path,
                                        const std::string& list) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "fileio/FileDigest.h"
 #include "fileio/FileSystem.h"
@@ -30,12 +31,23 @@ bool isPieceName(const SetDescription& set, const std::string& name) {
                        [&](const PieceState& piece) { return namePart(piece.path) == name; });
 }
 
-// The .par2 files beside the set: those named after its original first
-// (the index file before its volumes), then the others in name order.
-// Never a piece of the set, nor one of Zelko's hidden files.
-std::vector<std::string> candidates(const SetDescription& set) {
+// The .par2 files beside the set, in two groups: those named after its
+// original (the index file before its volumes), then the others in name
+// order. Never a piece of the set, nor one of Zelko's hidden files. Only
+// regular files of a user whose files count as evidence here
+// (CompanionOwners): the others are named in `notes` and never opened.
+struct Candidates {
+    std::vector<std::string> named, others;
+};
+
+Candidates candidates(const SetDescription& set, std::vector<std::string>& notes,
+                      std::vector<std::string>& unused) {
     const std::string stem = foldCase(set.outputName);
-    std::vector<std::string> named, index, others;
+    const auto chosen = std::find_if(set.pieces.begin(), set.pieces.end(),
+                                     [](const PieceState& piece) { return piece.present; });
+    const CompanionOwners owners(Folder(set.folder),
+                                 chosen == set.pieces.end() ? std::string() : chosen->path);
+    std::vector<std::string> index, named, others;
     for (const std::string& name : namesIn(set.folder)) {
         if (!endsWithPar2(name) || isPieceName(set, name) || name.compare(0, 7, ".zelko-") == 0) {
             continue;
@@ -49,15 +61,22 @@ std::vector<std::string> candidates(const SetDescription& set) {
             others.push_back(name);
         }
     }
-    std::vector<std::string> paths;
+    Candidates paths;
     const Folder folder(set.folder);
-    for (const auto* group : {&index, &named, &others}) {
-        std::vector<std::string> sorted = *group;
-        std::sort(sorted.begin(), sorted.end());
-        for (const std::string& name : sorted) {
-            paths.push_back(folder / name);
+    auto take = [&](const std::vector<std::string>& names, std::vector<std::string>& into) {
+        for (const std::string& name : names) {
+            const std::string path = folder / name;
+            if (!owners.trusted(path)) {
+                notes.push_back(par2_texts::notOwned(path));
+                unused.push_back(path);
+            } else {
+                into.push_back(path);
+            }
         }
-    }
+    };
+    take(index, paths.named);
+    take(named, paths.named);
+    take(others, paths.others);
     return paths;
 }
 
@@ -124,69 +143,85 @@ struct Found {
     std::vector<std::string> own;
 };
 
-std::vector<std::string> without(const std::vector<std::string>& paths,
-                                 const std::vector<std::string>& left) {
-    std::vector<std::string> kept;
-    for (const std::string& path : paths) {
-        if (std::find(left.begin(), left.end(), path) == left.end()) {
-            kept.push_back(path);
-        }
-    }
-    return kept;
-}
-
-// Every recovery set the .par2 files beside the set hold, each read once
-// with its files, and the one that fits the pieces best. The others, and
-// files that hold none, are named in `notes`.
-std::optional<Found> findBest(const SetDescription& set, std::vector<std::string>& notes,
-                              std::vector<std::string>& unused) {
-    std::vector<std::string> remaining = candidates(set);
-    std::vector<Found> sets;
-    while (!remaining.empty()) {
-        Found found;
-        try {
-            found.set = par2::readSet(remaining);
-        } catch (const Refusal& refusal) {
-            notes.push_back(par2_texts::notUsed(refusal.what()));
-            unused.insert(unused.end(), remaining.begin(), remaining.end());
-            break;
-        } catch (const IoError& error) {
-            notes.push_back(par2_texts::notUsed(error.what()));
-            unused.insert(unused.end(), remaining.begin(), remaining.end());
-            break;
-        }
-        for (const std::string& path : found.set.withoutPackets) {
-            notes.push_back(par2_texts::noPar2Data(path));
-            unused.push_back(path);
-        }
-        found.own = without(without(remaining, found.set.otherSets), found.set.withoutPackets);
-        remaining = found.set.otherSets;
-        sets.push_back(std::move(found));
-    }
-    std::size_t best = kNone;
-    std::int64_t bestFit = 0;
+// The recovery set of the scanner's that fits the pieces best, if any
+// fits at all; `fitOf` its fit.
+std::optional<std::size_t> bestOf(const SetDescription& set,
+                                  const std::vector<par2::RecoverySet>& sets, std::int64_t& fitOf) {
+    std::optional<std::size_t> best;
+    fitOf = 0;
     std::vector<std::optional<par2::Md5>> heads;
     for (std::size_t i = 0; i < sets.size(); ++i) {
-        const std::int64_t f = fit(set, sets[i].set, heads);
-        if (f > bestFit) {
+        const std::int64_t f = fit(set, sets[i], heads);
+        if (f > fitOf) {
             best = i;
-            bestFit = f;
+            fitOf = f;
         }
     }
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-        if (i == best) {
-            continue;
-        }
-        for (const std::string& path : sets[i].own) {
-            notes.push_back(best == kNone ? par2_texts::notForThesePieces(path)
-                                          : par2_texts::otherRecoverySet(path));
+    return best;
+}
+
+// Every recovery set the .par2 files beside the set hold, each file read
+// once and one at a time, and the one that fits the pieces best. The files
+// named after the set come first: when they hold a set that fits every
+// piece by name, size and first 16 KiB, the other .par2 files of the
+// folder are not read at all. Files that cannot be read (another user's,
+// no regular file, no permission, sparse, over the budget) are named in
+// `notes` and passed over, never a reason not to use the good ones.
+std::optional<Found> findBest(const SetDescription& set, const par2::Poll& poll,
+                              std::vector<std::string>& notes, std::vector<std::string>& unused) {
+    const Candidates paths = candidates(set, notes, unused);
+    par2::SetScanner scanner(poll);
+    auto add = [&](const std::string& path) {
+        if (const auto why = scanner.add(path)) {
+            notes.push_back(par2_texts::notUsed(*why));
             unused.push_back(path);
         }
+    };
+    for (const std::string& path : paths.named) {
+        add(path);
     }
-    if (best == kNone) {
+    par2::SetScanner::Sets found = scanner.sets();
+    std::int64_t bestFit = 0;
+    std::optional<std::size_t> best = bestOf(set, found.sets, bestFit);
+    const bool whole = best && bestFit == 3 * static_cast<std::int64_t>(std::count_if(
+                                                  set.pieces.begin(), set.pieces.end(),
+                                                  [](const PieceState& p) { return p.present; }));
+    if (!whole && !paths.others.empty()) {
+        for (const std::string& path : paths.others) {
+            add(path);
+        }
+        found = scanner.sets();
+        best = bestOf(set, found.sets, bestFit);
+    }
+    for (const auto& [path, why] : found.unusable) {
+        notes.push_back(par2_texts::notUsed(why));
+    }
+    for (const std::string& path : found.withoutPackets) {
+        notes.push_back(par2_texts::noPar2Data(path));
+        unused.push_back(path);
+    }
+    // Each file of another set named once; a file holding both sets is the
+    // chosen one's too.
+    std::set<std::string> named(unused.begin(), unused.end());
+    if (best) {
+        named.insert(found.sets[*best].sources.begin(), found.sets[*best].sources.end());
+    }
+    for (std::size_t i = 0; i < found.sets.size(); ++i) {
+        for (const std::string& path : found.sets[i].sources) {
+            if (named.insert(path).second) {
+                notes.push_back(best ? par2_texts::otherRecoverySet(path)
+                                     : par2_texts::notForThesePieces(path));
+                unused.push_back(path);
+            }
+        }
+    }
+    if (!best) {
         return std::nullopt;
     }
-    return std::move(sets[best]);
+    Found chosen;
+    chosen.set = std::move(found.sets[*best]);
+    chosen.own = chosen.set.sources;
+    return chosen;
 }
 
 // The recovery set's files placed among the set's pieces. Names of files
@@ -221,6 +256,29 @@ RecoveryData place(const SetDescription& set, Found found, std::vector<std::stri
         }
     }
     return data;
+}
+
+// Checking the files on disk against the data hashes every slice they
+// reach whole, padded with zeros to the slice size. A slice size far past
+// the files (a planted 2^40) would hash terabytes of padding for a piece
+// of a few bytes: the padding may be at most the files' own bytes and
+// 64 MiB more, which every real set is well within.
+bool withinReach(const RecoveryData& data) {
+    const std::int64_t s = data.par2.sliceSize;
+    std::int64_t bytes = 0, padding = 0;
+    for (const par2::GivenFile& given : data.given) {
+        const auto size = fileSize(given.path);
+        const auto file =
+            std::find_if(data.par2.files.begin(), data.par2.files.end(),
+                         [&](const par2::SetFile& f) { return f.name == given.name; });
+        if (!size || file == data.par2.files.end()) {
+            continue;
+        }
+        const std::int64_t there = std::min(*size, file->length);
+        bytes += there;
+        padding += (there + s - 1) / s * s - there;
+    }
+    return padding <= bytes + (std::int64_t{64} << 20);
 }
 
 bool coversEveryPiece(const SetDescription& set, const RecoveryData& data) {
@@ -266,13 +324,14 @@ bool RecoveryData::oneSlicePerPiece() const {
 }
 
 SetWithRecovery readWithRecovery(
-    const std::function<SetDescription(const std::vector<std::string>&)>& describe) {
+    const std::function<SetDescription(const std::vector<std::string>&)>& describe,
+    const par2::Poll& poll) {
     SetWithRecovery result;
     result.set = describe({});
     if (result.set.kind == SetKind::Hacha || result.set.pieces.empty()) {
         return result;
     }
-    std::optional<Found> found = findBest(result.set, result.notes, result.unused);
+    std::optional<Found> found = findBest(result.set, poll, result.notes, result.unused);
     if (!found) {
         return result;
     }
@@ -288,6 +347,11 @@ SetWithRecovery readWithRecovery(
     }
     if (!coversEveryPiece(result.set, data)) {
         result.notes.push_back(par2_texts::notEveryPiece(data.index));
+        result.unused.insert(result.unused.end(), data.files.begin(), data.files.end());
+        return result;
+    }
+    if (!withinReach(data)) {
+        result.notes.push_back(par2_texts::slicesTooLarge(data.index, data.par2.sliceSize));
         result.unused.insert(result.unused.end(), data.files.begin(), data.files.end());
         return result;
     }
@@ -330,6 +394,24 @@ ChecksumSearch searchChecksums(const SetDescription& set, const RecoveryData* re
     return search;
 }
 
+std::function<std::optional<bool>(std::size_t)> listVerdict(const SetDescription& set,
+                                                            const std::optional<SetChecksums>& sums,
+                                                            const RecoveryData& data,
+                                                            OpenMode mode) {
+    if (!sums || sums->path == data.index) {
+        return {};
+    }
+    return [&set, list = *sums, mode](std::size_t i) -> std::optional<bool> {
+        if (i >= list.pieceHex.size() || list.pieceHex[i].empty()) {
+            return std::nullopt;
+        }
+        File piece = File::openExisting(set.pieces[i].path, mode);
+        Digest digest(list.kind);
+        digestRange(piece, 0, piece.size(), digest);
+        return digest.finishHex() == list.pieceHex[i];
+    };
+}
+
 void checkRebuildable(const SetDescription& set, const RecoveryData& data) {
     std::int64_t missingPieces = 0, shortPieces = 0, slices = 0;
     const std::int64_t s = data.par2.sliceSize;
@@ -352,12 +434,13 @@ void checkRebuildable(const SetDescription& set, const RecoveryData& data) {
 }
 
 PieceRepair::PieceRepair(const SetDescription& set, std::shared_ptr<const RecoveryData> data,
-                         const par2::Poll& poll)
+                         const par2::Poll& poll, const ListVerdict& list)
     : data_(std::move(data)), set_(set), check_(par2::verify(data_->par2, data_->given, poll)) {
     std::int64_t missingPieces = 0, badPieces = 0;
+    std::optional<std::size_t> vouched;
     for (std::size_t i = 0; i < set_.pieces.size(); ++i) {
         const PieceState& piece = set_.pieces[i];
-        const par2::FileCheck& file = check_.files[data_->fileOf[i]];
+        par2::FileCheck& file = check_.files[data_->fileOf[i]];
         if (file.intact) {
             continue;
         }
@@ -369,11 +452,36 @@ PieceRepair::PieceRepair(const SetDescription& set, std::shared_ptr<const Recove
         rebuilt.was = file.path.empty()            ? RebuiltPiece::Was::Missing
                       : file.size < rebuilt.length ? RebuiltPiece::Was::Short
                                                    : RebuiltPiece::Was::Damaged;
+        if (rebuilt.was == RebuiltPiece::Was::Damaged && file.size == rebuilt.length) {
+            const std::optional<bool> listed = list ? list(i) : std::nullopt;
+            if (listed == true) {
+                // The list vouches for the piece as it is: the recovery
+                // data is of other bytes, and is not used for this piece.
+                std::fill(file.slices.begin(), file.slices.end(), par2::SliceState::Good);
+                file.intact = true;
+                notes_.push_back(
+                    join_texts::recoveryDisagreesWithList(piece.number, piece.path, data_->index));
+                vouched = vouched.value_or(i);
+                continue;
+            }
+            if (!listed) {
+                rebuilt.was = RebuiltPiece::Was::Differs;
+            }
+        }
         (rebuilt.was == RebuiltPiece::Was::Missing ? missingPieces : badPieces) += 1;
         rebuilt_.push_back(rebuilt);
     }
+    if (vouched && !rebuilt_.empty()) {
+        // Data that is wrong about one piece would rebuild the others from
+        // it wrongly: it rebuilds nothing.
+        const PieceState& piece = set_.pieces[*vouched];
+        cannot_.emplace(join_texts::recoveryContradictsList(piece.number, piece.path, data_->index,
+                                                            rebuilt_.front().number),
+                        _(join_texts::kRestore));
+        return;
+    }
     try {
-        rebuilder_ = std::make_unique<par2::Rebuilder>(data_->par2, check_);
+        rebuilder_ = std::make_unique<par2::Rebuilder>(data_->par2, check_, poll);
         slicesRebuildable_ = check_.slicesToRebuild();
     } catch (const par2::NotEnoughRecovery& lacking) {
         slicesRebuildable_ = lacking.rebuildable();
@@ -381,6 +489,8 @@ PieceRepair::PieceRepair(const SetDescription& set, std::shared_ptr<const Recove
                                                    lacking.rebuildable(), data_->oneSlicePerPiece(),
                                                    data_->index}),
                         _(join_texts::kMoreRecovery));
+    } catch (const Refusal& refusal) {
+        cannot_.emplace(refusal);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fileio/File.h"
+#include "fileio/OpenMode.h"
 #include "format/Par2Reader.h"
 #include "format/Par2Repair.h"
 #include "format/SetChecksums.h"
@@ -64,8 +65,10 @@ struct SetWithRecovery {
 // recovery files, and reads it again when they name pieces the first
 // reading did not list. Hacha sets are read as they are: their header
 // describes them. Throws what `describe` throws, never for a .par2 file.
+// `poll` runs while the recovery files are read (it may throw Cancelled).
 SetWithRecovery readWithRecovery(
-    const std::function<SetDescription(const std::vector<std::string>& absentNames)>& describe);
+    const std::function<SetDescription(const std::vector<std::string>& absentNames)>& describe,
+    const par2::Poll& poll = {});
 
 // The checksum source of a set: the list searchSetChecksums finds; when
 // there is none, the recovery data's MD5 of each piece. A list that cannot
@@ -77,9 +80,20 @@ ChecksumSearch searchChecksums(const SetDescription& set, const RecoveryData* re
                                const std::vector<std::string>& unusedPar2,
                                std::string* passedOver = nullptr);
 
+// What a list beside the set (not the recovery data's own MD5s, which
+// `sums` may be) says of a piece, as PieceRepair asks it: each piece the
+// list names is hashed whole when asked.
+std::function<std::optional<bool>(std::size_t piece)> listVerdict(
+    const SetDescription& set, const std::optional<SetChecksums>& sums, const RecoveryData& data,
+    OpenMode mode);
+
 // How a piece was rebuilt, as a join tells it.
 struct RebuiltPiece {
-    enum class Was { Missing, Short, Damaged };
+    // Damaged: a list beside the set says so too. Differs: whole and of
+    // the right size, and only the recovery data says it is not what the
+    // data describes (a piece damaged in transit, or of another version):
+    // the output then follows the recovery data, and says so.
+    enum class Was { Missing, Short, Damaged, Differs };
     std::int64_t number = 0;
     std::string path;
     Was was = Was::Damaged;
@@ -109,10 +123,15 @@ void checkRebuildable(const SetDescription& set, const RecoveryData& data);
 // of those that are not whole. Holds the rebuilder's matrix.
 class PieceRepair {
 public:
+    // What a checksum list says of a whole piece the recovery data calls
+    // damaged: nothing (the list does not name it), it matches, or not.
+    using ListVerdict = std::function<std::optional<bool>(std::size_t piece)>;
     // Reads every piece and solves for what is missing or damaged. `poll`
-    // runs while the pieces are read.
+    // runs while the pieces are read and while solving. A piece the list
+    // vouches for is never rebuilt: the list wins, and the recovery data
+    // is named in notes() and not used for it.
     PieceRepair(const SetDescription& set, std::shared_ptr<const RecoveryData> data,
-                const par2::Poll& poll = {});
+                const par2::Poll& poll = {}, const ListVerdict& list = {});
     PieceRepair(const PieceRepair&) = delete;
     PieceRepair& operator=(const PieceRepair&) = delete;
 
@@ -125,6 +144,7 @@ public:
     std::int64_t slicesRebuildable() const { return slicesRebuildable_; }
     bool rebuilds(std::size_t piece) const;
     const std::vector<RebuiltPiece>& rebuilt() const { return rebuilt_; }
+    const std::vector<std::string>& notes() const { return notes_; }
     // Piece i's data, rebuilt, at `at` in `out`; its MD5 checked against
     // the recovery data's (Refusal if it does not match).
     void write(std::size_t piece, File& out, std::int64_t at, const par2::Poll& poll = {}) const;
@@ -134,6 +154,7 @@ private:
     SetDescription set_;
     par2::SetCheck check_;
     std::vector<RebuiltPiece> rebuilt_;
+    std::vector<std::string> notes_;
     std::unique_ptr<par2::Rebuilder> rebuilder_;
     std::optional<Refusal> cannot_;
     std::int64_t slicesRebuildable_ = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "format/Par2Encoder.h"
+#include "format/Par2Packets.h"
 #include "support/TempFiles.h"
 
 namespace zelko::test {
@@ -131,6 +132,82 @@ inline std::vector<std::string> par2Files(const TempDir& dir, const std::string&
         }
     }
     return paths;
+}
+
+// A recovery set built packet by packet, as a hostile file would state it:
+// any slice size, any files (their names, lengths and contents as given),
+// any recovery slices (their exponents and bytes as given, their MD5s
+// right). The slices' checksums are right where the slice size is small
+// enough to hash, zeros past that.
+struct CraftedFile {
+    std::string name;
+    std::vector<char> bytes;
+    // Stated in place of the bytes' length, when set.
+    std::int64_t statedLength = -1;
+};
+
+struct CraftedSet {
+    std::int64_t sliceSize = 4096;
+    std::vector<CraftedFile> files;
+    std::vector<std::pair<std::uint32_t, std::vector<char>>> recovery;
+};
+
+inline std::string craftPar2(const CraftedSet& crafted) {
+    using namespace par2;
+    struct Described {
+        Md5 id;
+        std::string desc, ifsc;
+    };
+    std::vector<Described> files;
+    for (const CraftedFile& file : crafted.files) {
+        const std::string_view bytes(file.bytes.data(), file.bytes.size());
+        const std::int64_t length =
+            file.statedLength >= 0 ? file.statedLength : static_cast<std::int64_t>(bytes.size());
+        const Md5 hash16k = md5Of(bytes.substr(0, 16384));
+        const Md5 id = fileId(hash16k, length, file.name);
+        std::vector<SliceCheck> checks;
+        const std::int64_t s = crafted.sliceSize;
+        for (std::int64_t at = 0; at < length; at += s) {
+            SliceCheck check;
+            if (s <= (std::int64_t{16} << 20)) {
+                std::string slice(static_cast<std::size_t>(s), '\0');
+                const auto from = std::min<std::size_t>(static_cast<std::size_t>(at), bytes.size());
+                const auto n =
+                    std::min<std::size_t>(static_cast<std::size_t>(s), bytes.size() - from);
+                std::copy_n(bytes.data() + from, n, slice.data());
+                check.md5 = md5Of(slice);
+            }
+            checks.push_back(check);
+        }
+        files.push_back(
+            {id, fileDescBody(id, md5Of(bytes), hash16k, length, file.name), ifscBody(id, checks)});
+    }
+    std::vector<Md5> ids;
+    for (const Described& file : files) {
+        ids.push_back(file.id);
+    }
+    std::sort(ids.begin(), ids.end(), fileIdLess);
+    const std::string main = mainBody(crafted.sliceSize, ids);
+    const Md5 setId = md5Of(main);
+    std::string out = packet(setId, PacketType::Main, main);
+    for (const Described& file : files) {
+        out += packet(setId, PacketType::FileDesc, file.desc);
+        out += packet(setId, PacketType::Ifsc, file.ifsc);
+    }
+    for (const auto& [exponent, data] : crafted.recovery) {
+        Md5Stream md5;
+        const std::string prefix = recoveryMd5Prefix(setId, exponent);
+        md5.update(prefix.data(), prefix.size());
+        md5.update(data.data(), data.size());
+        out +=
+            recoveryPrefix(setId, exponent, static_cast<std::int64_t>(data.size()), md5.finish());
+        out.append(data.data(), data.size());
+    }
+    return out;
+}
+
+inline void writeText(const std::string& path, const std::string& text) {
+    writeBytes(path, std::vector<char>(text.begin(), text.end()));
 }
 
 }  // namespace zelko::test

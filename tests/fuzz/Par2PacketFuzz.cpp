@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::set<std::uint32_t> exponents;
     for (const RecoverySlice& slice : set.recovery) {
-        const Input* input = inputs.at(slice.source).second;
+        const std::string& source = set.sources.at(slice.source);
+        const Input* input = source == inputs[0].first ? inputs[0].second : inputs[1].second;
         if (!exponents.insert(slice.exponent).second || slice.dataOffset < 0 ||
             slice.dataOffset + set.sliceSize > input->size()) {
             std::abort();

@@ -169,7 +169,9 @@ TEST_P(RepairJoin, RebuildsWhatIsLackingByteForByteAndLeavesTheSetAsItWas) {
         if (in(c.deleted)) {
             expected.emplace_back(number, RebuiltPiece::Was::Missing);
         } else if (in(c.flipped)) {
-            expected.emplace_back(number, RebuiltPiece::Was::Damaged);
+            // Whole and of the right size, and no list beside the set: only
+            // the recovery data says it is not the original's.
+            expected.emplace_back(number, RebuiltPiece::Was::Differs);
         } else if (in(c.truncated)) {
             expected.emplace_back(number, RebuiltPiece::Was::Short);
         }
@@ -320,16 +322,13 @@ TEST(RepairJoin, OtherFilesNamedPar2AreNamedAndLeftOut) {
         return test::planFor(dir.file(set.pieces[0]), {}, answers);
     }();
     ASSERT_TRUE(plan.has_value());
+    // The set's own files fit every piece there: the folder's other .par2
+    // files are not even read.
     EXPECT_EQ(plan->notices(),
               (std::vector<std::string>{
-                  "El fichero " + dir.file("notas.PAR2") +
-                      " no contiene datos PAR2 que se puedan leer: no se usa",
                   "El fichero " + dir.file("datos.bin.vol1+1.par2") +
-                      " es de otro conjunto de recuperación PAR2 (otro identificador de "
-                      "conjunto): no se usa",
-                  "El fichero " + dir.file("otro.par2") +
-                      " es de otro conjunto de recuperación PAR2 (otro identificador de "
-                      "conjunto): no se usa"}));
+                  " es de otro conjunto de recuperación PAR2 (otro identificador de "
+                  "conjunto): no se usa"}));
     const JoinResult result = JoinEngine().run(*plan);
     EXPECT_EQ(test::readBytes(dir.file("datos.bin")), set.original);
     ASSERT_EQ(result.rebuilt.size(), 1u);
@@ -400,6 +399,27 @@ TEST(RepairInfo, TellsEachPieceAndTheSlicesWithoutWritingAnything) {
                             "reconstruir 3"),
               std::string::npos)
         << info.err;
+}
+
+// A piece the list finds damaged that the data rebuilds: info says the
+// join will go ahead (exit 0), and refuses (1) once the data cannot.
+TEST(RepairInfo, ADamagedPieceTheJoinRebuildsIsNoRefusal) {
+    ZELKO_NEED_PAR2();
+    TempDir dir, scratch;
+    const MadeSet set = makeSet(dir, Kind::Numbered);
+    ASSERT_EQ(test::runIn(dir, "sha256sum datos.bin.0* > datos.bin.sha256"), 0);
+    protect(dir, set, "-s3000 -c1", 0);
+    test::flipByte(dir.file(set.pieces[2]), 100);
+    auto info = test::runCli({"info", "--comprobar", dir.file(set.pieces[0])}, scratch);
+    EXPECT_EQ(info.exitCode, 0) << info.out << info.err;
+    EXPECT_NE(info.out.find("  3 " + dir.file("datos.bin.003") +
+                            ": DAÑADA (su suma de comprobación no coincide)\n"),
+              std::string::npos)
+        << info.out;
+
+    test::flipByte(dir.file(set.pieces[4]), 100);
+    info = test::runCli({"info", "--comprobar", dir.file(set.pieces[0])}, scratch);
+    EXPECT_EQ(info.exitCode, 1) << info.out << info.err;
 }
 
 }  // namespace

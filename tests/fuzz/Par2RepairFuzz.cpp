@@ -1,0 +1,61 @@
+// libFuzzer target: the rebuild's planning on any recovery set. The input
+// is read as one PAR 2.0 file; its last bytes, a bit per slice, say which
+// slices of the set are missing. Solving must refuse what is past its
+// memory budget and never allocate from what the set merely states.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "format/Par2Reader.h"
+#include "format/Par2Repair.h"
+#include "state/Refusal.h"
+
+namespace {
+
+class Bytes : public zelko::par2::Input {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::int64_t size() const override { return static_cast<std::int64_t>(size_); }
+    std::size_t readAt(void* into, std::size_t n, std::int64_t offset) const override {
+        const auto at = static_cast<std::size_t>(std::min<std::int64_t>(offset, size()));
+        const std::size_t got = std::min(n, size_ - at);
+        std::memcpy(into, data_ + at, got);
+        std::memset(static_cast<char*>(into) + got, 0, n - got);
+        return got;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zelko::par2;
+    const Bytes input(data, size);
+    RecoverySet set;
+    try {
+        set = readSet({{"a.par2", &input}});
+    } catch (const zelko::Refusal&) {
+        return 0;
+    }
+    SetCheck check;
+    std::size_t bit = 0;
+    for (const SetFile& file : set.files) {
+        FileCheck one;
+        for (std::size_t k = 0; k < file.slices.size(); ++k, ++bit) {
+            const std::uint8_t byte = size == 0 ? 0 : data[size - 1 - (bit / 8) % size];
+            one.slices.push_back((byte >> (bit % 8)) & 1 ? SliceState::Missing : SliceState::Good);
+        }
+        one.intact = one.count(SliceState::Good) == static_cast<std::int64_t>(one.slices.size());
+        check.files.push_back(std::move(one));
+    }
+    try {
+        const Rebuilder rebuilder(set, check);
+    } catch (const zelko::Refusal&) {
+        // Not enough independent recovery slices, or past the memory budget.
+    }
+    return 0;
+}
