@@ -83,8 +83,8 @@ public:
     }
     [[noreturn]] void twice(const std::string& name, std::int64_t first,
                             std::int64_t second) const {
-        fail(formatText(_("El fichero de comprobación {1} nombra dos veces el fichero {2} (líneas "
-                          "{3} y {4})"),
+        fail(formatText(_("El fichero de comprobación {1} da dos sumas distintas del fichero {2} "
+                          "(líneas {3} y {4})"),
                         {path_, name, std::to_string(first), std::to_string(second)}));
     }
     [[noreturn]] void empty() const {
@@ -689,12 +689,14 @@ ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
                                        : parseCoreutilsLine(line, number, format.kind, complain));
         });
     }
-    std::map<std::string, std::int64_t, std::less<>> lineOf;
+    // A name given twice with one sum (lists appended one to the other)
+    // says the same; with two sums it says nothing sure of that file.
+    std::map<std::string, const ChecksumEntry*, std::less<>> first;
     for (ChecksumEntry& entry : list.entries) {
         dropDotSlash(entry.name);
-        const auto [at, isNew] = lineOf.emplace(entry.name, entry.line);
-        if (!isNew) {
-            complain.twice(entry.name, at->second, entry.line);
+        const auto [at, isNew] = first.emplace(entry.name, &entry);
+        if (!isNew && at->second->hex != entry.hex) {
+            complain.twice(entry.name, at->second->line, entry.line);
         }
     }
     if (list.entries.empty()) {

@@ -52,8 +52,8 @@ struct ChecksumList {
 };
 
 // A checksum file that cannot be trusted to check anything: not text, too
-// big, a line that cannot be read, a name listed twice, a hash of the wrong
-// length. The text says which file and what is wrong with it.
+// big, a line that cannot be read, a name listed twice with two different
+// sums, a hash of the wrong length. The text says which file and what is wrong with it.
 class BadChecksumFile : public Refusal {
 public:
     BadChecksumFile(const std::string& text, std::string path)

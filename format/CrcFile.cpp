@@ -5,6 +5,8 @@
 
 #include "fileio/File.h"
 #include "fileio/FileSystem.h"
+#include "format/ChecksumFile.h"
+#include "format/LetterCase.h"
 #include "format/NameSafety.h"
 #include "format/Windows1252.h"
 #include "state/Refusal.h"
@@ -107,7 +109,11 @@ std::string CrcFile::outputName() const {
 }
 
 bool CrcFile::describes(const std::string& name) const {
-    if (fileNameUtf8 && *fileNameUtf8 == name) {
+    // In any letter case and normal form, as the numbered reader reads the
+    // pieces' names: Total Commander writes the .crc on disks that ignore
+    // case, and the pieces may come back spelt otherwise.
+    const std::string real = foldCase(composedName(name));
+    if (fileNameUtf8 && foldCase(composedName(*fileNameUtf8)) == real) {
         return true;
     }
     if (!fileName) {
@@ -115,13 +121,14 @@ bool CrcFile::describes(const std::string& name) const {
     }
     // Compared character by character: "_" in the 8-bit name may stand for
     // any one character of the real name.
-    const auto real = characters(name);
-    const auto eight = characters(*fileName);
-    if (real.size() != eight.size()) {
+    const std::string folded = foldCase(composedName(*fileName));
+    const auto realCharacters = characters(real);
+    const auto eight = characters(folded);
+    if (realCharacters.size() != eight.size()) {
         return false;
     }
-    for (size_t i = 0; i < real.size(); ++i) {
-        if (eight[i] != real[i] && eight[i] != "_") {
+    for (size_t i = 0; i < realCharacters.size(); ++i) {
+        if (eight[i] != realCharacters[i] && eight[i] != "_") {
             return false;
         }
     }

@@ -26,8 +26,9 @@ struct CrcFile {
     // bidirectional formatting characters that would show it as another.
     std::string outputName() const;
     // Whether the file is about the set whose pieces are named `name`.NNN:
-    // one of its names is that name (a "_" in the 8-bit name stands for a
-    // character the code page lacks).
+    // one of its names is that name in any letter case and normal form, as
+    // the numbered reader reads the pieces' names (a "_" in the 8-bit name
+    // stands for a character the code page lacks).
     bool describes(const std::string& name) const;
 
     // Longest .crc file read; real ones are a few lines.

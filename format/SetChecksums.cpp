@@ -11,19 +11,35 @@
 #include "fileio/Folder.h"
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
+#include "fileio/ShownPaths.h"
 #include "format/ChecksumFile.h"
+#include "format/LetterCase.h"
 
 namespace zelko {
 namespace {
 
+// Whether the set's reader reads its pieces' names in any letter case, as
+// a disk that ignores case compares them: the numbered and own readers do
+// (FAT and exFAT media leave VIDEO.MP4.001 beside video.mp4.002); Hacha's
+// takes the names its header gives and split-style sets refuse a name in
+// another case, so their lists' names are compared as they are spelt.
+bool readsAnyCase(const SetDescription& set) {
+    return set.kind == SetKind::Numbered || set.kind == SetKind::Own;
+}
+
 // The names of a set's files as a list's lines are compared with them: in
-// composed form, and a path into the set's folder as the name in it.
+// composed form, and a path into the set's folder as the name in it
+// (`of`); for a set read in any letter case, also folded (`loose`).
 class SetNamesKeys {
 public:
     explicit SetNamesKeys(const SetDescription& set)
-        : folder_(composedName(set.folder)), output_(composedName(set.outputName)) {
+        : anyCase_(readsAnyCase(set)),
+          folder_(composedName(set.folder)),
+          output_(composedName(set.outputName)),
+          looseOutput_(loose(output_)) {
         for (const PieceState& piece : set.pieces) {
             pieces_.push_back(composedName(namePart(piece.path)));
+            loosePieces_.push_back(loose(pieces_.back()));
         }
     }
 
@@ -36,42 +52,91 @@ public:
         }
         return key;
     }
+    // A key as the set's reader compares names: folded for a set read in
+    // any letter case, else as it is.
+    std::string loose(const std::string& key) const { return anyCase_ ? foldCase(key) : key; }
     const std::vector<std::string>& pieces() const { return pieces_; }
+    const std::vector<std::string>& loosePieces() const { return loosePieces_; }
     const std::string& output() const { return output_; }
-    bool isSetFile(const std::string& key) const {
-        return (!output_.empty() && key == output_) ||
-               std::find(pieces_.begin(), pieces_.end(), key) != pieces_.end();
+    const std::string& looseOutput() const { return looseOutput_; }
+    // Whether a loose key names one of the set's files.
+    bool isSetFile(const std::string& looseKey) const {
+        return (!looseOutput_.empty() && looseKey == looseOutput_) ||
+               std::find(loosePieces_.begin(), loosePieces_.end(), looseKey) != loosePieces_.end();
     }
 
 private:
+    bool anyCase_;
     std::string folder_;
     std::string output_;
+    std::string looseOutput_;
     std::vector<std::string> pieces_;
+    std::vector<std::string> loosePieces_;
 };
 
-// The line of a list for one file: the one whose name is the file's own
-// bytes, else the one that names it in another normal form. Two that name
-// it in other forms with different hashes say nothing sure of it.
-const ChecksumEntry* entryFor(const ChecksumList& list, const std::vector<std::string>& keys,
-                              const std::string& key, std::string_view name) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == key && list.entries[i].name == name) {
-            return &list.entries[i];
+// A list's names as SetNamesKeys compares them, one of each per line.
+struct ListKeys {
+    std::vector<std::string> keys;
+    std::vector<std::string> loose;
+
+    ListKeys(const ChecksumList& list, const SetNamesKeys& names) {
+        for (const ChecksumEntry& entry : list.entries) {
+            keys.push_back(names.of(entry.name));
+            loose.push_back(names.loose(keys.back()));
         }
     }
+};
+
+BadChecksumFile twoSums(const ChecksumList& list, std::string_view name, const ChecksumEntry& one,
+                        const ChecksumEntry& other) {
+    return BadChecksumFile(
+        formatText(_("El fichero de comprobación {1} da dos sumas distintas del fichero {2}: en "
+                     "la línea {3} como {4} y en la línea {5} como {6}"),
+                   {list.path, name, std::to_string(one.line), quoted(one.name),
+                    std::to_string(other.line), quoted(other.name)}),
+        list.path);
+}
+
+// The line of a list for one file: the one whose name is the file's own
+// bytes, else the one that names it in another normal form, else, for a
+// set read in any letter case, the one that names it in another case. Two
+// that name it in other forms with different hashes say nothing sure of
+// it, and neither does a line in another case whose hash is not the one
+// taken: on a disk that ignores case both name this file.
+const ChecksumEntry* entryFor(const ChecksumList& list, const ListKeys& keys,
+                              const std::string& key, const std::string& looseKey,
+                              std::string_view name) {
     const ChecksumEntry* found = nullptr;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t i = 0; i < keys.keys.size() && found == nullptr; ++i) {
+        if (keys.keys[i] == key && list.entries[i].name == name) {
+            found = &list.entries[i];
+        }
+    }
+    // Another normal form may be another file on this disk: the file's own
+    // spelling settles it.
+    const bool exact = found != nullptr;
+    for (std::size_t i = 0; i < keys.keys.size() && !exact; ++i) {
         const ChecksumEntry& entry = list.entries[i];
-        if (keys[i] != key) {
+        if (keys.keys[i] != key) {
             continue;
         }
         if (found != nullptr && found->hex != entry.hex) {
             throw BadChecksumFile(
                 formatText(
-                    _("El fichero de comprobación {1} nombra dos veces el fichero {2} "
+                    _("El fichero de comprobación {1} da dos sumas distintas del fichero {2} "
                       "(líneas {3} y {4})"),
                     {list.path, name, std::to_string(found->line), std::to_string(entry.line)}),
                 list.path);
+        }
+        found = found != nullptr ? found : &entry;
+    }
+    for (std::size_t i = 0; i < keys.keys.size(); ++i) {
+        const ChecksumEntry& entry = list.entries[i];
+        if (keys.loose[i] != looseKey || keys.keys[i] == key) {
+            continue;
+        }
+        if (found != nullptr && found->hex != entry.hex) {
+            throw twoSums(list, name, *found, entry);
         }
         found = found != nullptr ? found : &entry;
     }
@@ -83,29 +148,28 @@ const ChecksumEntry* entryFor(const ChecksumList& list, const std::vector<std::s
 // from its input) is the original.
 SetChecksums match(const SetDescription& set, const ChecksumList& list, bool namedAfterTheSet) {
     const SetNamesKeys names(set);
-    std::vector<std::string> keys;
-    for (const ChecksumEntry& entry : list.entries) {
-        keys.push_back(names.of(entry.name));
-    }
+    const ListKeys keys(list, names);
     SetChecksums sums;
     sums.path = list.path;
     sums.kind = list.kind;
     sums.namedAfterTheSet = namedAfterTheSet;
     for (std::size_t i = 0; i < set.pieces.size(); ++i) {
-        const ChecksumEntry* entry =
-            entryFor(list, keys, names.pieces()[i], namePart(set.pieces[i].path));
+        const ChecksumEntry* entry = entryFor(list, keys, names.pieces()[i], names.loosePieces()[i],
+                                              namePart(set.pieces[i].path));
         sums.pieceHex.push_back(entry ? entry->hex : std::string());
     }
     const ChecksumEntry* whole =
-        names.output().empty() ? nullptr : entryFor(list, keys, names.output(), set.outputName);
+        names.output().empty()
+            ? nullptr
+            : entryFor(list, keys, names.output(), names.looseOutput(), set.outputName);
     if (whole == nullptr && namedAfterTheSet) {
-        whole = entryFor(list, keys, "-", "-");
+        whole = entryFor(list, keys, "-", "-", "-");
     }
     if (whole != nullptr) {
         sums.wholeHex = whole->hex;
     }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (!names.isSetFile(keys[i]) && !(namedAfterTheSet && keys[i] == "-")) {
+    for (std::size_t i = 0; i < keys.keys.size(); ++i) {
+        if (!names.isSetFile(keys.loose[i]) && !(namedAfterTheSet && keys.keys[i] == "-")) {
             sums.otherNames.push_back(list.entries[i].name);
         }
     }
@@ -122,8 +186,9 @@ bool coversAnything(const SetChecksums& sums) {
 bool mentions(std::string_view text, const SetDescription& set, ChecksumSyntax syntax) {
     const SetNamesKeys names(set);
     const std::vector<std::string> listed = checksumLineNames(text, syntax);
-    return std::any_of(listed.begin(), listed.end(),
-                       [&](const std::string& name) { return names.isSetFile(names.of(name)); });
+    return std::any_of(listed.begin(), listed.end(), [&](const std::string& name) {
+        return names.isSetFile(names.loose(names.of(name)));
+    });
 }
 
 bool equalNoCase(std::string_view a, std::string_view b) {
@@ -141,23 +206,48 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-// The files named `stem` + `suffix`, the suffix in any letter case: the
-// spelling given and its capitals first (found even in a folder that cannot
-// be listed), then any other spelling in the folder, in name order.
-void addSpellings(std::vector<std::string>& paths, const Folder& where,
-                  const std::vector<std::string>& folder, const std::string& stem,
-                  std::string_view suffix) {
-    auto add = [&](const std::string& path) {
-        if (std::find(paths.begin(), paths.end(), path) == paths.end() && fileExists(path)) {
+// The set's folder and its names, listed once.
+struct Listing {
+    Folder where;
+    const std::vector<std::string>& names;
+    CaseFamily family;
+
+    Listing(const SetDescription& set, const std::vector<std::string>& folder)
+        : where(set.folder), names(folder), family(folder) {}
+};
+
+// The files named `stem` + `suffix`, the suffix in any letter case (and
+// the stem too for a set read in any case): the spelling given and its
+// capitals first (found even in a folder that cannot be listed), then any
+// other spelling in the folder, in name order.
+void addSpellings(std::vector<std::string>& paths, const Listing& listing, const std::string& stem,
+                  std::string_view suffix, bool anyCaseStem) {
+    const Folder& where = listing.where;
+    auto add = [&](const std::string& name) {
+        if (!fileExists(where / name)) {
+            return;
+        }
+        // A disk that ignores case finds the name under the spelling it
+        // holds: the list is named as the folder spells it.
+        const std::vector<std::string>& spellings = listing.family.spellings(name);
+        const bool spelt = spellings.empty() ||
+                           std::find(spellings.begin(), spellings.end(), name) != spellings.end();
+        const std::string path = where / (spelt ? name : spellings.front());
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
             paths.push_back(path);
         }
     };
-    add(where / (stem + std::string(suffix)));
-    add(where / (stem + upper(suffix)));
-    for (const std::string& name : folder) {
-        if (name.size() == stem.size() + suffix.size() && name.compare(0, stem.size(), stem) == 0 &&
-            equalNoCase(std::string_view(name).substr(stem.size()), suffix)) {
-            add(where / name);
+    add(stem + std::string(suffix));
+    add(stem + upper(suffix));
+    const std::string looseName = foldCase(composedName(stem + std::string(suffix)));
+    for (const std::string& name : listing.names) {
+        const bool spelt =
+            anyCaseStem ? foldCase(composedName(name)) == looseName
+                        : name.size() == stem.size() + suffix.size() &&
+                              name.compare(0, stem.size(), stem) == 0 &&
+                              equalNoCase(std::string_view(name).substr(stem.size()), suffix);
+        if (spelt) {
+            add(name);
         }
     }
 }
@@ -171,14 +261,16 @@ std::vector<std::string> namedLists(const SetDescription& set,
     if (set.outputName.empty()) {
         return paths;
     }
-    const Folder where(set.folder);
+    const Listing listing(set, folder);
+    const bool anyCase = readsAnyCase(set);
     for (const ChecksumFileName& extension : checksumExtensions()) {
-        addSpellings(paths, where, folder, set.outputName, extension.text);
+        addSpellings(paths, listing, set.outputName, extension.text, anyCase);
     }
     const std::string extension = extensionPart(set.outputName);
     if (!extension.empty() && extension.size() < set.outputName.size()) {
-        addSpellings(paths, where, folder,
-                     set.outputName.substr(0, set.outputName.size() - extension.size()), ".sfv");
+        addSpellings(paths, listing,
+                     set.outputName.substr(0, set.outputName.size() - extension.size()), ".sfv",
+                     anyCase);
     }
     return paths;
 }
@@ -187,8 +279,9 @@ std::vector<std::string> namedLists(const SetDescription& set,
 std::vector<std::string> sharedLists(const SetDescription& set,
                                      const std::vector<std::string>& folder) {
     std::vector<std::string> paths;
+    const Listing listing(set, folder);
     for (const ChecksumFileName& list : sharedChecksumLists()) {
-        addSpellings(paths, Folder(set.folder), folder, "", list.text);
+        addSpellings(paths, listing, "", list.text, false);
     }
     return paths;
 }
@@ -406,10 +499,13 @@ void refuseUncomputable(const SetDescription& set, const std::vector<std::string
         }
         const std::string path = where / name;
         const bool shared = name.find('.') == std::string::npos;
-        const bool named = !set.outputName.empty() && name.size() > set.outputName.size() &&
-                           name.compare(0, set.outputName.size(), set.outputName) == 0 &&
-                           name[set.outputName.size()] == '.' &&
-                           name.find('.', set.outputName.size() + 1) == std::string::npos;
+        // NAME.EXT, NAME spelt as the set's reader reads names.
+        const std::size_t dot = name.rfind('.');
+        const std::string stem = dot == std::string::npos ? std::string() : name.substr(0, dot);
+        const bool named = !set.outputName.empty() && !stem.empty() &&
+                           (stem == set.outputName ||
+                            (readsAnyCase(set) && foldCase(composedName(stem)) ==
+                                                      foldCase(composedName(set.outputName))));
         if (named) {
             throw uncomputableChecksumFile(path, algorithm);
         }
@@ -491,14 +587,17 @@ std::optional<std::string> listedButAbsent(const SetDescription& set,
         if (fileExists(path)) {
             continue;
         }
-        // There under another normal form of its name.
+        // There under another normal form of its name, or in another case
+        // for a set read in any case.
         const std::string key = names.of(other);
         if (key.find('/') == std::string::npos) {
             if (!folder) {
                 folder = namesIn(set.folder);
             }
-            if (std::any_of(folder->begin(), folder->end(),
-                            [&](const std::string& name) { return composedName(name) == key; })) {
+            const std::string looseKey = names.loose(key);
+            if (std::any_of(folder->begin(), folder->end(), [&](const std::string& name) {
+                    return names.loose(composedName(name)) == looseKey;
+                })) {
                 continue;
             }
         }

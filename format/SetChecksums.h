@@ -65,7 +65,12 @@ struct ChecksumSearch {
 //      set's pieces or the original, the one of the strongest hash (a
 //      shared list's name first, then name order) is used.
 // Names in a list are compared with the files' in composed form (NFC), a
-// path into the set's folder as the name in it. When none is found, a
+// path into the set's folder as the name in it; for a set whose reader
+// reads names in any letter case (numbered and own sets), in any case too,
+// and so is NAME in the lists named after the set. A line spelt as the
+// file is taken first; a line that names the file in another case with
+// another sum refuses the list (BadChecksumFile), as two lines of one
+// name with two sums do. When none is found, a
 // list of a hash this program cannot compute (NAME.sha3, NAME.b3, B3SUMS
 // or lines of SHA3-256 naming the set, ...) is refused rather than passed
 // over. Throws BadChecksumFile for a list of the set that cannot be used

@@ -176,7 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"escapedNames",
                  kMd5,
                  "\\" + kHash32 + "  back\\\\slash\\nline\n\\MD5 (a\\rb) = " + kHash32 + "\n",
-                 {{"back\\slash\nline", kHash32}, {"a\rb", kHash32}}}),
+                 {{"back\\slash\nline", kHash32}, {"a\rb", kHash32}}},
+        // Lists appended one to another give a name again with its sum.
+        GoodCase{"sameNameSameSumTwice",
+                 kSfv,
+                 "uno 01234567\ndos 89abcdef\n./uno 01234567\n",
+                 {{"uno", "01234567"}, {"dos", "89abcdef"}, {"uno", "01234567"}}}),
     test::byLabel);
 
 struct BadCase : test::Labelled {
@@ -248,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "La línea 1 del fichero de comprobación /d/f.sfv no tiene la forma de una suma "
                 "de comprobación: «\\900150983cd24fb0d6963f7d28e17f72  a\\tb»"},
         BadCase{"twice", kSfv, "uno 01234567\ndos 01234567\n./uno 89abcdef\n",
-                "El fichero de comprobación /d/f.sfv nombra dos veces el fichero uno (líneas 1 y "
-                "3)"},
+                "El fichero de comprobación /d/f.sfv da dos sumas distintas del fichero uno "
+                "(líneas 1 y 3)"},
         BadCase{"onlyComments", kSfv, "; nada\n\n",
                 "El fichero de comprobación /d/f.sfv no contiene ninguna suma de comprobación"},
         BadCase{"tooBig", kSfv, std::string(kMaxChecksumFileBytes + 1, '\n'),

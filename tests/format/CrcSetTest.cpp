@@ -136,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "disco.iso"},
         CrcCase{"BaseCrcNamingTheSet", "disco.iso", crcWriter("disco.crc", "disco.iso"),
                 "disco.crc", "disco.iso"},
+        // Pieces back from a disk that ignores case, as the numbered
+        // reader reads them.
+        CrcCase{"BaseCrcNamingTheSetInAnotherCase", "DISCO.ISO",
+                crcWriter("disco.crc", "disco.iso"), "disco.crc", "disco.iso"},
         CrcCase{"BaseCrcAboutAnotherFile", "disco.iso", crcWriter("disco.crc", "otro.iso"), "",
                 "disco.iso", true, true},
         CrcCase{"OtherStemCrc", "video", crcWriter("vídeo.crc", "video.mkv"), "", "video"},

@@ -15,6 +15,7 @@
 #include "format/SetFormat.h"
 #include "join/SetVerifier.h"
 #include "support/Cases.h"
+#include "support/HachaSet.h"
 #include "support/OwnSet.h"
 #include "support/TempFiles.h"
 
@@ -327,10 +328,193 @@ TEST_F(SplitSet, NamesInOtherNormalFormsAreTheFilesNames) {
         } catch (const BadChecksumFile& bad) {
             EXPECT_EQ(std::string(bad.what()),
                       "El fichero de comprobación " + other.file("SHA256SUMS") +
-                          " nombra dos veces el fichero " + piece + " (líneas 1 y 2)");
+                          " da dos sumas distintas del fichero " + piece + " (líneas 1 y 2)");
         }
     }
 }
+
+// The numbered and own readers read a set's names in any letter case, as
+// FAT and exFAT media leave them.
+const std::vector<std::string> kMixedNumbered{"VIDEO.MP4.001", "video.mp4.002", "Video.Mp4.003",
+                                              "video.mp4.004"};
+const std::vector<std::string> kLowerNumbered{"video.mp4.001", "video.mp4.002", "video.mp4.003",
+                                              "video.mp4.004"};
+const std::vector<std::string> kUpperNumbered{"VIDEO.MP4.001", "VIDEO.MP4.002", "VIDEO.MP4.003",
+                                              "VIDEO.MP4.004"};
+const std::vector<std::string> kMixedOwn{"Video.mp4001-4", "VIDEO.MP4002-4", "video.mp4003-4",
+                                         "video.MP4004-4"};
+const std::vector<std::string> kLowerOwn{"video.mp4001-4", "video.mp4002-4", "video.mp4003-4",
+                                         "video.mp4004-4"};
+
+struct CaseListCase : test::Labelled {
+    // The command that writes the list over the pieces ($P), named then
+    // as `listed`; the pieces then take the names `pieces`.
+    std::string writer;
+    const char* list;
+    DigestKind kind;
+    std::vector<std::string> listed = kLowerNumbered;
+    std::vector<std::string> pieces = kMixedNumbered;
+};
+
+class ListsInAnotherCase : public ::testing::TestWithParam<CaseListCase> {};
+
+// A list names the pieces of a set read in any letter case in any case and
+// normal form, in every dialect: each piece is listed and checked, and the
+// damaged one found, as sha256sum -c finds it on the disk that ignores case.
+TEST_P(ListsInAnotherCase, NameEveryPieceAndTellTheDamagedOne) {
+    const CaseListCase& c = GetParam();
+    TempDir dir;
+    test::writeSlices(dir, test::patternBytes(3500, 23), 1000, c.listed);
+    std::string writer = c.writer;
+    std::string names;
+    for (const std::string& name : c.listed) {
+        names += " '" + name + "'";
+    }
+    writer.replace(writer.find("$P"), 2, names);
+    shell(dir, writer + " > '" + c.list + "'");
+    for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+        std::filesystem::rename(dir.file(c.listed[i]), dir.file(c.pieces[i]));
+    }
+    const SetDescription set = formatFor(dir.file(c.pieces[2])).describe(dir.file(c.pieces[2]));
+    ASSERT_EQ(set.pieces.size(), c.pieces.size());
+    const auto sums = findSetChecksums(set);
+    ASSERT_TRUE(sums);
+    EXPECT_EQ(sums->path, dir.file(c.list));
+    EXPECT_EQ(sums->kind, c.kind);
+    EXPECT_EQ(sums->piecesListed(), 4);
+    EXPECT_TRUE(sums->otherNames.empty()) << sums->otherNames.front();
+    EXPECT_EQ(SetVerifier::checkPieces(set, *sums, OpenMode::ReadOnly, false),
+              std::vector<V>(4, V::Good));
+    auto bytes = test::readBytes(set.pieces[2].path);
+    bytes[500] ^= 1;
+    test::writeBytes(set.pieces[2].path, bytes);
+    EXPECT_EQ(SetVerifier::checkPieces(set, *sums, OpenMode::ReadOnly, false),
+              (std::vector<V>{V::Good, V::Good, V::Damaged, V::Good}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialects, ListsInAnotherCase,
+    ::testing::Values(
+        CaseListCase{"Sha256sumNamed", "sha256sum $P", "video.mp4.sha256", DigestKind::Sha256},
+        CaseListCase{"Sha256sumNamedInCapitals", "sha256sum $P", "VIDEO.MP4.SHA256",
+                     DigestKind::Sha256, kUpperNumbered, kLowerNumbered},
+        CaseListCase{"Utf16Named", "sha256sum $P | (printf '\\377\\376'; iconv -t UTF-16LE)",
+                     "video.mp4.sha256", DigestKind::Sha256},
+        CaseListCase{"BsdTaggedShared", "sha512sum --tag $P", "SHA512SUMS", DigestKind::Sha512,
+                     kUpperNumbered},
+        CaseListCase{"ByLinesTxt", "sha256sum $P", "SHA256SUMS.txt", DigestKind::Sha256},
+        CaseListCase{"OneSpaceSum", "rhash -p '%{md5} %p\\n' $P", "video.mp4.sum", DigestKind::Md5},
+        CaseListCase{"BaseMd5", "md5sum $P", "video.md5", DigestKind::Md5},
+        CaseListCase{"SfvNamed", "cksfv -b $P", "Video.Mp4.sfv", DigestKind::Crc32, kUpperNumbered},
+        CaseListCase{"BaseSfv", "rhash --sfv $P", "video.sfv", DigestKind::Crc32},
+        CaseListCase{"HashdeepBare", "hashdeep -b $P", "video.mp4.hashdeep", DigestKind::Sha256},
+        CaseListCase{"HashdeepPaths", "hashdeep $P", "lista", DigestKind::Sha256},
+        CaseListCase{"DecomposedLowerAgainstComposedCapitals",
+                     "b2sum $P",
+                     "B2SUMS",
+                     DigestKind::Blake2b512,
+                     {"a\xCC\x81rbol.bin.001", "a\xCC\x81rbol.bin.002", "a\xCC\x81rbol.bin.003",
+                      "a\xCC\x81rbol.bin.004"},
+                     {"\xC3\x81RBOL.BIN.001", "\xC3\xA1rbol.bin.002", "\xC3\x81rbol.Bin.003",
+                      "\xC3\xA1RBOL.bin.004"}},
+        CaseListCase{"OwnSet", "sha1sum $P", "video.mp4.sha1", DigestKind::Sha1, kLowerOwn,
+                     kMixedOwn},
+        CaseListCase{"OwnSetSfvShared", "cksfv -b $P", "sumas.txt", DigestKind::Crc32, kMixedOwn,
+                     kLowerOwn}),
+    test::byLabel);
+
+// Hacha's and split-style sets are read as their names are spelt (a
+// split-style piece in another case refuses the set): a list naming their
+// pieces in another case names other files.
+TEST(ListsOfSetsReadAsSpelt, NameOtherFilesInAnotherCase) {
+    TempDir letters;
+    test::writeSlices(letters, test::patternBytes(2500), 1000,
+                      {"video.mp4.aa", "video.mp4.ab", "video.mp4.ac"});
+    shell(letters, "sha256sum video.mp4.a? | sed 's/  video.mp4.a/  VIDEO.MP4.A/' > SHA256SUMS");
+    shell(letters, "sha256sum video.mp4.a? | sed 's/  video.mp4/  VIDEO.MP4/' > video.mp4.sha256");
+    SetDescription set =
+        formatFor(letters.file("video.mp4.ab")).describe(letters.file("video.mp4.ab"));
+    ASSERT_EQ(set.kind, SetKind::Letters);
+    try {
+        findSetChecksums(set);
+        FAIL() << "not refused";
+    } catch (const BadChecksumFile& bad) {
+        EXPECT_EQ(bad.path(), letters.file("video.mp4.sha256"));
+    }
+    std::filesystem::remove(letters.file("video.mp4.sha256"));
+    const ChecksumSearch search = searchSetChecksums(set);
+    EXPECT_FALSE(search.sums);
+    EXPECT_EQ(search.otherLists, std::vector<std::string>{letters.file("SHA256SUMS")});
+
+    TempDir hacha;
+    const std::vector<std::string> pieces =
+        test::writeHachaSet(hacha, "hola.bin", "hola.bin", test::patternBytes(2500), 1000);
+    shell(hacha, "sha256sum hola.bin.? | tr a-z A-Z > SHA256SUMS");
+    set = formatFor(pieces[1]).describe(pieces[1]);
+    ASSERT_EQ(set.kind, SetKind::Hacha);
+    EXPECT_FALSE(findSetChecksums(set));
+}
+
+struct TwoSumsCase : test::Labelled {
+    // The names of the two lines about the third piece, Video.Mp4.003.
+    const char* one;
+    const char* other;
+    bool sameSum;
+    // The refusal's text when the sums differ, after the list's path.
+    const char* refusal = nullptr;
+};
+
+class OnePieceTwice : public ::testing::TestWithParam<TwoSumsCase> {};
+
+// Two lines that name one piece, in one spelling or two, must give it one
+// sum: two sums say nothing sure of it, and the list is refused, named.
+TEST_P(OnePieceTwice, RefusesTheListOnlyForTwoSums) {
+    const TwoSumsCase& c = GetParam();
+    TempDir dir;
+    test::writeSlices(dir, test::patternBytes(3500, 24), 1000, kMixedNumbered);
+    shell(dir, "sha256sum Video.Mp4.003 | cut -c1-64 > sum");
+    auto sum = test::readBytes(dir.file("sum"));
+    std::filesystem::remove(dir.file("sum"));
+    const std::string good(sum.begin(), sum.end() - 1);
+    const std::string bad(64, '0');
+    const std::string text =
+        good + "  " + c.one + "\n" + (c.sameSum ? good : bad) + "  " + c.other + "\n";
+    test::writeBytes(dir.file("SHA256SUMS"), std::vector<char>(text.begin(), text.end()));
+    const SetDescription set =
+        formatFor(dir.file("video.mp4.002")).describe(dir.file("video.mp4.002"));
+    if (c.sameSum) {
+        const auto sums = findSetChecksums(set);
+        ASSERT_TRUE(sums);
+        EXPECT_EQ(sums->piecesListed(), 1);
+        EXPECT_EQ(SetVerifier::checkPieces(set, *sums, OpenMode::ReadOnly, false),
+                  (std::vector<V>{V::NotListed, V::NotListed, V::Good, V::NotListed}));
+        return;
+    }
+    try {
+        findSetChecksums(set);
+        FAIL() << "not refused";
+    } catch (const BadChecksumFile& refused) {
+        EXPECT_EQ(refused.path(), dir.file("SHA256SUMS"));
+        EXPECT_EQ(std::string(refused.what()),
+                  "El fichero de comprobación " + dir.file("SHA256SUMS") + c.refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, OnePieceTwice,
+    ::testing::Values(
+        TwoSumsCase{"SameSpellingSameSum", "video.mp4.003", "video.mp4.003", true},
+        TwoSumsCase{"TwoSpellingsSameSum", "video.mp4.003", "VIDEO.MP4.003", true},
+        TwoSumsCase{"AsOnDiskAndAnotherSameSum", "Video.Mp4.003", "VIDEO.MP4.003", true},
+        TwoSumsCase{"SameSpellingTwoSums", "video.mp4.003", "./video.mp4.003", false,
+                    " da dos sumas distintas del fichero video.mp4.003 (líneas 1 y 2)"},
+        TwoSumsCase{"TwoSpellingsTwoSums", "video.mp4.003", "VIDEO.MP4.003", false,
+                    " da dos sumas distintas del fichero Video.Mp4.003: en la línea 1 como "
+                    "«video.mp4.003» y en la línea 2 como «VIDEO.MP4.003»"},
+        TwoSumsCase{"AsOnDiskAndAnotherTwoSums", "Video.Mp4.003", "video.MP4.003", false,
+                    " da dos sumas distintas del fichero Video.Mp4.003: en la línea 1 como "
+                    "«Video.Mp4.003» y en la línea 2 como «video.MP4.003»"}),
+    test::byLabel);
 
 struct UncheckableCase : test::Labelled {
     std::string writer;
