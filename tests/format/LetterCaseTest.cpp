@@ -12,6 +12,7 @@
 #include "format/SetFormat.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
+#include "support/FatDisk.h"
 #include "support/Joins.h"
 #include "support/TempFiles.h"
 
@@ -126,26 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
 // On a disk that ignores case (a FAT image mounted by fusefat), the same
 // names are one family, and join whole from each piece.
 TEST(LetterCaseDiskTest, AFatDiskJoinsAMixedSetFromEveryPiece) {
-    if (std::system("command -v fusefat >/dev/null && command -v mkfs.vfat >/dev/null") != 0 ||
-        !std::filesystem::exists("/dev/fuse")) {
-        GTEST_SKIP() << "needs fusefat, mkfs.vfat and /dev/fuse";
+    const test::FatDisk disk;
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot();
     }
-    TempDir image;
-    const std::string mount = image.file("disk");
-    std::filesystem::create_directory(mount);
-    const std::string img = image.file("fat.img");
-    if (std::system(("mkfs.vfat -C '" + img + "' 4096 >/dev/null 2>&1 && fusefat -o rw+ '" + img +
-                     "' '" + mount + "' >/dev/null 2>&1")
-                        .c_str()) != 0) {
-        GTEST_SKIP() << "this machine mounts no FUSE file system";
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() {
-            std::system(
-                ("fusermount -u '" + path + "' 2>/dev/null || umount '" + path + "'").c_str());
-        }
-    } unmount{mount};
+    const std::string& mount = disk.path();
     const auto data = test::patternBytes(3500, 6);
     const std::vector<std::string> names{"VIDEO.MP4.001", "video.mp4.002", "Video.Mp4.003",
                                          "video.mp4.004"};
