@@ -689,16 +689,21 @@ ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
                                        : parseCoreutilsLine(line, number, format.kind, complain));
         });
     }
-    // A name given twice with one sum (lists appended one to the other)
-    // says the same; with two sums it says nothing sure of that file.
-    std::map<std::string, const ChecksumEntry*, std::less<>> first;
+    // A name given again with its sum (lists appended one to the other)
+    // says nothing new, and is read once; with another sum it says nothing
+    // sure of that file.
+    std::map<std::string, ChecksumEntry, std::less<>> first;
+    std::vector<ChecksumEntry> entries;
     for (ChecksumEntry& entry : list.entries) {
         dropDotSlash(entry.name);
-        const auto [at, isNew] = first.emplace(entry.name, &entry);
-        if (!isNew && at->second->hex != entry.hex) {
-            complain.twice(entry.name, at->second->line, entry.line);
+        const auto [at, isNew] = first.emplace(entry.name, entry);
+        if (isNew) {
+            entries.push_back(std::move(entry));
+        } else if (at->second.hex != entry.hex) {
+            complain.twice(entry.name, at->second.line, entry.line);
         }
     }
+    list.entries = std::move(entries);
     if (list.entries.empty()) {
         complain.empty();
     }

@@ -103,8 +103,9 @@ BadChecksumFile uncomputableChecksumFile(const std::string& path, const char* al
 
 // Parses the text of a checksum file, read as Windows and macOS tools
 // write it too: UTF-8 with or without a byte order mark, and UTF-16 (little
-// or big endian) after its byte order mark. `path` only goes into the
-// messages. Throws BadChecksumFile.
+// or big endian) after its byte order mark. Each name is listed once: a
+// line that gives a name again with the same sum is dropped. `path` only
+// goes into the messages. Throws BadChecksumFile.
 ChecksumList parseChecksumText(std::string_view text, ChecksumFormat format,
                                const std::string& path);
 

@@ -177,11 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                  kMd5,
                  "\\" + kHash32 + "  back\\\\slash\\nline\n\\MD5 (a\\rb) = " + kHash32 + "\n",
                  {{"back\\slash\nline", kHash32}, {"a\rb", kHash32}}},
-        // Lists appended one to another give a name again with its sum.
+        // Lists appended one to another give a name again with its sum:
+        // read once.
         GoodCase{"sameNameSameSumTwice",
                  kSfv,
                  "uno 01234567\ndos 89abcdef\n./uno 01234567\n",
-                 {{"uno", "01234567"}, {"dos", "89abcdef"}, {"uno", "01234567"}}}),
+                 {{"uno", "01234567"}, {"dos", "89abcdef"}}}),
     test::byLabel);
 
 struct BadCase : test::Labelled {
