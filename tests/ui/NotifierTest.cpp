@@ -126,10 +126,34 @@ void NotifierTest::initTestCase() {
     if (daemon.isEmpty()) {
         QSKIP("dbus-daemon is not installed");
     }
-    bus_.start(daemon,
-               {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                QStringLiteral("--address=unix:path=") + runtime_.filePath(QStringLiteral("bus")),
-                QStringLiteral("--print-address=1")});
+    // A session bus of its own configuration: it starts only the services
+    // of an empty folder of the test's, never those the machine installs
+    // (a file manager's FileManager1 would answer the test's questions).
+    QVERIFY(QDir(runtime_.path()).mkpath(QStringLiteral("services")));
+    QFile config(runtime_.filePath(QStringLiteral("bus.conf")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    const QString socket = runtime_.filePath(QStringLiteral("bus")).toHtmlEscaped();
+    const QString services = runtime_.filePath(QStringLiteral("services")).toHtmlEscaped();
+    config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
+                                "Configuration 1.0//EN\"\n"
+                                " \"http://www.freedesktop.org/standards/dbus/1.0/"
+                                "busconfig.dtd\">\n"
+                                "<busconfig>\n"
+                                "  <type>session</type>\n"
+                                "  <listen>unix:path=%1</listen>\n"
+                                "  <auth>EXTERNAL</auth>\n"
+                                "  <servicedir>%2</servicedir>\n"
+                                "  <policy context=\"default\">\n"
+                                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                                "    <allow eavesdrop=\"true\"/>\n"
+                                "    <allow own=\"*\"/>\n"
+                                "  </policy>\n"
+                                "</busconfig>\n")
+                     .arg(socket, services)
+                     .toUtf8());
+    config.close();
+    bus_.start(daemon, {QStringLiteral("--config-file=") + config.fileName(),
+                        QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     QVERIFY(bus_.waitForStarted());
     QTRY_VERIFY(bus_.canReadLine());
     address_ = QString::fromUtf8(bus_.readLine()).trimmed();
