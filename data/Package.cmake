@@ -3,32 +3,41 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelko)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "El equipo de Zelko <equipo@zelko.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "divisor de ficheros en partes")
+set(CPACK_PACKAGE_CONTACT "${ZELKO_MAINTAINER}")
+# English, as Debian's control file holds a package's description: a
+# binary package has one Description field and no translated ones (Debian
+# publishes translations apart, in its archive's Translation-LANG indexes).
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "file splitter and joiner")
 # CPack puts the summary first and marks the empty line between paragraphs.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zelko divide un fichero grande en partes numeradas del tamaño que se elija
-y las vuelve a juntar en el fichero original, desde cualquiera de ellas.
-También junta los juegos de Hacha (.0), los numerados .001 de HJSplit,
-7-Zip y Total Commander (con su .crc), los de GNU split (xaa, x00) y los
-volúmenes de 7-Zip (.7z.001).
+    "Zelko splits a large file into numbered pieces of the size you choose
+and joins them back into the original file, from any one of them. It also
+joins Hacha's sets (.0), the numbered sets (.001) of HJSplit, 7-Zip and
+Total Commander (with their .crc file), GNU split's sets (xaa, x00) and
+7-Zip's volumes (.7z.001).
 
-Antes de escribir comprueba que están todas las partes, con su tamaño. Si
-junto a ellas hay un fichero de sumas (.sha256, .md5, .sfv o .crc), comprueba
-cada parte con él; al dividir puede escribir un .sha256 con la suma de cada
-parte.
+Before writing anything it checks that every piece is there, with its size.
+If there is a checksum file beside the pieces (.sha256, .md5, .sfv or
+.crc), it checks each piece with it; when splitting it can write a .sha256
+file with each piece's checksum.
 
-El paquete trae la ventana (zelko) y la herramienta de terminal (zelko-cli),
-con sus páginas de manual y el completado de bash.")
+The package brings the window (zelko) and the terminal tool (zelko-cli),
+with their manual pages and bash completion; the window speaks Spanish and
+English. The file managers' menus offer \"Split with Zelko\" and \"Join
+with Zelko\": Caja through caja-actions; Nemo, Dolphin and PCManFM-Qt read
+them themselves.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zelko.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not libraries, so no shlibdeps: the toolkit's Spanish dialogs and the fonts
 # the classic design is drawn with.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-liberation")
+# Caja shows the file-manager actions (share/file-manager/actions) only
+# through this extension; Nemo's actions and Dolphin's service menus need
+# nothing besides the file manager itself.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "caja-actions")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

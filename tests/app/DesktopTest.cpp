@@ -280,7 +280,7 @@ void DesktopTest::droppedFilesOpenAsHandedOver() {
     QTRY_COMPARE(f_->dialogs.messages.size(), 1);
     QVERIFY(f_->dialogs.messages.takeFirst().contains(QStringLiteral("un solo fichero")));
 
-    QVERIFY(drop(&f_->form1, {QUrl(QStringLiteral("https://zelko.example/v.iso001-3"))}));
+    QVERIFY(drop(&f_->form1, {QUrl(QStringLiteral("https://example.org/v.iso001-3"))}));
     QTRY_COMPARE(f_->dialogs.messages.size(), 1);
     QVERIFY(f_->dialogs.messages.front().contains(QStringLiteral("solo abre ficheros de este")));
     // Nothing moved: the split panel still shows the file dropped before.

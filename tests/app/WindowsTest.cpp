@@ -48,7 +48,7 @@ private slots:
     void controlsHaveTheirNamesAndCaptions_data();
     void controlsHaveTheirNamesAndCaptions();
     void toolbarCommandsSwitchPanels();
-    void aboutPanelShowsLogoGuideAndOpensTheWebSite();
+    void aboutPanelShowsLogoGuideAndNoWebSite();
     void splitPanelDocksItsStrips();
 
     void chooserOkSetsTheFolderWithItsSeparator_data();
@@ -200,7 +200,7 @@ void WindowsTest::toolbarCommandsSwitchPanels() {
     QVERIFY(!form1_->pcredit->isVisible());
 }
 
-void WindowsTest::aboutPanelShowsLogoGuideAndOpensTheWebSite() {
+void WindowsTest::aboutPanelShowsLogoGuideAndNoWebSite() {
     QTest::mouseClick(form1_->ToolButton3, Qt::LeftButton);
     QCOMPARE(form1_->Image1->pixmap().size(), QSize(173, 91));
     const QString guide = form1_->Memo1->toPlainText();
@@ -214,12 +214,18 @@ void WindowsTest::aboutPanelShowsLogoGuideAndOpensTheWebSite() {
     QVERIFY(form1_->Memo1->isReadOnly());
     QVERIFY(!form1_->Memo2->isEnabled());
 
+    // The program publishes no web site: the address field is empty and a
+    // click on it opens nothing.
+    QCOMPARE(form1_->Edit1->text(), QString());
     UrlCatcher catcher;
-    const QUrl site(form1_->Edit1->text());
-    QDesktopServices::setUrlHandler(site.scheme(), &catcher, "open");
+    for (const QString& scheme : {QStringLiteral("https"), QStringLiteral("http")}) {
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    }
     QTest::mouseClick(form1_->Edit1, Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(site.scheme());
-    QCOMPARE(catcher.opened, QList<QUrl>{site});
+    for (const QString& scheme : {QStringLiteral("https"), QStringLiteral("http")}) {
+        QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QCOMPARE(catcher.opened, QList<QUrl>());
 }
 
 void WindowsTest::splitPanelDocksItsStrips() {
