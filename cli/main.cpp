@@ -790,31 +790,31 @@ void addDividir(CLI::App& app, CommandLine& line) {
         ->type_name("");
     line.size =
         dividir
-            ->add_option("-t,--tamano", split.size,
+            ->add_option("-t,--tamano,--size", split.size,
                          _("Tamaño de cada parte: 1410K (disquete, por omisión), 100M, 2G, bytes o "
                            "un tamaño con nombre: fat32, cd, dvd, correo (abajo)"))
             ->type_name(_("TAMAÑO"));
     dividir
-        ->add_option("--partes", split.count,
+        ->add_option("--partes,--pieces", split.count,
                      _("Divide en N partes del mismo tamaño, salvo la última, que puede ser menor "
                        "(en lugar de -t)"))
         ->type_name("N");
     dividir
-        ->add_option("-d,--carpeta,--directorio", split.folder,
+        ->add_option("-d,--carpeta,--directorio,--folder,--directory", split.folder,
                      _("Carpeta de las partes (por omisión, la del fichero)"))
         ->type_name(_("CARPETA"));
-    dividir->add_flag("--suma", split.checksumFile,
+    dividir->add_flag("--suma,--sums", split.checksumFile,
                       _("Escribe también FICHERO.sha256 con la suma SHA-256 de cada parte (el "
                         "formato de sha256sum; al juntar se comprueban)"));
     dividir
-        ->add_option("--recuperacion", split.recovery,
+        ->add_option("--recuperacion,--recovery", split.recovery,
                      _("Escribe también datos de recuperación PAR 2.0 (FICHERO.par2 y "
                        "FICHERO.volXX+YY.par2, junto a las partes) con los que par2 repair "
                        "FICHERO.par2, MultiPar o QuickPar reconstruyen hasta N partes perdidas o "
                        "dañadas"))
         ->type_name("N");
     dividir->add_flag(
-        "--numeradas", split.numbered,
+        "--numeradas,--numbered", split.numbered,
         _("Nombra las partes FICHERO.001, FICHERO.002... (y .1000 tras .999), que "
           "7-Zip, Total Commander y cat juntan desde la primera; hasta 99999 partes"));
     dividir->footer(namedSizesHelp());
@@ -831,23 +831,23 @@ void addJuntar(CLI::App& app, CommandLine& line) {
         ->required()
         ->type_name("");
     juntar
-        ->add_option("-d,--carpeta,--directorio", join.folder,
+        ->add_option("-d,--carpeta,--directorio,--folder,--directory", join.folder,
                      _("Carpeta del fichero juntado (por omisión, la de las partes)"))
         ->type_name(_("CARPETA"));
     juntar
-        ->add_option("-o,--salida", join.outputName,
+        ->add_option("-o,--salida,--output", join.outputName,
                      _("Nombre del fichero juntado (por omisión, el que dan las partes)"))
         ->type_name(_("NOMBRE"));
-    juntar->add_flag("--eliminar", join.deletePieces,
+    juntar->add_flag("--eliminar,--delete", join.deletePieces,
                      _("Borra las partes cuando el fichero juntado ya está guardado en disco"));
-    juntar->add_flag("--aceptar-incompleto", join.acceptIncomplete,
+    juntar->add_flag("--aceptar-incompleto,--accept-incomplete", join.acceptIncomplete,
                      _("Junta aunque nada diga dónde acaba el juego y la última parte esté llena"));
-    juntar->add_flag("--aceptar-tamanos", join.acceptSizes,
+    juntar->add_flag("--aceptar-tamanos,--accept-sizes", join.acceptSizes,
                      _("Junta aunque las partes no tengan todas el mismo tamaño y nada diga cuál "
                        "debe tener cada una (split -n, split -l)"));
-    juntar->add_flag("--reemplazar", join.replaceOutput,
+    juntar->add_flag("--reemplazar,--replace", join.replaceOutput,
                      _("Reemplaza un fichero que ya tenga el nombre del fichero juntado"));
-    juntar->add_flag("--sin-comprobar", join.skipChecksums,
+    juntar->add_flag("--sin-comprobar,--no-check", join.skipChecksums,
                      _("Junta sin usar el fichero de comprobación (.sha256, .sfv, .crc...) que "
                        "acompaña a las partes"));
     line.juntar = juntar;
@@ -861,7 +861,7 @@ void addInfo(CLI::App& app, CommandLine& line) {
     info->add_option(_("PARTE"), line.join.piece, _("Una parte del juego, cualquiera de ellas"))
         ->required()
         ->type_name("");
-    info->add_flag("--comprobar", line.join.verify,
+    info->add_flag("--comprobar,--check", line.join.verify,
                    _("Comprueba cada parte con el fichero de comprobación, sin juntar"));
     line.info = info;
 }
@@ -905,7 +905,7 @@ int run(int argc, char** argv) {
     // Options of the whole tool (-q) may follow the command too.
     app.fallthrough();
     CommandLine line;
-    app.add_flag("-q,--silencioso", line.common.quiet, _("No muestra el progreso"));
+    app.add_flag("-q,--silencioso,--quiet", line.common.quiet, _("No muestra el progreso"));
     addDividir(app, line);
     addJuntar(app, line);
     addInfo(app, line);

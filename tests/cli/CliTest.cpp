@@ -170,7 +170,7 @@ TEST(CliTest, SplitAliasAndOutputFolder) {
     test::writeBytes(dir.file("a b.txt"), test::patternBytes(10));
     // The folder's option by each of its names: scripts written for the
     // older --directorio keep working.
-    for (const char* option : {"-d", "--carpeta", "--directorio"}) {
+    for (const char* option : {"-d", "--carpeta", "--directorio", "--folder", "--directory"}) {
         TempDir out;
         CliOutcome outcome =
             runCli({"split", dir.file("a b.txt"), "-t", "4", option, out.path()}, dir);
@@ -178,6 +178,62 @@ TEST(CliTest, SplitAliasAndOutputFolder) {
         EXPECT_EQ(out.names(),
                   (std::vector<std::string>{"a b.txt001-3", "a b.txt002-3", "a b.txt003-3"}))
             << option;
+    }
+}
+
+// Every long option has an English name beside its Spanish one, which
+// scripts keep using: a split, an info and a join given only English names
+// do what the Spanish ones do, and the English help lists them.
+TEST(CliTest, EnglishLongOptionsAreAliasesOfTheSpanishOnes) {
+    TempDir dir;
+    TempDir out;
+    test::writeBytes(dir.file("datos"), test::patternBytes(2500));
+    CliOutcome split = runCli({"split", "--size", "1000", "--sums", "--numbered", "--recovery", "1",
+                               "--folder", out.path(), "--quiet", dir.file("datos")},
+                              dir);
+    EXPECT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_EQ(out.names(),
+              (std::vector<std::string>{"datos.001", "datos.002", "datos.003", "datos.par2",
+                                        "datos.sha256", "datos.vol0+1.par2"}));
+    CliOutcome info = runCli({"info", "--check", out.file("datos.002")}, dir);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("datos.sha256"), std::string::npos) << info.out;
+
+    test::writeBytes(dir.file("copia"), test::patternBytes(5));
+    CliOutcome join = runCli({"join", "--output", "copia", "--directory", dir.path(), "--replace",
+                              "--delete", out.file("datos.003")},
+                             dir);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(test::readBytes(dir.file("copia")), test::patternBytes(2500));
+    EXPECT_FALSE(std::filesystem::exists(out.file("datos.001")));
+
+    CliOutcome pieces = runCli({"split", "--pieces", "2", dir.file("copia")}, dir);
+    EXPECT_EQ(pieces.exitCode, 0) << pieces.err;
+    CliOutcome again = runCli({"join", "--output", "otra", "--no-check", "--accept-sizes",
+                               "--accept-incomplete", dir.file("copia001-2")},
+                              dir);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(test::readBytes(dir.file("otra")), test::patternBytes(2500));
+
+    const std::vector<std::string> english{"LANG=en_US.UTF-8",
+                                           "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="};
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> helps{
+        {{"--help"}, {"-q,--silencioso,--quiet "}},
+        {{"split", "--help"},
+         {"-t,--tamano,--size SIZE ", "--partes,--pieces N ",
+          "-d,--carpeta,--directorio,--folder,--directory FOLDER", "--suma,--sums ",
+          "--recuperacion,--recovery N ", "--numeradas,--numbered "}},
+        {{"join", "--help"},
+         {"-o,--salida,--output NAME ", "--eliminar,--delete ",
+          "--aceptar-incompleto,--accept-incomplete\n", "--aceptar-tamanos,--accept-sizes\n",
+          "--reemplazar,--replace ", "--sin-comprobar,--no-check "}},
+        {{"info", "--help"}, {"--comprobar,--check "}}};
+    for (const auto& [args, names] : helps) {
+        CliOutcome help = runCli(args, dir, english);
+        EXPECT_EQ(help.exitCode, 0) << help.err;
+        for (const std::string& name : names) {
+            EXPECT_NE(help.out.find("  " + name), std::string::npos) << name << "\n" << help.out;
+        }
     }
 }
 
@@ -1171,23 +1227,23 @@ INSTANTIATE_TEST_SUITE_P(
                   " dividir"},
         UsageCase{"SizeWithoutValue",
                   {"dividir", "@", "-t"},
-                  "la opción -t,--tamano necesita un valor (TAMAÑO)",
+                  "la opción -t,--tamano,--size necesita un valor (TAMAÑO)",
                   " dividir"},
         UsageCase{"OutputNameWithoutValue",
                   {"juntar", "@", "--salida"},
-                  "la opción -o,--salida necesita un valor (NOMBRE)",
+                  "la opción -o,--salida,--output necesita un valor (NOMBRE)",
                   " juntar"},
         UsageCase{"SizeTwice",
                   {"dividir", "@", "-t", "1K", "-t", "2K"},
-                  "la opción -t,--tamano solo admite un valor",
+                  "la opción -t,--tamano,--size solo admite un valor",
                   " dividir"},
         UsageCase{"CountAndSizeTogether",
                   {"dividir", "@", "--partes", "3", "-t", "1K"},
-                  "las opciones --partes y -t,--tamano no se pueden usar juntas",
+                  "las opciones --partes,--pieces y -t,--tamano,--size no se pueden usar juntas",
                   " dividir"},
         UsageCase{"FlagWithAWord",
                   {"dividir", "@", "--suma=quizá"},
-                  "valor no válido para la opción --suma",
+                  "valor no válido para la opción --suma,--sums",
                   " dividir"}),
     test::byLabel);
 
@@ -1241,7 +1297,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Tool", {"--help"}, "Uso: zelko-cli [OPCIONES] ORDEN\n"},
         HelpCase{"Dividir", {"dividir", "--help"}, "Uso: zelko-cli dividir [OPCIONES] FICHERO\n"},
         HelpCase{
-            "SplitAlias", {"split", "-h"}, "\n  -t,--tamano TAMAÑO          Tamaño de cada parte"},
+            "SplitAlias", {"split", "-h"}, "\n  -t,--tamano,--size TAMAÑO   Tamaño de cada parte"},
         HelpCase{
             "NamedSizes",
             {"dividir", "--help"},
