@@ -8,7 +8,8 @@ set(CPACK_PACKAGE_CONTACT "${ZELKO_MAINTAINER}")
 # binary package has one Description field and no translated ones (Debian
 # publishes translations apart, in its archive's Translation-LANG indexes).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "file splitter and joiner")
-# CPack puts the summary first and marks the empty line between paragraphs.
+# CPack puts the summary first and marks the empty line between paragraphs;
+# no other line may begin with a dot, which Debian reads as a control line.
 set(CPACK_PACKAGE_DESCRIPTION
     "Zelko splits a large file into numbered pieces of the size you choose
 and joins them back into the original file, from any one of them. It also
@@ -17,15 +18,15 @@ Total Commander (with their .crc file), GNU split's sets (xaa, x00) and
 7-Zip's volumes (.7z.001).
 
 Before writing anything it checks that every piece is there, with its size.
-If there is a checksum file beside the pieces (.sha256, .md5, .sfv or
-.crc), it checks each piece with it; when splitting it can write a .sha256
-file with each piece's checksum.
+If there is a checksum file beside the pieces (a .sha256, .md5, .sfv
+or .crc file), it checks each piece with it; when splitting it can also
+write a .sha256 file with each piece's checksum.
 
 The package brings the window (zelko) and the terminal tool (zelko-cli),
 with their manual pages and bash completion; the window speaks Spanish and
-English. The file managers' menus offer \"Split with Zelko\" and \"Join
-with Zelko\": Caja through caja-actions; Nemo, Dolphin and PCManFM-Qt read
-them themselves.")
+English. The file managers' menus offer to split a file and to join a set
+with Zelko: Caja through caja-actions, while Nemo, Dolphin and PCManFM-Qt
+read them themselves.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
