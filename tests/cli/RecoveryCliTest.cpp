@@ -82,7 +82,7 @@ TEST(RecoveryCliTest, ACountThatCannotBeProtectedIsRefused) {
 TEST(RecoveryCliTest, HelpNamesTheOptionAndWhatRebuildsThePieces) {
     TempDir dir;
     const CliOutcome outcome = runCli({"dividir", "--help"}, dir);
-    EXPECT_NE(outcome.out.find("--recuperacion N"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("--recuperacion,--recovery N"), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("par2 repair"), std::string::npos) << outcome.out;
 }
 
