@@ -277,6 +277,9 @@ FoundChecksums findChecksums(const zelko::SetDescription& set, const zelko::SetW
         if (!passedOver.empty()) {
             warn(passedOver);
         }
+        for (const std::string& note : search.notes) {
+            warn(note);
+        }
         found.sums = std::move(search.sums);
         found.otherLists = std::move(search.otherLists);
     } catch (const zelko::BadChecksumFile& bad) {

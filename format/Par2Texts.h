@@ -93,11 +93,6 @@ inline std::string slicesTooLarge(const std::string& path, std::int64_t sliceSiz
                         "(bloques de {2} bytes para estas partes): no se usan"),
                       {path, std::to_string(sliceSize)});
 }
-inline std::string notOwned(const std::string& path) {
-    return formatText(_("El fichero {1} es de otro usuario, en una carpeta en la que otros "
-                        "pueden escribir: no se usa"),
-                      {path});
-}
 inline std::string notRegular(const std::string& path) {
     return formatText(_("El fichero {1} no es un fichero normal: no se usa"), {path});
 }

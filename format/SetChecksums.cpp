@@ -14,6 +14,7 @@
 #include "fileio/ShownPaths.h"
 #include "format/ChecksumFile.h"
 #include "format/LetterCase.h"
+#include "format/SetTexts.h"
 
 namespace zelko {
 namespace {
@@ -439,11 +440,12 @@ bool neverAList(const SetDescription& set, const std::string& name) {
 // each read once. A list of a hash that cannot be checked goes among the
 // last.
 std::vector<ListReading> readLists(const SetDescription& set,
-                                   const std::vector<std::string>& folder) {
+                                   const std::vector<std::string>& folder,
+                                   const CompanionOwners& owners) {
     std::vector<ListReading> readings;
     const std::vector<std::string> shared = sharedLists(set, folder);
     for (const std::string& path : shared) {
-        if (!neverAList(set, namePart(path))) {
+        if (!neverAList(set, namePart(path)) && owners.trusted(path)) {
             readings.push_back(
                 readingOf(set, path, sharedListText(path), {*checksumFormatOf(path), {}, {}}));
         }
@@ -469,9 +471,10 @@ std::vector<ListReading> readLists(const SetDescription& set,
 
 // Step 1: the first list named after the set, if any.
 std::optional<SetChecksums> namedList(const SetDescription& set,
-                                      const std::vector<std::string>& folder) {
+                                      const std::vector<std::string>& folder,
+                                      const CompanionOwners& owners) {
     for (const std::string& path : namedLists(set, folder)) {
-        if (isPieceOf(set, path)) {
+        if (isPieceOf(set, path) || !owners.trusted(path)) {
             continue;
         }
         SetChecksums sums = match(set, readChecksumFile(path, *checksumFormatOf(path)), true);
@@ -528,14 +531,30 @@ void refuseUncomputable(const SetDescription& set, const std::vector<std::string
 }  // namespace
 
 ChecksumSearch searchSetChecksums(const SetDescription& set) {
-    const std::vector<std::string> folder = namesIn(set.folder);
     ChecksumSearch search;
-    search.sums = namedList(set, folder);
+    // Only what the pieces' owner (or whoever alone may write here) put
+    // beside them is evidence of them; the other users' files are not read.
+    const auto chosen = std::find_if(set.pieces.begin(), set.pieces.end(),
+                                     [](const PieceState& piece) { return piece.present; });
+    const CompanionOwners owners(Folder(set.folder),
+                                 chosen == set.pieces.end() ? std::string() : chosen->path);
+    std::vector<std::string> folder;
+    for (const std::string& name : namesIn(set.folder)) {
+        const std::string path = Folder(set.folder) / name;
+        if (owners.trusted(path) || isPieceOf(set, path)) {
+            folder.push_back(name);
+        } else if (!neverAList(set, name) &&
+                   (checksumFormatOf(path) || uncomputableChecksumAlgorithm(name) != nullptr ||
+                    (name.size() > 4 && foldCase(name.substr(name.size() - 4)) == ".crc"))) {
+            search.notes.push_back(set_texts::companionNotOwned(path));
+        }
+    }
+    search.sums = namedList(set, folder, owners);
     if (search.sums) {
         return search;
     }
     // The set's reader has read its .crc file already.
-    if (set.crcFile && set.crc32) {
+    if (set.crcFile && set.crc32 && owners.trusted(*set.crcFile)) {
         SetChecksums sums;
         sums.path = *set.crcFile;
         sums.kind = DigestKind::Crc32;
@@ -544,7 +563,7 @@ ChecksumSearch searchSetChecksums(const SetDescription& set) {
         search.sums = std::move(sums);
         return search;
     }
-    std::vector<ListReading> readings = readLists(set, folder);
+    std::vector<ListReading> readings = readLists(set, folder, owners);
     for (ListReading& reading : readings) {
         if (reading.rank == kUncheckable) {
             break;

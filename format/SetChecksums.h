@@ -45,6 +45,9 @@ struct ChecksumSearch {
     // lists (by their names or their lines) but name none of its pieces
     // nor its original, as paths in name order.
     std::vector<std::string> otherLists;
+    // Files beside the set never read as its lists, one sentence each: in
+    // a folder others can write to, another user's (CompanionOwners).
+    std::vector<std::string> notes;
 };
 
 // Looks beside the set for its checksum list, in this order (NAME the

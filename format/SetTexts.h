@@ -73,6 +73,13 @@ inline std::string splitZipPart(const std::string& path) {
                       {path});
 }
 
+// A list or recovery data beside a set that anybody could have put there.
+inline std::string companionNotOwned(const std::string& path) {
+    return formatText(_("El fichero {1} es de otro usuario, en una carpeta en la que otros "
+                        "pueden escribir: no se usa"),
+                      {path});
+}
+
 inline constexpr const char* kRestore =
     N_("Por favor, restaure el fichero para poder unir las partes");
 // The message has always ended in a space; it still does, outside the text.

@@ -319,6 +319,7 @@ bool JoinPlan::findChecksums(const JoinParams& params, JoinQuestions& questions)
             if (!passedOver.empty()) {
                 tellOnce(notices_, params, {passedOver});
             }
+            tellOnce(notices_, params, found.notes);
             sums_ = std::move(found.sums);
             otherLists_ = std::move(found.otherLists);
             checksMode_ = sums_                 ? Verification::Mode::Checked

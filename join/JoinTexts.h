@@ -6,6 +6,7 @@
 
 #include "fileio/Catalog.h"
 #include "fileio/Digest.h"
+#include "fileio/ShownPaths.h"
 #include "format/SetTexts.h"
 #include "join/JoinPlan.h"
 #include "join/RecoveryData.h"
@@ -380,8 +381,25 @@ inline std::string cannotRebuild(const Lacking& l) {
                    bad);
         }
     }
-    return formatText(text, {std::to_string(l.missingPieces), std::to_string(l.badPieces),
-                             std::to_string(l.slices), std::to_string(l.rebuildable), l.index});
+    std::string said =
+        formatText(text, {std::to_string(l.missingPieces), std::to_string(l.badPieces),
+                          std::to_string(l.slices), std::to_string(l.rebuildable), l.index});
+    if (!l.otherFiles.empty()) {
+        std::string names;
+        for (const std::string& name : l.otherFiles) {
+            names += (names.empty() ? "" : ", ") + zelko::quoted(name);
+        }
+        // TRANSLATORS: {1} the names, quoted and separated by commas.
+        said += " " + formatText(_n("Los datos de recuperación protegen también {1}, que falta o "
+                                    "está dañado: sus bloques cuentan entre los que hay que "
+                                    "reconstruir",
+                                    "Los datos de recuperación protegen también {1}, que faltan o "
+                                    "están dañados: sus bloques cuentan entre los que hay que "
+                                    "reconstruir",
+                                    static_cast<unsigned long>(l.otherFiles.size())),
+                                 {names});
+    }
+    return said;
 }
 
 inline constexpr const char* kMoreRecovery =

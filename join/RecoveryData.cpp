@@ -67,7 +67,7 @@ Candidates candidates(const SetDescription& set, std::vector<std::string>& notes
         for (const std::string& name : names) {
             const std::string path = folder / name;
             if (!owners.trusted(path)) {
-                notes.push_back(par2_texts::notOwned(path));
+                notes.push_back(set_texts::companionNotOwned(path));
                 unused.push_back(path);
             } else {
                 into.push_back(path);
@@ -318,6 +318,10 @@ std::string hexOf(const par2::Md5& md5) {
 
 }  // namespace
 
+bool RecoveryData::isPiece(std::size_t f) const {
+    return std::find(fileOf.begin(), fileOf.end(), f) != fileOf.end();
+}
+
 bool RecoveryData::oneSlicePerPiece() const {
     return std::all_of(fileOf.begin(), fileOf.end(),
                        [&](std::size_t f) { return par2.files[f].slices.size() <= 1; });
@@ -425,10 +429,21 @@ void checkRebuildable(const SetDescription& set, const RecoveryData& data) {
             (piece.present ? shortPieces : missingPieces) += 1;
         }
     }
+    // The recovery set's other files that are not beside the pieces.
+    std::vector<std::string> others;
+    for (std::size_t f = 0; f < data.par2.files.size(); ++f) {
+        const std::string& name = data.par2.files[f].name;
+        const bool given = std::any_of(data.given.begin(), data.given.end(),
+                                       [&](const par2::GivenFile& g) { return g.name == name; });
+        if (!data.isPiece(f) && !given) {
+            others.push_back(name);
+            slices += static_cast<std::int64_t>(data.par2.files[f].slices.size());
+        }
+    }
     const auto recovery = static_cast<std::int64_t>(data.par2.recovery.size());
     if (slices > recovery) {
         throw Refusal(join_texts::cannotRebuild({missingPieces, shortPieces, slices, recovery,
-                                                 data.oneSlicePerPiece(), data.index}),
+                                                 data.oneSlicePerPiece(), data.index, others}),
                       _(join_texts::kMoreRecovery));
     }
 }
@@ -485,9 +500,15 @@ PieceRepair::PieceRepair(const SetDescription& set, std::shared_ptr<const Recove
         slicesRebuildable_ = check_.slicesToRebuild();
     } catch (const par2::NotEnoughRecovery& lacking) {
         slicesRebuildable_ = lacking.rebuildable();
+        std::vector<std::string> others;
+        for (std::size_t f = 0; f < check_.files.size(); ++f) {
+            if (!data_->isPiece(f) && !check_.files[f].intact) {
+                others.push_back(data_->par2.files[f].name);
+            }
+        }
         cannot_.emplace(join_texts::cannotRebuild({missingPieces, badPieces, lacking.missing(),
                                                    lacking.rebuildable(), data_->oneSlicePerPiece(),
-                                                   data_->index}),
+                                                   data_->index, others}),
                         _(join_texts::kMoreRecovery));
     } catch (const Refusal& refusal) {
         cannot_.emplace(refusal);

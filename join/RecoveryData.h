@@ -46,6 +46,8 @@ struct RecoveryData {
     // Each piece is one slice at most: counts of slices are counts of pieces.
     bool oneSlicePerPiece() const;
     std::int64_t lengthOf(std::size_t piece) const { return par2.files[fileOf[piece]].length; }
+    // Whether file f of the recovery set is one of the set's pieces.
+    bool isPiece(std::size_t f) const;
 };
 
 // A set as read with its recovery data: the set (its missing pieces listed
@@ -112,6 +114,9 @@ struct Lacking {
     std::int64_t rebuildable = 0;
     bool inPieces = false;
     std::string index;
+    // Files the recovery data protects beside the pieces that are gone or
+    // damaged too: their slices count among those to rebuild.
+    std::vector<std::string> otherFiles;
 };
 
 // The slices lacking before anything is read: those of the pieces that are

@@ -13,6 +13,7 @@
 
 #include "format/Par2Repair.h"
 #include "format/Par2Texts.h"
+#include "format/SetTexts.h"
 #include "join/JoinTexts.h"
 #include "state/Refusal.h"
 #include "support/Joins.h"
@@ -303,7 +304,11 @@ TEST(HostileRecovery, AnotherUsersRecoveryDataInASharedFolderIsNotUsed) {
     altered.bytes[1][50] ^= 0x20;
     altered.bytes[2][50] ^= 0x20;
     test::encodePieces(other, altered, 1, {}, "holiday");
-    for (const auto& name : {"holiday.par2", "holiday.vol0+1.par2"}) {
+    for (std::size_t i = 0; i < altered.names.size(); ++i) {
+        test::writeBytes(other.file(altered.names[i]), altered.bytes[i]);
+    }
+    ASSERT_EQ(test::runIn(other, "sha256sum datos.bin.0* > datos.bin.sha256"), 0);
+    for (const auto& name : {"holiday.par2", "holiday.vol0+1.par2", "datos.bin.sha256"}) {
         std::filesystem::copy_file(other.file(name), dir.file(name));
         ASSERT_EQ(::chown(dir.file(name).c_str(), 65534, 65534), 0);
     }
@@ -311,8 +316,10 @@ TEST(HostileRecovery, AnotherUsersRecoveryDataInASharedFolderIsNotUsed) {
     test::ScriptedAnswers answers;
     auto plan = test::planFor(dir.file(pieces.names[0]), test::JoinSetup().fromTerminal(), answers);
     ASSERT_TRUE(plan.has_value());
-    EXPECT_TRUE(notedWith(plan->notices(), par2_texts::notOwned(dir.file("holiday.par2"))))
-        << describe(plan->notices());
+    for (const char* name : {"holiday.par2", "datos.bin.sha256"}) {
+        EXPECT_TRUE(notedWith(plan->notices(), set_texts::companionNotOwned(dir.file(name))))
+            << describe(plan->notices());
+    }
     const JoinResult result = JoinEngine().run(*plan);
     EXPECT_TRUE(result.rebuilt.empty());
     EXPECT_EQ(test::readBytes(dir.file("datos.bin")), pieces.original);
@@ -324,6 +331,29 @@ TEST(HostileRecovery, AnotherUsersRecoveryDataInASharedFolderIsNotUsed) {
     EXPECT_THROW(test::planFor(dir.file(pieces.names[0]), test::JoinSetup().fromTerminal(), again),
                  Refusal);
     EXPECT_FALSE(std::filesystem::exists(dir.file("datos.bin")));
+}
+
+// Recovery data made over the pieces and another file: when that file is
+// not there, the refusal names it, since its slices count too.
+TEST(HostileRecovery, ARefusalNamesTheOtherFilesTheDataProtects) {
+    TempDir dir;
+    test::Pieces pieces = test::writePieces(dir, kTotal, kPiece);
+    test::Pieces withNotes = pieces;
+    withNotes.names.push_back("notas.txt");
+    withNotes.bytes.push_back(test::patternBytes(3000, 4));
+    test::encodePieces(dir, withNotes, 1);
+    std::filesystem::remove(dir.file(pieces.names[1]));
+    test::ScriptedAnswers answers;
+    try {
+        test::planFor(dir.file(pieces.names[0]), test::JoinSetup().fromTerminal(), answers);
+        FAIL() << "planned";
+    } catch (const Refusal& refusal) {
+        EXPECT_NE(std::string(refusal.what())
+                      .find("protegen también «notas.txt», que falta o está "
+                            "dañado"),
+                  std::string::npos)
+            << refusal.what();
+    }
 }
 
 }  // namespace
