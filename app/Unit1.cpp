@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTimer>
@@ -76,6 +78,31 @@ std::array<std::pair<QRadioButton*, NamedSize>, 4> namedSizeButtons(const TForm1
              {form.ccorreo, size("correo")}}};
 }
 
+// The join chooser's filters: the pieces of every kind of set the join
+// reads by its names (own NAME001-3; Hacha's NAME.0, NAME.1 ...; numbered
+// NAME.001 and 7-Zip's NAME.7z.001; GNU split's xaa and x00), then every
+// file, for the pieces whose names no pattern can tell (a split prefix of
+// the user's own).
+QString joinFilter() {
+    // The patterns are not texts.
+    const QString pieces = QStringLiteral(
+        "*[0-9][0-9][0-9]-[0-9]*;*.[0-9];*.[0-9][0-9];*.[0-9][0-9][0-9];*.[0-9][0-9][0-9][0-9];"
+        "*.[0-9][0-9][0-9][0-9][0-9];x[a-z][a-z];x[0-9][0-9]");
+    // TRANSLATORS: the join chooser's first filter, the pieces of a set (the
+    // chooser shows their patterns after it).
+    return qtr("Partes") + QChar('|') + pieces + QChar('|') +
+           // TRANSLATORS: the join chooser's last filter: its caption, a bar, its pattern.
+           qtr("Todos los ficheros (*)|*");
+}
+
+// A button's caption as a message quotes it: without the "&" that marks
+// its key.
+QString captionOf(const QAbstractButton& button) {
+    QString caption = button.text();
+    static const QRegularExpression keyMark(QStringLiteral("&(.)"));
+    return caption.replace(keyMark, QStringLiteral("\\1"));
+}
+
 // Texts from the core quote paths as the file system spells them.
 QString qs(const std::string& text) {
     return displayText(text);
@@ -123,7 +150,7 @@ TForm1::TForm1(ProgramState& state, Dialogs& dialogs, Notifier* notifier, QWidge
     : QMainWindow(parent),
       // TRANSLATORS: the split chooser's one filter: its caption, a bar, its pattern.
       abrefD(dialogs, this, qtr("Todos los archivos (*.*)|*.*")),
-      abrefJ(dialogs, this, QStringLiteral("Zelko|*.*|Hacha (*.0)|*.0")),
+      abrefJ(dialogs, this, joinFilter()),
       state_(state),
       dialogs_(dialogs),
       notifier_(notifier),
@@ -167,8 +194,13 @@ void TForm1::completeForm() {
     }
 
     // The decimal separator is the locale's.
-    RadioButton1->setText(formatText(qtr("Diskette ({1} Mb)"), {floatToStr(1.38)}));
+    RadioButton1->setText(formatText(qtr("D&iskette ({1} Mb)"), {floatToStr(1.38)}));
     cmbytes->setText(floatToStr(1.38));
+    // Only a size can be typed there: no error comes up at a keystroke.
+    cmbytes->setValidator(new MegabyteValidator(cmbytes));
+    // The counts of pieces are worked out, never typed.
+    partes->showReadOnly();
+    partes2->showReadOnly();
     for (const auto& [button, size] : namedSizeButtons(*this)) {
         button->setToolTip(QString::fromUtf8(_(size.figure)));
     }
@@ -307,7 +339,7 @@ void TForm1::chooseSplitFile(const std::string& path) {
     // The megabytes come from the whole kilobytes, not from the bytes.
     const std::int64_t kb = state_.tamfichero / kKilobyte;
     tamanyo->setText(QString::number(kb));
-    tamanyo2->setText(floatToStr(DosDecimales(static_cast<double>(kb) / 1024)));
+    tamanyo2->setText(floatToStr(megabyteFigure(static_cast<double>(kb) / 1024)));
     file.close();
     // The kilobyte field drives the others: 1400 KB stays 1400 and shows as
     // 1,37 MB (recalculating from the rounded megabytes would give 1402).
@@ -344,9 +376,9 @@ void TForm1::chooseJoinPiece(const std::string& path) {
 void TForm1::showJoinSelection() {
     // Whatever the steps before left: a refused or cancelled selection shows
     // the older values.
-    resmb->setText(state_.tamtotal != 0
-                       ? floatToStr(DosDecimales(static_cast<double>(state_.tamtotal) / kMegabyte))
-                       : QString());
+    resmb->setText(state_.tamtotal != 0 ? floatToStr(megabyteFigure(
+                                              static_cast<double>(state_.tamtotal) / kMegabyte))
+                                        : QString());
     partes2->setValue(static_cast<std::int32_t>(state_.numpartes));
     nombref2->setText(qs(state_.nombreorig));
 }
@@ -444,8 +476,8 @@ void TForm1::Button1Click() {
         // One message, with the box that takes more pieces by its caption.
         std::string text = refusal.what();
         if (refusal.naming() == PieceNaming::Own) {
-            text += "\n" +
-                    split_texts::orNumberedBox(toStdText(cnumeradas->text()), kMaxNumberedPieces);
+            text += "\n" + split_texts::orNumberedBox(toStdText(captionOf(*cnumeradas)),
+                                                      kMaxNumberedPieces);
         }
         dialogs_.showMessage(this, toQString(text));
         cmb->setFocus();
@@ -456,7 +488,7 @@ void TForm1::Button1Click() {
     std::string done;
     SplitEngine engine;
     {
-        BusyWindow busy(*this);
+        std::optional<BusyWindow> busy(std::in_place, *this);
         Panel1->hide();
         const std::string& chosen = abrefD.fileName();
         state_.dirsalida = directoryPart(chosen);
@@ -468,6 +500,16 @@ void TForm1::Button1Click() {
         // pieces then go next to the source, never into the working directory.
         plan->setOutput(state_.dirsalida.empty() ? directoryPart(chosen) : state_.dirsalida,
                         state_.nombrebase);
+        if (SplitEngine::replacesOlderSet(*plan)) {
+            // Asked with the window enabled: a message box owned by a
+            // disabled window would take no input.
+            busy.reset();
+            if (!dialogs_.askYesNo(this, qs(split_texts::askReplaceOlderSet(state_.nombrebase)))) {
+                Panel1->show();
+                return;
+            }
+            busy.emplace(*this);
+        }
         ProgressWindow progress(this);
         progress.setTask(ProgressWindow::Task::Split, displayText(namePart(request.sourcePath)));
         EndNotice notice(notifier_, EndNotice::Command::Split, progress);
@@ -492,7 +534,10 @@ void TForm1::Button1Click() {
     // What the split has to tell besides: an interrupted run it finished, a
     // checksum list of other files it left alone.
     for (const std::string& notice : engine.notices()) {
-        dialogs_.showMessage(this, qs(notice));
+        // The user agreed to the replacing before the split.
+        if (notice != engine.replacedSetNotice()) {
+            dialogs_.showMessage(this, qs(notice));
+        }
     }
 }
 

@@ -155,15 +155,20 @@ void TForm1::setUpKeyboard() {
         EnterClicks::install(button);
     }
 
-    // Tab follows each panel as it reads: the toolbar, then the left strip,
-    // the right side and the bottom strip of the split panel, the join panel
-    // from the top, and the about panel.
+    // Tab follows each panel as it reads, each strip from its top, a row
+    // from its left: the toolbar; the split panel's left strip (the size,
+    // the names, the recovery data and its count), its right side (the
+    // folder, the count of pieces, "Dividir >>", the checksum list) and its
+    // bottom strip; the join panel from the top; the about panel. The radio
+    // buttons of the sizes take one stop, the checked one, and the arrows
+    // move among them.
     const std::initializer_list<QWidget*> order = {
-        ToolButton1, ToolButton2, ToolButton3,   RadioButton1,  cpersonalizada, cfat32,    ccd,
-        cdvd,        ccorreo,     cmbytes,       cmb,           cnumeradas,     cguardar1, partes,
-        Button1,     csuma,       crecuperacion, nrecuperacion, nombref,        nombref2,  partes2,
-        resmb,       celiminar,   cguardar2,     tipof,         Button3,        Edit1,     Button2,
-        Memo1};
+        ToolButton1, ToolButton2, ToolButton3,   RadioButton1,  cpersonalizada,
+        cfat32,      ccd,         cdvd,          ccorreo,       cmbytes,
+        cmb,         cnumeradas,  crecuperacion, nrecuperacion, cguardar1,
+        partes,      Button1,     csuma,         nombref,       nombref2,
+        partes2,     resmb,       celiminar,     cguardar2,     tipof,
+        Button3,     Edit1,       Button2,       Memo1};
     QWidget* previous = nullptr;
     for (QWidget* widget : order) {
         if (previous) {

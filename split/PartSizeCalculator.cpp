@@ -102,7 +102,7 @@ PartSizeValues PartSizeCalculator::fromKilobytes(std::int64_t fileSize,
                                                  PartSizeValues values) const {
     const std::int64_t kilobytes = textToInteger(values.kilobytes);
     const std::string megabytes =
-        decimalToText(dosDecimales(static_cast<double>(kilobytes) / 1024), separator_);
+        decimalToText(megabyteFigure(static_cast<double>(kilobytes) / 1024), separator_);
     if (megabytes != values.megabytes) {
         values.megabytes = megabytes;
         values.custom = true;

@@ -28,7 +28,8 @@ struct PartSizeValues {
 };
 
 // The part-size rules of the split panel in one place, away from the
-// window: the two fields kept in step (megabytes shown to two decimals),
+// window: the two fields kept in step (megabytes shown to two decimals, three
+// under 0.01: megabyteFigure),
 // the byte size, the piece count and the button. The window applies what
 // it returns and writes its fields without running its change handlers.
 class PartSizeCalculator {

@@ -1,5 +1,6 @@
 #include "split/SizeMath.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -14,6 +15,14 @@ double dosDecimales(double x) {
     const long long rounded = std::llrint(scaled);
     std::fesetround(previous);
     return static_cast<double>(static_cast<long double>(rounded) / 100.0L);
+}
+
+double megabyteFigure(double megabytes) {
+    if (megabytes <= 0 || megabytes >= 0.01) {
+        return dosDecimales(megabytes);
+    }
+    const double thousandths = std::max(1.0, std::nearbyint(megabytes * 1000));
+    return thousandths / 1000;
 }
 
 std::optional<std::int64_t> kilobytesToBytes(std::int64_t kilobytes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,15 +98,45 @@ std::size_t recoveryThreads() {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
 }
 
+// What the progress tells of the pieces' writing: the bytes of the whole
+// split (the recovery files' too, written after the pieces) and, while
+// several pieces are written at once, the lowest whose bytes are still
+// being written.
+struct PiecesProgress {
+    const ProgressCallback& callback;
+    std::int64_t total = 0;
+};
+
+// The piece the caption names while piece `awaited` (from 1) is waited for:
+// the lowest from it on whose bytes are still being written, past those
+// being flushed; `awaited` itself once it is done or when none is.
+std::int64_t pieceBeingWritten(const std::vector<std::atomic<std::uint8_t>>& stages,
+                               std::int64_t awaited) {
+    const auto first = static_cast<std::size_t>(awaited - 1);
+    for (std::size_t k = first; k < stages.size(); ++k) {
+        const std::uint8_t stage = stages[k].load();
+        if (stage == 1) {
+            return static_cast<std::int64_t>(k) + 1;
+        }
+        if (stage == 0 || (stage == 3 && k == first)) {
+            break;
+        }
+    }
+    return awaited;
+}
+
 std::vector<std::string> writePieces(File& source, const SplitRequest& request,
                                      const Destination& to, StagedFiles& staged,
-                                     par2::Encoder* encoder, const ProgressCallback& progress) {
+                                     par2::Encoder* encoder, const PiecesProgress& progress) {
     const Folder& folder = to.folder;
     const std::string& stem = to.stem;
     const std::int64_t count = request.pieceCount;
     const bool hashing = request.writeChecksumFile;
     std::vector<std::string> hashes(hashing ? static_cast<std::size_t>(count) : 0);
     std::atomic<std::int64_t> done{0};
+    // Each piece's stage: 0 not started, 1 its bytes being written, 2 they
+    // are and it is being flushed, 3 it is done.
+    std::vector<std::atomic<std::uint8_t>> stages(static_cast<std::size_t>(count));
     std::mutex creating;
     std::int64_t created = 0;
     std::map<std::int64_t, File> opened;
@@ -125,6 +156,7 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
         const std::int64_t offset = (i - 1) * request.pieceSize;
         const std::int64_t length = i < count ? request.pieceSize : request.expectedSize - offset;
         File piece = open(i);
+        stages[k] = 1;
         auto onStep = [&](std::int64_t moved) {
             done += moved;
             if (stopping) {
@@ -148,6 +180,7 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
         } else {
             RangeCopier().copy(source, offset, length, piece, onStep);
         }
+        stages[k] = 2;
         // A reader checks every piece's size against the first but cannot
         // check the last one's: it must be on disk before it has its name.
         // Over older files every piece must: once the older set goes aside,
@@ -164,19 +197,26 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
             piece.sync();
         }
         piece.close();
+        stages[k] = 3;
     };
     auto report = [&](const std::string& caption, std::int64_t piece) {
-        if (progress) {
-            progress(ProgressStep{caption, done, request.expectedSize, piece, count});
+        if (progress.callback) {
+            progress.callback(ProgressStep{caption, done, progress.total, piece, count});
         }
     };
     const std::size_t threads = request.threads > 0 ? request.threads
                                 : encoder           ? recoveryThreads()
                                                     : Workers::defaultThreads();
     Workers workers(static_cast<std::size_t>(count), write, threads);
+    std::int64_t named = 0;
     for (std::int64_t i = 1; i <= count; ++i) {
         report(_(split_texts::kReading), i);
-        workers.await(static_cast<std::size_t>(i - 1), [&] { report(split_texts::writing(i), i); });
+        workers.await(static_cast<std::size_t>(i - 1), [&] {
+            // Never back to a piece named before: one being flushed is not
+            // written any more.
+            named = std::max(named, pieceBeingWritten(stages, i));
+            report(split_texts::writing(named), named);
+        });
     }
     return hashes;
 }
@@ -210,6 +250,25 @@ Companion companionAt(const std::string& path, const std::string& stem, PieceNam
     } catch (const Refusal&) {
         return Companion::Other;
     }
+}
+
+// What a split does with the STEM.sha256 at `listPath`: a new list takes
+// its name, refused when it lists other files; one of this set goes with
+// it; one of other files stays, named in `notices`.
+Companion settleList(const SplitRequest& request, const std::string& listPath,
+                     const std::string& stem, std::vector<std::string>& notices) {
+    const Companion companion = companionAt(listPath, stem, request.naming);
+    if (request.writeChecksumFile) {
+        StagedFiles::checkName(listPath);
+        if (companion == Companion::Other) {
+            throw Refusal(split_texts::foreignListInTheWay(listPath, stem));
+        }
+    } else if (companion == Companion::OfThisSet) {
+        StagedFiles::checkName(listPath);
+    } else if (companion == Companion::Other && fileExists(listPath)) {
+        notices.push_back(split_texts::foreignListKept(listPath));
+    }
+    return companion;
 }
 
 // The pieces of an older numbered set past the new count: STEM.<count+1>
@@ -257,6 +316,18 @@ std::vector<std::string> olderNumberedPieces(const Folder& folder, const std::st
         older.push_back(folder / name);
     }
     return older;
+}
+
+// The older pieces that go with the older set: none may be the source, and
+// each name must be one that can be taken.
+void checkOlderPieces(const std::vector<std::string>& olderPieces,
+                      const std::optional<FileIdentity>& sourceId, const SplitRequest& request) {
+    for (const std::string& path : olderPieces) {
+        if (sourceId && fileIdentity(path) == sourceId) {
+            throw Refusal(split_texts::sourceNamedAsPiece(request.sourcePath));
+        }
+        StagedFiles::checkName(path);
+    }
 }
 
 // The Total Commander .crc files of STEM in the folder (STEM.crc or
@@ -368,13 +439,15 @@ RecoveryFiles settleRecovery(const SplitPlan& plan, const Folder& folder, const 
 // fed: they are read here from the source, at each piece's offset, 16 KiB
 // per piece.
 std::unique_ptr<par2::Encoder> startEncoder(const RecoveryFiles& recovery, StagedFiles& staged,
-                                            File& source, const SplitRequest& request) {
+                                            File& source, const SplitRequest& request,
+                                            std::vector<std::string>& hiddenPaths) {
     std::unique_ptr<par2::Encoder> encoder;
     if (recovery.plan) {
         std::vector<File> outputs;
         outputs.reserve(recovery.paths.size());
         for (const std::string& path : recovery.paths) {
             outputs.push_back(staged.create(path));
+            hiddenPaths.push_back(outputs.back().path());
         }
         encoder = std::make_unique<par2::Encoder>(
             *recovery.plan, std::move(outputs),
@@ -384,6 +457,58 @@ std::unique_ptr<par2::Encoder> startEncoder(const RecoveryFiles& recovery, Stage
             });
     }
     return encoder;
+}
+
+// The recovery files' bytes go to the disk in steps, each told to the
+// progress: the recovery slices are whole once every piece is fed, and
+// their writing is most of what is left (the encoder's finish then reads
+// them back from the page cache, writes the packets and flushes those).
+constexpr std::int64_t kRecoveryFlushStep = 16 * 1024 * 1024;
+
+void flushRecoveryFiles(const std::vector<std::string>& hiddenPaths,
+                        const std::vector<std::int64_t>& sizes, std::int64_t& flushed,
+                        const std::function<void()>& onStep) {
+    std::vector<File> files;
+    files.reserve(hiddenPaths.size());
+    for (const std::string& path : hiddenPaths) {
+        files.push_back(File::openExisting(path, OpenMode::ReadOnly));
+        // All of it queued for the disk at once, so that the disk never
+        // waits between the steps below.
+        files.back().startWriteback();
+    }
+    for (std::size_t v = 0; v < files.size(); ++v) {
+        for (std::int64_t at = 0; at < sizes[v]; at += kRecoveryFlushStep) {
+            const std::int64_t step = std::min(kRecoveryFlushStep, sizes[v] - at);
+            files[v].flushRange(at, step);
+            flushed += step;
+            onStep();
+        }
+        files[v].close();
+    }
+}
+
+// The bytes of the recovery files a plan writes (none without one).
+std::int64_t recoveryBytes(const std::optional<par2::EncodePlan>& plan) {
+    std::int64_t bytes = 0;
+    if (plan) {
+        for (const std::int64_t volume : plan->volumeBytes) {
+            bytes += volume;
+        }
+    }
+    return bytes;
+}
+
+// The recovery step, once every piece is written: the recovery files to
+// the disk, then the encoder's packets; `onStep` takes the recovery bytes
+// on disk so far.
+void finishRecovery(par2::Encoder& encoder, const std::vector<std::string>& hiddenPaths,
+                    const par2::EncodePlan& plan, const std::function<void(std::int64_t)>& onStep) {
+    std::int64_t flushed = 0;
+    const auto report = [&] { onStep(flushed); };
+    report();
+    flushRecoveryFiles(hiddenPaths, plan.volumeBytes, flushed, report);
+    encoder.finish(report);
+    onStep(recoveryBytes(plan));
 }
 
 // The names the pieces will take: none may lead back to the source (a link
@@ -421,23 +546,44 @@ void writeList(StagedFiles& staged, const std::string& listPath,
     list.close();
 }
 
-// Whether a file has one of the names the pieces (and `listPath`, unless
-// empty) will take.
-bool replacesFiles(const SplitRequest& request, const Folder& folder, const std::string& stem,
-                   const std::string& listPath) {
-    if (!listPath.empty() && inspectExistingName(listPath).exists) {
-        return true;
-    }
+// Whether something has one of the names the pieces will take; with
+// `files`, only a regular file (an older piece, not a folder in the way).
+bool replacesPieces(const SplitRequest& request, const Folder& folder, const std::string& stem,
+                    bool files = false) {
     for (std::int64_t i = 1; i <= request.pieceCount; ++i) {
-        if (inspectExistingName(folder / pieceName(request.naming, stem, i, request.pieceCount))
-                .exists) {
+        const ExistingName existing =
+            inspectExistingName(folder / pieceName(request.naming, stem, i, request.pieceCount));
+        if (files ? existing.regular : existing.exists) {
             return true;
         }
     }
     return false;
 }
 
+// The folder and the stem of the pieces.
+Folder piecesFolder(const SplitRequest& request, const std::string& sourcePath) {
+    return request.outputDir.empty() ? Folder::of(sourcePath) : Folder(request.outputDir);
+}
+std::string piecesStem(const SplitRequest& request, const std::string& sourcePath) {
+    return request.baseName.empty() ? namePart(sourcePath) : request.baseName;
+}
+
+// Whether a file has one of the names the pieces (and `listPath`, unless
+// empty) will take.
+bool replacesFiles(const SplitRequest& request, const Folder& folder, const std::string& stem,
+                   const std::string& listPath) {
+    return (!listPath.empty() && inspectExistingName(listPath).exists) ||
+           replacesPieces(request, folder, stem);
+}
+
 }  // namespace
+
+bool SplitEngine::replacesOlderSet(const SplitPlan& plan) {
+    const SplitRequest& request = plan.request();
+    const std::string sourcePath = absolutePath(request.sourcePath);
+    return replacesPieces(request, piecesFolder(request, sourcePath),
+                          piecesStem(request, sourcePath), true);
+}
 
 std::vector<std::string> SplitEngine::run(const SplitRequest& request,
                                           const ProgressCallback& progress) {
@@ -448,10 +594,13 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     const SplitRequest& request = plan.request();
     const std::int64_t count = request.pieceCount;
     const std::int64_t total = request.expectedSize;
+    // The progress counts the source's bytes as the pieces are written,
+    // then the recovery files' as they go to the disk.
+    const std::int64_t progressTotal = total + recoveryBytes(plan.recoveryPlan());
 
     auto report = [&](const std::string& caption, std::int64_t done, std::int64_t piece) {
         if (progress) {
-            progress(ProgressStep{caption, done, total, piece, count});
+            progress(ProgressStep{caption, done, progressTotal, piece, count});
         }
     };
 
@@ -461,9 +610,8 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
         throw Refusal(split_texts::sizeChanged(request.sourcePath, total, now));
     }
 
-    const Folder folder =
-        request.outputDir.empty() ? Folder::of(sourcePath) : Folder(request.outputDir);
-    std::string stem = request.baseName.empty() ? namePart(sourcePath) : request.baseName;
+    const Folder folder = piecesFolder(request, sourcePath);
+    const std::string stem = piecesStem(request, sourcePath);
 
     // Names that can never be taken stop the command before any long copy;
     // a folder that takes no removals would not even let the lock go.
@@ -473,6 +621,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     // doing so is finished or undone first.
     notices_.clear();
     recoveryFiles_.clear();
+    replacedSetNotice_.clear();
     SetGuard guard(folder.path(), stem, isNameOfSet,
                    [&] { report(guard_texts::waiting(folder.shown()), 0, 0); });
     std::vector<std::string> notices = guard.recovered();
@@ -488,28 +637,13 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     if (request.naming == PieceNaming::Numbered) {
         olderPieces = olderNumberedPieces(folder, stem, count,
                                           std::min(request.pieceSize, request.expectedSize));
-        for (const std::string& path : olderPieces) {
-            if (sourceId && fileIdentity(path) == sourceId) {
-                throw Refusal(split_texts::sourceNamedAsPiece(request.sourcePath));
-            }
-            StagedFiles::checkName(path);
-        }
+        checkOlderPieces(olderPieces, sourceId, request);
         olderCrc = olderCrcFiles(folder, stem, sourceId, notices);
     }
     // The set's checksum list goes with it: replaced by the new one, or
     // removed with the older pieces. A list of other files stays.
     const std::string listPath = folder / (stem + kListExtension);
-    const Companion companion = companionAt(listPath, stem, request.naming);
-    if (request.writeChecksumFile) {
-        StagedFiles::checkName(listPath);
-        if (companion == Companion::Other) {
-            throw Refusal(split_texts::foreignListInTheWay(listPath, stem));
-        }
-    } else if (companion == Companion::OfThisSet) {
-        StagedFiles::checkName(listPath);
-    } else if (companion == Companion::Other && fileExists(listPath)) {
-        notices.push_back(split_texts::foreignListKept(listPath));
-    }
+    const Companion companion = settleList(request, listPath, stem, notices);
 
     const RecoveryFiles recovery = settleRecovery(plan, folder, stem, sourceId);
     const std::vector<std::string>& recoveryPaths = recovery.paths;
@@ -521,16 +655,24 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     staged.expect(count + (request.writeChecksumFile ? 1 : 0) +
                   static_cast<std::int64_t>(recoveryPaths.size()));
     const bool listTaken = request.writeChecksumFile || companion == Companion::OfThisSet;
+    // Said once the new set has the names.
+    std::string replacedSet = replacesPieces(request, folder, stem, true)
+                                  ? split_texts::olderSetReplaced(stem, folder.shown())
+                                  : std::string();
     const Destination to{folder, stem,
                          replacesFiles(request, folder, stem, listTaken ? listPath : "") ||
                              !olderPieces.empty() || !olderCrc.empty() || recovery.replacesOlder};
-    std::unique_ptr<par2::Encoder> encoder = startEncoder(recovery, staged, source, request);
-    const std::vector<std::string> hashes =
-        writePieces(source, request, to, staged, encoder.get(), progress);
+    std::vector<std::string> hiddenRecovery;
+    std::unique_ptr<par2::Encoder> encoder =
+        startEncoder(recovery, staged, source, request, hiddenRecovery);
+    const std::vector<std::string> hashes = writePieces(source, request, to, staged, encoder.get(),
+                                                        PiecesProgress{progress, progressTotal});
     source.close();
     if (encoder) {
         // Flushed to disk, as the pieces are, before any name changes.
-        encoder->finish([&] { report(_(split_texts::kWritingRecovery), total, count); });
+        finishRecovery(*encoder, hiddenRecovery, *recovery.plan, [&](std::int64_t flushed) {
+            report(_(split_texts::kWritingRecovery), total + flushed, count);
+        });
         encoder.reset();
     }
     std::vector<std::string> pieces = staged.finalPaths();
@@ -548,6 +690,9 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
         }
     }
     staged.commit();
+    if (!replacedSet.empty()) {
+        notices.push_back(replacedSet);
+    }
     if (!olderPieces.empty()) {
         notices.push_back(
             split_texts::olderPiecesRemoved(static_cast<std::int64_t>(olderPieces.size()),
@@ -561,6 +706,7 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
         notices.push_back(std::move(kept));
     }
     notices_ = std::move(notices);
+    replacedSetNotice_ = std::move(replacedSet);
     recoveryFiles_ = recoveryPaths;
     return pieces;
 }

@@ -65,6 +65,12 @@ public:
     std::vector<std::string> run(const SplitRequest& request,
                                  const ProgressCallback& progress = {});
 
+    // Whether a file in the plan's folder has the name of one of its pieces:
+    // the split would replace an older set of that name (and its
+    // companions). Reads the folder only; a run tells the same as a notice
+    // (split_texts::olderSetReplaced), which replacedSetNotice() names.
+    static bool replacesOlderSet(const SplitPlan& plan);
+
     // What the last run that succeeded has to tell besides its result, one
     // Spanish sentence each: an interrupted run it finished or undid first,
     // a STEM.sha256 of other files it left alone, older pieces or a .crc
@@ -76,9 +82,14 @@ public:
     // volumes), none without SplitRequest::recoveryPieces.
     const std::vector<std::string>& recoveryFiles() const { return recoveryFiles_; }
 
+    // The notice of notices() that says an older set was replaced, empty
+    // when none was: the window asked before, and leaves it out.
+    const std::string& replacedSetNotice() const { return replacedSetNotice_; }
+
 private:
     std::vector<std::string> notices_;
     std::vector<std::string> recoveryFiles_;
+    std::string replacedSetNotice_;
 };
 
 }  // namespace zelko

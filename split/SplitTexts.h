@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fileio/Catalog.h"
+#include "fileio/ShownPaths.h"
 
 namespace zelko::split_texts {
 
@@ -289,6 +290,19 @@ inline std::string recoveryWritten(const std::string& index, std::int64_t volume
                           "hasta {3} partes",
                           count),
         {index, std::to_string(volumes), std::to_string(rebuild)});
+}
+
+// A split over an older set of the same name in the folder: the window
+// asks first, the terminal replaces it and says so.
+inline std::string askReplaceOlderSet(const std::string& stem) {
+    const std::string name = zelko::quoted(stem);
+    return formatText(_("Ya hay un juego de partes de {1}. ¿Reemplazarlo?"), {name});
+}
+inline std::string olderSetReplaced(const std::string& stem, const std::string& folder) {
+    const std::string name = zelko::quoted(stem);
+    // TRANSLATORS: {1} the name of the file split, {2} the folder of its pieces.
+    return formatText(_("Se ha reemplazado el juego de partes anterior de {1} en la carpeta {2}"),
+                      {name, folder});
 }
 
 inline std::string wouldOverwriteSource(const std::string& source, const std::string& piece) {

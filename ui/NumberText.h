@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QValidator>
 #include <cstdint>
 
 namespace zelko {
@@ -18,5 +19,15 @@ QString floatToStr(double value);
 // The locale's decimal separator.
 QChar decimalSeparator();
 QString decimalSeparatorText();
+
+// What a field of megabytes takes as it is typed: digits and one decimal
+// separator, the locale's ("." typed where it is "," becomes ","), and no
+// more than a part size can hold in bytes. Anything else is not typed at
+// all, so that no error interrupts the typing.
+class MegabyteValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
 
 }  // namespace zelko

@@ -18,7 +18,9 @@
 namespace zelko {
 namespace {
 
-constexpr int kScale = 1000;
+// The bar counts whole percents: its value is the share the title and the
+// main window's caption show, worked out once (shareOf).
+constexpr int kScale = 100;
 // Events are handled at most this often: often enough to paint smoothly
 // and answer the button at once, seldom enough to cost nothing.
 constexpr std::int64_t kEventsEveryMs = 30;
@@ -76,9 +78,10 @@ ProgressWindow::ProgressWindow(const QWidget* anchor, Clock clock) : clock_(std:
     // "barra de progreso". Its value is the share done, as the bar shows it.
     auto* bar = new QProgressBar;
     bar->setAccessibleName(qtr("Progreso"));
+    // The bar's value is the share itself, so its own %p is that share.
     bar->setFormat(formatText(qtr("{1} %"), {QStringLiteral("%p")}));
     dialog_->setBar(bar);
-    dialog_->setCancelButtonText(qtr("Cancelar"));
+    dialog_->setCancelButtonText(qtr("&Cancelar"));
     dialog_->setRange(0, kScale);
     dialog_->setMinimumDuration(1000);
     dialog_->setAutoClose(false);
@@ -121,10 +124,8 @@ void ProgressWindow::step(const ProgressStep& step) {
     }
     if (eventsMs_ < 0 || now - eventsMs_ >= kEventsEveryMs) {
         // setValue also shows the dialog once the work has taken a second.
-        dialog_->setValue(
-            step.bytesTotal > 0 ? static_cast<int>(step.bytesDone * kScale / step.bytesTotal) : 0);
-        // The title's share with the bar's (the bar shows whole percents of
-        // the same bytes), never a turn of the texts behind it.
+        // The title's share is the bar's, never a turn of the texts behind it.
+        dialog_->setValue(static_cast<int>(shareOf(step)));
         shownShare_ = shareText(step);
         if (const QString title = titleText(step); dialog_->windowTitle() != title) {
             dialog_->setWindowTitle(title);
@@ -142,11 +143,16 @@ void ProgressWindow::setTask(Task task, const QString& fileName) {
         formatText(task == Task::Split ? qtr("dividiendo {1}") : qtr("juntando {1}"), {fileName});
 }
 
+std::int64_t ProgressWindow::shareOf(const ProgressStep& step) {
+    // Whole percents done, rounded down: 100 % only once every byte is.
+    if (step.bytesTotal <= 0 || step.bytesDone <= 0) {
+        return 0;
+    }
+    return std::min(step.bytesDone, step.bytesTotal) * 100 / step.bytesTotal;
+}
+
 QString ProgressWindow::shareText(const ProgressStep& step) {
-    const std::int64_t share =
-        step.bytesTotal > 0 ? std::min<std::int64_t>(step.bytesDone * 100 / step.bytesTotal, 100)
-                            : 0;
-    return formatText(qtr("{1} %"), {QString::number(share)});
+    return formatText(qtr("{1} %"), {QString::number(shareOf(step))});
 }
 
 QString ProgressWindow::titleText(const ProgressStep& step) const {

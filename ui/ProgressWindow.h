@@ -47,7 +47,10 @@ public:
 
     QProgressDialog* dialog() const;
 
-    // The share of a step's bytes done, as the titles show it ("45 %").
+    // The whole percents of a step's bytes done: the one figure the bar,
+    // the title and the main window's caption show.
+    static std::int64_t shareOf(const ProgressStep& step);
+    // That share as the titles show it ("45 %").
     static QString shareText(const ProgressStep& step);
     // The share the bar and the title show now: they change together, so a
     // caption that shows this agrees with both.

@@ -31,6 +31,13 @@ void SpinEdit::setValue(std::int64_t value) {
     lineEdit()->setText(QString::number(value));
 }
 
+void SpinEdit::showReadOnly() {
+    setReadOnly(true);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    lineEdit()->setCursor(Qt::ArrowCursor);
+    lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
 void SpinEdit::stepBy(int steps) {
     if (isReadOnly()) {
         QApplication::beep();

@@ -30,6 +30,12 @@ public:
 
     void stepBy(int steps) override;
 
+    // A box that only shows its value (a count the window works out): read
+    // only, with no arrows and no text cursor, so that it does not look
+    // like a box to type in. It still takes the focus, for a screen reader
+    // to read it.
+    void showReadOnly();
+
 protected:
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString& input, int& pos) const override;

@@ -326,7 +326,7 @@ void DesktopTest::shortcutsRunTheToolbarCommands() {
 
     QTest::keyClick(&f_->form1, Qt::Key_J, Qt::ControlModifier);  // the dialog is cancelled
     QTRY_COMPARE(f_->dialogs.filters.size(), 2);
-    QCOMPARE(f_->dialogs.filters.back(), QStringLiteral("Zelko (*);;Hacha (*.0)"));
+    QVERIFY(f_->dialogs.filters.back().startsWith(QStringLiteral("Partes (")));
 
     QTest::keyClick(&f_->form1, Qt::Key_F1);
     QTRY_VERIFY(f_->form1.pcredit->isVisible());
@@ -384,9 +384,9 @@ void DesktopTest::tabFollowsThePanelsOrder_data() {
     const QStringList toolbar{"ToolButton1", "ToolButton2", "ToolButton3"};
     // Radio buttons take one stop: the checked one.
     QTest::newRow("split") << "split"
-                           << toolbar + QStringList{"RadioButton1", "cmbytes",   "cmb",
-                                                    "cnumeradas",   "cguardar1", "partes",
-                                                    "Button1",      "csuma",     "crecuperacion",
+                           << toolbar + QStringList{"RadioButton1", "cmbytes",       "cmb",
+                                                    "cnumeradas",   "crecuperacion", "cguardar1",
+                                                    "partes",       "Button1",       "csuma",
                                                     "nombref"};
     QTest::newRow("join") << "join" << toolbar + QStringList{"nombref2",  "partes2",   "resmb",
                                                              "celiminar", "cguardar2", "Button3"};

@@ -2,7 +2,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -36,6 +38,7 @@ private slots:
 
     void selectionShowsTheSet_data();
     void selectionShowsTheSet();
+    void chooserListsThePiecesOfEveryKind();
     void refusedSelectionsHideThePanel_data();
     void refusedSelectionsHideThePanel();
     void cancellingStillShowsTheState();
@@ -128,7 +131,32 @@ void JoinPanelTest::selectionShowsTheSet() {
     QCOMPARE(form_->nombref2->text(), QStringLiteral("datos.zip"));
     QCOMPARE(form_->partes2->value(), pieces);
     QCOMPARE(form_->resmb->text(), megabytes);
-    QCOMPARE(fixture_->dialogs.filters, QStringList{QStringLiteral("Zelko (*);;Hacha (*.0)")});
+    QCOMPARE(fixture_->dialogs.filters.size(), 1);
+    QCOMPARE(fixture_->dialogs.filters.front().section(QStringLiteral(";;"), 1),
+             QStringLiteral("Todos los ficheros (*)"));
+}
+
+void JoinPanelTest::chooserListsThePiecesOfEveryKind() {
+    fixture_->dialogs.openAnswers << QString();
+    QTest::mouseClick(form_->ToolButton2, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.filters.size(), 1);
+    const QString pieces = fixture_->dialogs.filters.front().section(QStringLiteral(";;"), 0, 0);
+    QVERIFY(pieces.startsWith(QStringLiteral("Partes (")));
+    const QStringList patterns = pieces.section(QChar('('), 1).chopped(1).split(QChar(' '));
+    const auto listed = [&patterns](const QString& name) {
+        return std::any_of(patterns.begin(), patterns.end(), [&name](const QString& pattern) {
+            return QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive)
+                .match(name)
+                .hasMatch();
+        });
+    };
+    for (const char* piece : {"video.mkv001-3", "video.mkv012-120", "datos.zip.0", "datos.zip.17",
+                              "disco.iso.001", "disco.iso.1000", "copia.7z.002", "xaa", "x07"}) {
+        QVERIFY2(listed(QString::fromUtf8(piece)), piece);
+    }
+    for (const char* other : {"datos.bin", "informe.pdf", "video.mkv.sha256", "datos.par2"}) {
+        QVERIFY2(!listed(QString::fromUtf8(other)), other);
+    }
 }
 
 void JoinPanelTest::refusedSelectionsHideThePanel_data() {

@@ -129,16 +129,18 @@ void LanguageTest::textsFollowTheLanguage() {
         {window.ToolButton1->text(), " Abrir un fichero para DIVIDIR... ",
          " Open a file to SPLIT... "},
         {window.ToolButton3->text(), "Sobre Zelko... / Ayuda", "About Zelko... / Help"},
-        {window.Button1->text(), "Dividir >>", "Split >>"},
-        {window.Button3->text(), "Juntar >>", "Join >>"},
-        {window.cpersonalizada->text(), "Personalizada...", "Custom..."},
-        {window.ccorreo->text(), "Correo", "E-mail"},
-        {window.cnumeradas->text(), "Partes numeradas (fichero.001)", "Numbered pieces (file.001)"},
+        {window.Button1->text(), "&Dividir >>", "&Split >>"},
+        {window.Button3->text(), "&Juntar >>", "&Join >>"},
+        {window.cpersonalizada->text(), "&Personalizada...", "C&ustom..."},
+        {window.ccorreo->text(), "Corr&eo", "&E-mail"},
+        {window.cnumeradas->text(), "Partes &numeradas (fichero.001)",
+         "&Numbered pieces (file.001)"},
         {window.crecuperacion->toolTip().section(QLatin1Char(','), 0, 0),
          "Escribe fichero.par2 y ficheros .vol junto a las partes",
          "Writes file.par2 and .vol files beside the pieces"},
-        {window.Label14->text(), "partes reconstruibles", "rebuildable pieces"},
-        {window.celiminar->text(), "Eliminar las partes originales", "Delete the original pieces"},
+        {window.Label14->text(), "partes recons&truibles", "re&buildable pieces"},
+        {window.celiminar->text(), "&Eliminar las partes originales",
+         "&Delete the original pieces"},
         {window.tipof->items().value(2), "Numerada (.001)", "Numbered (.001)"},
         {window.Memo2->toPlainText().section(QLatin1Char('\n'), 0, 0),
          "Programa gratuito del equipo de Zelko.", "A free program from the Zelko team."},
@@ -151,7 +153,7 @@ void LanguageTest::textsFollowTheLanguage() {
     for (const auto& caption : captions) {
         QCOMPARE(caption.shown, expect(caption.spanish, caption.english));
     }
-    QVERIFY(window.RadioButton1->text().startsWith(QStringLiteral("Diskette (")));
+    QVERIFY(window.RadioButton1->text().startsWith(expect("D&iskette (", "&Diskette (")));
     // Each caption fits its control in either language: none is cut.
     QStringList cut;
     // Laid out as shown, hidden panels too.
@@ -201,7 +203,7 @@ void LanguageTest::textsFollowTheLanguage() {
     // The toolkit layer: the progress window, the notification, the
     // figures and the file layer's messages.
     ProgressWindow progress;
-    QCOMPARE(progress.dialog()->findChild<QPushButton*>()->text(), expect("Cancelar", "Cancel"));
+    QCOMPARE(progress.dialog()->findChild<QPushButton*>()->text(), expect("&Cancelar", "&Cancel"));
     QCOMPARE(EndNotice::summary(EndNotice::Command::Join, EndNotice::Outcome::Failed),
              expect("No se pudieron juntar las partes", "The pieces could not be joined"));
     QCOMPARE(toQString(amountText(312 * 1024 * 1024, 1024 * 1024 * 1024)),

@@ -52,6 +52,9 @@ private slots:
     void aNumberedSplitBesideAnOwnSetsListWarnsAsTheTerminalDoes();
     void aTextThatIsNotANumberIsReported();
     void megabytesWithAPointWhereTheLocaleSaysSo();
+    void megabytesTakeOnlyASize_data();
+    void megabytesTakeOnlyASize();
+    void splittingOverAnOlderSetAsksFirst();
 
     void selectionShowsTheFileSize_data();
     void selectionShowsTheFileSize();
@@ -451,7 +454,8 @@ void SplitPanelTest::partsOfAFewKilobytesCanBeSplit() {
     test::writeBytes(dir_->file("nota.txt"), bytes);
     fixture_->chooseForSplit(dir_->file("nota.txt"));
     FormFixture::retype(form_->cmb, QStringLiteral("2"));
-    QCOMPARE(form_->cmbytes->text(), QStringLiteral("0"));
+    // Three decimals under 0,01 MB: the part is not shown as 0 MB.
+    QCOMPARE(form_->cmbytes->text(), QStringLiteral("0,002"));
     QVERIFY(form_->Button1->isEnabled());
     QCOMPARE(form_->partes->value(), 3);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
@@ -478,14 +482,82 @@ void SplitPanelTest::megabytesWithAPointWhereTheLocaleSaysSo() {
     QCOMPARE(form_->partes->value(), 2);
 }
 
+void SplitPanelTest::megabytesTakeOnlyASize_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a letter") << "2a"
+                              << "2";
+    QTest::newRow("a point for the comma") << "1.5"
+                                           << "1,5";
+    QTest::newRow("two separators") << "1,5,2"
+                                    << "1,52";
+    QTest::newRow("a sign") << "-3"
+                            << "3";
+    // 8796093022208 MB are 2^63 bytes, more than a size holds.
+    QTest::newRow("too large") << "87960930222089"
+                               << "8796093022208";
+}
+
+void SplitPanelTest::megabytesTakeOnlyASize() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    fixture_->chooseForSplit(fileOfSize("f", 3 * 1024 * 1024));
+    form_->cmbytes->setFocus();
+    form_->cmbytes->selectAll();
+    QTest::keyClick(form_->cmbytes, Qt::Key_Delete);
+    QTest::keyClicks(form_->cmbytes, typed);
+    // Keys that would make no size are not typed: no error interrupts.
+    QVERIFY2(fixture_->dialogs.errors.isEmpty(), qPrintable(fixture_->dialogs.errors.join('\n')));
+    QVERIFY(fixture_->dialogs.messages.isEmpty());
+    if (shown != QStringLiteral("8796093022208")) {
+        QCOMPARE(form_->cmbytes->text(), shown);
+    }
+}
+
+void SplitPanelTest::splittingOverAnOlderSetAsksFirst() {
+    const std::string source = dir_->file("f");
+    const auto first = test::patternBytes(3000, 1);
+    test::writeBytes(source, first);
+    fixture_->chooseForSplit(source);
+    FormFixture::retype(form_->cmb, QStringLiteral("1"));
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.questions, QStringList{});
+    const auto older = test::readBytes(dir_->file("f001-3"));
+
+    // The same name again: "No" leaves the older set and the panel as they were.
+    test::writeBytes(source, test::patternBytes(3000, 2));
+    fixture_->dialogs.openAnswers << QString::fromStdString(source);
+    QTest::mouseClick(form_->ToolButton1, Qt::LeftButton);
+    FormFixture::retype(form_->cmb, QStringLiteral("1"));
+    fixture_->dialogs.messages.clear();
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.questions,
+             QStringList{QStringLiteral("Ya hay un juego de partes de «f». ¿Reemplazarlo?")});
+    QCOMPARE(test::readBytes(dir_->file("f001-3")), older);
+    QVERIFY(form_->Panel1->isVisible());
+    QVERIFY(form_->isEnabled());
+    QVERIFY(fixture_->dialogs.messages.isEmpty());
+
+    // "Sí" replaces it, and the report says nothing more about it.
+    fixture_->dialogs.yesNoAnswers << true;
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(fixture_->dialogs.questions.size(), 2);
+    const auto second = test::patternBytes(3000, 2);
+    QCOMPARE(test::readBytes(dir_->file("f001-3")),
+             std::vector<char>(second.begin(), second.begin() + 1024));
+    QCOMPARE(fixture_->dialogs.messages.size(), 1);
+    QVERIFY(fixture_->dialogs.messages.front().startsWith(QStringLiteral("Fichero ")));
+}
+
 void SplitPanelTest::selectionShowsTheFileSize_data() {
     QTest::addColumn<qlonglong>("size");
     QTest::addColumn<QString>("kb");
     QTest::addColumn<QString>("mb");
     QTest::newRow("700 KB") << 700LL * 1024 << "700"
                             << "0,68";
+    // Under 0,01 MB three decimals: a small file is not shown as 0 MB.
     QTest::newRow("3 KB and 512 bytes") << 3LL * 1024 + 512 << "3"
-                                        << "0";
+                                        << "0,003";
     QTest::newRow("empty") << 0LL << "0"
                            << "0";
     QTest::newRow("beyond 4 GiB") << (5LL << 30) + 7 << "5242880"

@@ -168,7 +168,8 @@ void WindowsTest::controlsHaveTheirNamesAndCaptions() {
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         text = label->text();
     }
-    QCOMPARE(text, caption);
+    // The captions are the design's; a "&" before a letter only marks its key.
+    QCOMPARE(text.remove(QRegularExpression(QStringLiteral("&(?!&)"))), caption);
 }
 
 void WindowsTest::toolbarCommandsSwitchPanels() {

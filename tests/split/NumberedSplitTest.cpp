@@ -157,9 +157,12 @@ TEST(NumberedSplitTest, AnOlderLongerSetGoesWholeOnlyOnceTheNewOneIsComplete) {
     SplitEngine engine;
     engine.run(request);
     EXPECT_EQ(engine.notices(),
-              std::vector<std::string>{"Se han borrado 2 partes de un juego numerado anterior que "
-                                       "seguían a las nuevas: " +
-                                       dir.file("f.004") + " … " + dir.file("f.005")});
+              (std::vector<std::string>{
+                  "Se ha reemplazado el juego de partes anterior de «f» en la carpeta " + dir.dir(),
+                  "Se han borrado 2 partes de un juego numerado anterior que seguían a las "
+                  "nuevas: " +
+                      dir.file("f.004") + " … " + dir.file("f.005")}));
+    EXPECT_EQ(engine.replacedSetNotice(), engine.notices().front());
     // What no numbered reader takes for piece 1 or more stays: a .000
     // smaller than the first piece (an info file), and names of fewer than
     // three digits.
@@ -206,6 +209,8 @@ TEST(NumberedSplitTest, AnOlderSetsCrcFileGoesWithItsPieces) {
 
         SplitEngine engine;
         engine.run(test::SplitSetup(dir.file("v"), 3000, 1000).numbered().withChecksums());
+        const std::string replaced =
+            "Se ha reemplazado el juego de partes anterior de «v» en la carpeta " + dir.dir();
         const std::string piecesRemoved =
             "Se han borrado 2 partes de un juego numerado anterior que seguían a las nuevas: " +
             dir.file("v.004") + " … " + dir.file("v.005");
@@ -216,14 +221,14 @@ TEST(NumberedSplitTest, AnOlderSetsCrcFileGoesWithItsPieces) {
                           "anterior, que al juntar las partes nuevas se habría tomado por el "
                           "suyo: " +
                               dir.file("v.crc"),
-                          piecesRemoved}));
+                          replaced, piecesRemoved}));
             EXPECT_FALSE(std::filesystem::exists(dir.file("v.crc")));
         } else {
             EXPECT_EQ(engine.notices(),
                       (std::vector<std::string>{"El fichero " + dir.file("v.crc") +
                                                     " no es un fichero .crc de Total Commander y "
                                                     "se ha dejado como estaba",
-                                                piecesRemoved}));
+                                                replaced, piecesRemoved}));
             EXPECT_EQ(test::readBytes(dir.file("v.crc")), crcBefore);
         }
         TempDir out;

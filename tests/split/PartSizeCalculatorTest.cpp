@@ -61,13 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CalculatorCase{
             "Whole", E::Kilobytes, "2048", 5 * MB, shown(), {"2048", "2", 2 * MB, 3, true, true}},
-        // Megabytes that show as 0 never disable the button.
+        // Under 0,01 MB three decimals, so that a part of a few kilobytes
+        // does not show as 0 MB.
         CalculatorCase{"AFewKilobytes",
                        E::Kilobytes,
                        "2",
                        5 * KB + 1,
                        shown(),
-                       {"2", "0", 2 * KB, 3, true, true}},
+                       {"2", "0,002", 2 * KB, 3, true, true}},
         CalculatorCase{"HalfRoundsDownToEven",
                        E::Kilobytes,
                        "128",
@@ -222,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(NewFile, PartSizeCalculatorTest,
                                             E::NewFile,
                                             "",
                                             0,
-                                            shown("3", "0", true, 3 * KB, 4),
-                                            {"3", "0", 3 * KB, 0, true, false}},
+                                            shown("3", "0,003", true, 3 * KB, 4),
+                                            {"3", "0,003", 3 * KB, 0, true, false}},
                              CalculatorCase{"ZeroKilobytes",
                                             E::NewFile,
                                             "",

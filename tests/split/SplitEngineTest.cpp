@@ -83,7 +83,8 @@ TEST(SplitEngineTest, ReportsEachStepWithItsCaption) {
     std::vector<std::string> captions;
     std::int64_t lastDone = -1;
     SplitEngine engine;
-    engine.run(test::SplitSetup(dir.file("f"), 25, 10), [&](const ProgressStep& step) {
+    // One thread: each piece is written, and named, after the one before.
+    engine.run(test::SplitSetup(dir.file("f"), 25, 10).oneThread(), [&](const ProgressStep& step) {
         if (captions.empty() || captions.back() != step.caption) {
             captions.push_back(step.caption);
         }

@@ -155,6 +155,51 @@ TEST(SplitRecoveryTest, WithTheListBothCompanionsDescribeThePieces) {
     EXPECT_EQ(test::runIn(dir, "par2 verify -q datos.bin.par2"), 0);
 }
 
+// The progress of a split with recovery data: one total, the source's bytes
+// and the recovery files', the pieces' part named by the piece being
+// written (never going back), then the recovery files' writing as a step
+// of its own that ends at the total.
+TEST(SplitRecoveryTest, ProgressCountsTheRecoveryFilesAsAStepOfTheirOwn) {
+    TempDir dir;
+    const std::int64_t size = 40 * 1024 * 1024 + 5;
+    test::writeBytes(dir.file("datos.bin"), test::patternBytes(size, 5));
+    std::vector<ProgressStep> steps;
+    SplitEngine engine;
+    engine.run(test::SplitSetup(dir.file("datos.bin"), size, 4 * 1024 * 1024).withRecovery(3),
+               [&](const ProgressStep& step) { steps.push_back(step); });
+    std::int64_t recoveryBytes = 0;
+    for (const std::string& path : engine.recoveryFiles()) {
+        recoveryBytes += static_cast<std::int64_t>(std::filesystem::file_size(path));
+    }
+    ASSERT_FALSE(steps.empty());
+    std::int64_t done = 0;
+    std::int64_t piece = 0;
+    bool recovering = false;
+    int recoverySteps = 0;
+    for (const ProgressStep& step : steps) {
+        EXPECT_EQ(step.bytesTotal, size + recoveryBytes);
+        EXPECT_GE(step.bytesDone, done);
+        done = step.bytesDone;
+        if (step.caption == "Escribiendo los datos de recuperación...") {
+            recovering = true;
+            ++recoverySteps;
+            EXPECT_GE(step.bytesDone, size);
+        } else {
+            EXPECT_FALSE(recovering) << step.caption;
+            EXPECT_LE(step.bytesDone, size);
+            if (step.caption.rfind("Escribiendo archivo ", 0) == 0) {
+                EXPECT_EQ(step.caption, split_texts::writing(step.piece));
+                EXPECT_GE(step.piece, piece);
+                piece = step.piece;
+            }
+        }
+    }
+    // 3 recovery slices of 4 MiB: a step at each 16 MiB would be one; the
+    // start, the flushes and the end are more.
+    EXPECT_GE(recoverySteps, 3);
+    EXPECT_EQ(steps.back().bytesDone, size + recoveryBytes);
+}
+
 // An older set's recovery files never stay to describe new pieces: those of
 // the new names are replaced, the others removed with the older set, and a
 // split without recovery data removes them all, saying so.
@@ -180,8 +225,9 @@ TEST(SplitRecoveryTest, AnOlderSetsRecoveryFilesGoWithIt) {
     for (const std::string& name : dir.names()) {
         EXPECT_EQ(name.find(".par2"), std::string::npos) << name;
     }
-    ASSERT_EQ(plain.notices().size(), 1U);
-    EXPECT_NE(plain.notices()[0].find("datos de recuperación del juego anterior"),
+    ASSERT_EQ(plain.notices().size(), 2U);
+    EXPECT_EQ(plain.notices()[0], plain.replacedSetNotice());
+    EXPECT_NE(plain.notices()[1].find("datos de recuperación del juego anterior"),
               std::string::npos)
         << plain.notices()[0];
 }

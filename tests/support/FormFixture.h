@@ -48,7 +48,7 @@ struct FormFixture {
                 }
                 dialog->show();
                 for (auto* button : dialog->findChildren<QPushButton*>()) {
-                    if (button->text() == QStringLiteral("Cancelar")) {
+                    if (button->text() == QStringLiteral("&Cancelar")) {
                         QTest::mouseClick(button, Qt::LeftButton);
                         timer->deleteLater();
                         timer->stop();

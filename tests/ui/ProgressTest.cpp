@@ -178,7 +178,7 @@ void ProgressTest::windowShowsBytesSpeedAndTimeLeft() {
     QCOMPARE(
         stepAt(2000, 512 * kMb),
         QStringLiteral("Escribiendo parte 1 de 2\n512 de 1024 MB  ·  256,0 MB/s  ·  quedan 2 s"));
-    QCOMPARE(progress.dialog()->value(), 500);
+    QCOMPARE(progress.dialog()->value(), 50);
     QCOMPARE(progress.elapsedMs(), std::int64_t{2000});
     // A new step's caption waits for the next turn too: captions change
     // many times a second.
@@ -356,8 +356,10 @@ void ProgressTest::splitWindowTellsItsEnd() {
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(notifier.notices, (QList<QStringList>{{"Fichero dividido", dialogs.messages[0]}}));
 
-    // The source grew since it was chosen: the split refuses it.
+    // The source grew since it was chosen: the split, told to replace the
+    // set it wrote, refuses it.
     test::writeBytes(dir.file("datos.bin"), test::patternBytes(4 * 1024));
+    dialogs.yesNoAnswers << true;
     QApplication::setActiveWindow(nullptr);
     QTest::mouseClick(form1.Button1, Qt::LeftButton);
     QCOMPARE(dialogs.messages.size(), 2);
