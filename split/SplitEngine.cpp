@@ -210,7 +210,11 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
     Workers workers(static_cast<std::size_t>(count), write, threads);
     std::int64_t named = 0;
     for (std::int64_t i = 1; i <= count; ++i) {
-        report(_(split_texts::kReading), i);
+        // Said once, before the first piece: afterwards the caption names
+        // the piece being written, the source being read all along.
+        if (i == 1) {
+            report(_(split_texts::kReading), i);
+        }
         workers.await(static_cast<std::size_t>(i - 1), [&] {
             // Never back to a piece named before: one being flushed is not
             // written any more.

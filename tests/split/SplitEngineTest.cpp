@@ -91,10 +91,10 @@ TEST(SplitEngineTest, ReportsEachStepWithItsCaption) {
         EXPECT_EQ(step.bytesTotal, 25);
         lastDone = step.bytesDone;
     });
-    EXPECT_EQ(captions, (std::vector<std::string>{"Creando ficheros...", "Leyendo archivo...",
-                                                  "Escribiendo archivo 1 ...", "Leyendo archivo...",
-                                                  "Escribiendo archivo 2 ...", "Leyendo archivo...",
-                                                  "Escribiendo archivo 3 ..."}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Creando ficheros...", "Leyendo archivo...",
+                                        "Escribiendo archivo 1 ...", "Escribiendo archivo 2 ...",
+                                        "Escribiendo archivo 3 ..."}));
     EXPECT_EQ(lastDone, 25);
 }
 
