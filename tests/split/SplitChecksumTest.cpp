@@ -139,14 +139,20 @@ TEST_P(SplitCompanions, TheListFollowsTheSet) {
         return;
     }
     const std::vector<std::string> notices = splitOf(newer, c.pieceSize, c.sums);
+    // An older set under the same names is replaced, and said to be.
+    const std::vector<std::string> replaced =
+        !c.otherList && c.olderPieceSize == c.pieceSize
+            ? std::vector<std::string>{split_texts::olderSetReplaced("f",
+                                                                     Folder(dir.path()).shown())}
+            : std::vector<std::string>{};
     switch (c.list) {
         case CompanionCase::List::New:
             EXPECT_EQ(inFolder(dir, "sha256sum --quiet -c f.sha256"), 0);
-            EXPECT_TRUE(notices.empty());
+            EXPECT_EQ(notices, replaced);
             break;
         case CompanionCase::List::None:
             EXPECT_FALSE(std::filesystem::exists(list));
-            EXPECT_TRUE(notices.empty());
+            EXPECT_EQ(notices, replaced);
             break;
         case CompanionCase::List::Other:
             EXPECT_EQ(test::readBytes(list), std::vector<char>(otherText.begin(), otherText.end()));
