@@ -689,7 +689,13 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     }
     // Where the set ends is told as a join decides it: its own checksum
     // list may state it.
-    const FoundChecksums found = findChecksums(set, read);
+    FoundChecksums found = findChecksums(set, read);
+    if (found.sums && !recovery) {
+        // A list of pieces 1 .. N leaves the files past them out.
+        for (const std::string& note : endAtTheListsEnd(set, *found.sums)) {
+            warn(note);
+        }
+    }
     if (listSettlesTheSet(set, found.sums)) {
         set.endKnown = true;
     }
@@ -701,10 +707,12 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
     checked.ok = printChecksums(set, found, command.verify && listChecks, complete, common,
                                 &checked.damaged);
     const bool checksumsOk = checked.ok;
-    if (recovery && set.strays.empty()) {
+    // Files past the end a .crc states are left out by a join: shown above,
+    // no reason to refuse.
+    if (recovery) {
         return recoveryVerdict(set, read.recovery, command.verify, checked, found.sums, common);
     }
-    if (!complete || !set.strays.empty()) {
+    if (!complete) {
         std::cerr << "zelko-cli: " << _(join_texts::kRestore) << "\n";
         return kRefused;
     }

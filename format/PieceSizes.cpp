@@ -156,4 +156,22 @@ void settleUnstatedSizes(SetDescription& set) {
     }
 }
 
+void endSetAt(SetDescription& set, std::int64_t count) {
+    while (static_cast<std::int64_t>(set.pieces.size()) > count) {
+        if (set.pieces.back().present) {
+            set.strays.insert(set.strays.begin(), set.pieces.back().path);
+        }
+        set.pieces.pop_back();
+    }
+    set.pieceCount = count;
+    set.unlisted = 0;
+    set.endKnown = true;
+    set.sizesUnequal = false;
+    if (set.totalSize) {
+        settlePieceSizes(set);
+    } else {
+        settleUnstatedSizes(set);
+    }
+}
+
 }  // namespace zelko

@@ -39,6 +39,12 @@ void listPieces(SetDescription& set, std::int64_t count,
 void applyStatedTotal(SetDescription& set, std::int64_t total,
                       const std::function<std::string(std::int64_t number)>& pathOf);
 
+// The end a companion of the set states (a checksum list naming pieces 1
+// .. count and no more, recovery data describing that many): pieces past
+// it are strays, left out and never joined; the end is known and the
+// sizes are settled again for the new last piece.
+void endSetAt(SetDescription& set, std::int64_t count);
+
 // Settles the sizes of a set where nothing states them (split-style and
 // numbered sets without a .crc file or a header). Sizes that a byte
 // splitter makes (every piece but the last of one size, the last no larger)

@@ -14,6 +14,7 @@
 #include "fileio/ShownPaths.h"
 #include "format/ChecksumFile.h"
 #include "format/LetterCase.h"
+#include "format/PieceSizes.h"
 #include "format/SetTexts.h"
 
 namespace zelko {
@@ -623,6 +624,33 @@ std::optional<std::string> listedButAbsent(const SetDescription& set,
         return path;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> endAtTheListsEnd(SetDescription& set, SetChecksums& sums) {
+    if (set.kind != SetKind::Numbered && set.kind != SetKind::Letters) {
+        return {};
+    }
+    const std::vector<std::string>& hex = sums.pieceHex;
+    const auto listed = static_cast<std::size_t>(
+        std::find_if(hex.begin(), hex.end(), [](const std::string& h) { return h.empty(); }) -
+        hex.begin());
+    if (listed == 0 || listed >= set.pieces.size() ||
+        std::any_of(hex.begin() + static_cast<std::ptrdiff_t>(listed), hex.end(),
+                    [](const std::string& h) { return !h.empty(); })) {
+        return {};
+    }
+    const std::vector<std::string> before = set.strays;
+    endSetAt(set, static_cast<std::int64_t>(listed));
+    sums.pieceHex.resize(listed);
+    std::vector<std::string> notes;
+    for (const std::string& stray : set.strays) {
+        if (std::find(before.begin(), before.end(), stray) == before.end()) {
+            notes.push_back(
+                set_texts::strayLeftOut(stray, sums.path, static_cast<std::int64_t>(listed)));
+        }
+    }
+    set.strays = before;
+    return notes;
 }
 
 bool listSettlesTheSet(const SetDescription& set, const std::optional<SetChecksums>& sums) {

@@ -97,6 +97,11 @@ std::optional<std::string> listedButAbsent(const SetDescription& set,
 // and ends: it is named after the set, names every piece and names no file
 // that is not beside them. A join then asks nothing about either end, and
 // zelko-cli info gives the set's total.
+// A list that names pieces 1 .. N of a numbered or split-style set with
+// more, and none past N, states the set's end: the files past it are left
+// out (endSetAt) and `sums` follows. One sentence per file left out.
+std::vector<std::string> endAtTheListsEnd(SetDescription& set, SetChecksums& sums);
+
 bool listSettlesTheSet(const SetDescription& set, const std::optional<SetChecksums>& sums);
 
 }  // namespace zelko

@@ -140,6 +140,16 @@ inline std::string extraPiece(const std::string& path, const std::string& crcFil
 }
 
 // A piece that lies past a set's stated end is not one to restore.
+// A file past the end a companion states, left out of the join.
+inline std::string strayLeftOut(const std::string& path, const std::string& statedBy,
+                                std::int64_t count) {
+    return formatText(
+        _n("El fichero {1} no es parte del juego y se deja fuera: {2} nombra {3} parte",
+           "El fichero {1} no es parte del juego y se deja fuera: {2} nombra {3} partes",
+           static_cast<unsigned long>(count)),
+        {path, statedBy, std::to_string(count)});
+}
+
 inline constexpr const char* kMoveExtraPiece =
     N_("Aparte de la carpeta la parte que sobra y vuelva a juntar");
 

@@ -265,19 +265,27 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     }
     plan.folder_ = Folder(params.outputDir.empty() ? set.folder : params.outputDir);
 
-    // 3. The set whole, before anything else is judged by it; with recovery
+    // 3. The checksum file, looked for once: a list that names pieces 1 ..
+    //    N and no more states where the set ends (files past it are left
+    //    out, named); a list named after the set that names every piece says
+    //    where the set begins and ends, and one that names a file that is
+    //    not there names a missing piece.
+    if (!plan.findChecksums(params, questions)) {
+        return std::nullopt;
+    }
+    plan.endAtTheList(params);
+    for (const std::string& stray : set.strays) {
+        tellOnce(plan.notices_, params,
+                 {set_texts::strayLeftOut(stray, set.crcFile.value_or(""), set.pieceCount)});
+    }
+    plan.set_.strays.clear();
+    // 4. The set whole, before anything else is judged by it; with recovery
     //    data, what is lacking is to be rebuilt, if the data can.
     plan.needsRepair_ = plan.recovery_ && set.firstProblem() != nullptr;
     if (plan.needsRepair_) {
         checkRebuildable(set, *plan.recovery_);
     }
     checkWhole(set, plan.needsRepair_);
-    // 4. The checksum file, looked for once: a list named after the set
-    //    that names every piece says where the set begins and ends, and one
-    //    that names a file that is not there names a missing piece.
-    if (!plan.findChecksums(params, questions)) {
-        return std::nullopt;
-    }
     if (const auto absent = listedButAbsent(set, plan.sums_)) {
         throw Refusal(join_texts::listedButMissing(plan.sums_->path, *absent),
                       _(join_texts::kRestore));
@@ -335,6 +343,19 @@ bool JoinPlan::findChecksums(const JoinParams& params, JoinQuestions& questions)
         }
     }
     return true;
+}
+
+void JoinPlan::endAtTheList(const JoinParams& params) {
+    // Recovery data that describes every piece is the other witness:
+    // neither is followed over the other then.
+    if (!sums_ || recovery_) {
+        return;
+    }
+    const std::size_t before = set_.pieces.size();
+    tellOnce(notices_, params, endAtTheListsEnd(set_, *sums_));
+    if (set_.pieces.size() < before) {
+        stamps_.resize(set_.pieces.size());
+    }
 }
 
 void JoinPlan::setOutputFolder(const std::string& folder) {

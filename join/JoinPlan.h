@@ -152,6 +152,7 @@ private:
     JoinPlan() = default;
     // Step 4; false when the user keeps from joining unchecked.
     bool findChecksums(const JoinParams& params, JoinQuestions& questions);
+    void endAtTheList(const JoinParams& params);
 
     SetDescription set_;
     std::vector<std::optional<FileStamp>> stamps_;

@@ -14,6 +14,8 @@
 #include "format/LetterCase.h"
 #include "format/Par2Names.h"
 #include "format/Par2Texts.h"
+#include "format/PieceSizes.h"
+#include "format/SetTexts.h"
 #include "join/JoinTexts.h"
 #include "state/Refusal.h"
 
@@ -348,6 +350,25 @@ SetWithRecovery readWithRecovery(
         RecoveryData placed = place(again, std::move(*found), left);
         result.set = std::move(again);
         data = std::move(placed);
+    }
+    // Data that describes pieces 1 .. N of a set with more: its end is the
+    // set's, and the files past it are no pieces of it.
+    const auto covered = static_cast<std::size_t>(
+        std::find(data.fileOf.begin(), data.fileOf.end(), kNone) - data.fileOf.begin());
+    if (covered > 0 && covered < data.fileOf.size() &&
+        std::all_of(data.fileOf.begin() + static_cast<std::ptrdiff_t>(covered), data.fileOf.end(),
+                    [](std::size_t f) { return f == kNone; }) &&
+        (result.set.kind == SetKind::Numbered || result.set.kind == SetKind::Letters)) {
+        const std::vector<std::string> before = result.set.strays;
+        endSetAt(result.set, static_cast<std::int64_t>(covered));
+        data.fileOf.resize(covered);
+        for (const std::string& stray : result.set.strays) {
+            if (std::find(before.begin(), before.end(), stray) == before.end()) {
+                result.notes.push_back(
+                    set_texts::strayLeftOut(stray, data.index, static_cast<std::int64_t>(covered)));
+            }
+        }
+        result.set.strays = before;
     }
     if (!coversEveryPiece(result.set, data)) {
         result.notes.push_back(par2_texts::notEveryPiece(data.index));

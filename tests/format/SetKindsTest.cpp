@@ -255,10 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
                "split -b 1000 -d -a 3 --numeric-suffixes=1 orig f.bin. && rm f.bin.004 && "
                "printf 'filename=f.bin\\nsize=3500\\n' > f.crc",
                "f.bin.001", "", "", "f.bin.004", "No existe la parte número 4"},
-        Damage{"CrcLeavesAnExtraPiece",
-               "split -b 1000 -d -a 3 --numeric-suffixes=1 orig f.bin. && "
-               "printf 'filename=f.bin\\nsize=3000\\n' > f.bin.crc",
-               "f.bin.002", "", "", "f.bin.004", "sobra"},
         Damage{"LettersMissingMiddle", "split -b 1000 orig d.", "d.ad", "d.ab", "", "d.ab",
                "No existe la parte número 2"},
         Damage{"LettersShortMiddle", "split -b 1000 orig d.", "d.ad", "", "d.ab", "d.ab",

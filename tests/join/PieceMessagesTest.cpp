@@ -93,12 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "v.005) parece de una división anterior",
                   "Aparte de la carpeta las partes de la división anterior y vuelva a juntar"},
-        PieceCase{"PieceOverWhatTheCrcStates",
-                  [](const TempDir& d) {
-                      const std::string crc = "filename=v\r\nsize=3000\r\ncrc32=00000000\r\n";
-                      test::writeBytes(d.file("v.crc"), std::vector<char>(crc.begin(), crc.end()));
-                  },
-                  "v.004) sobra", "Aparte de la carpeta la parte que sobra y vuelva a juntar"},
         PieceCase{
             "LongerMiddlePiece",
             [](const TempDir& d) { test::writeBytes(d.file("v.002"), test::patternBytes(1500)); },
