@@ -273,7 +273,8 @@ FoundChecksums findChecksums(const zelko::SetDescription& set, const zelko::SetW
     try {
         std::string passedOver;
         zelko::ChecksumSearch search =
-            zelko::searchChecksums(set, read.recovery.get(), read.unused, &passedOver);
+            zelko::searchChecksums(set, read.recovery.get(), read.unused, &passedOver,
+                                   read.original ? &*read.original : nullptr);
         if (!passedOver.empty()) {
             warn(passedOver);
         }

@@ -213,6 +213,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     plan.set_ = std::move(read.set);
     plan.recovery_ = std::move(read.recovery);
     plan.unusedPar2_ = read.unused;
+    plan.original_ = read.original;
     const SetDescription& set = plan.set_;
     tellOnce(plan.notices_, params,
              SetGuard::describeInterrupted(params.chosenPiece, splitStemOf(set), isNameOfSet));
@@ -323,7 +324,8 @@ bool JoinPlan::findChecksums(const JoinParams& params, JoinQuestions& questions)
     } else {
         try {
             std::string passedOver;
-            ChecksumSearch found = searchChecksums(set_, recovery_.get(), unusedPar2_, &passedOver);
+            ChecksumSearch found = searchChecksums(set_, recovery_.get(), unusedPar2_, &passedOver,
+                                                   original_ ? &*original_ : nullptr);
             if (!passedOver.empty()) {
                 tellOnce(notices_, params, {passedOver});
             }

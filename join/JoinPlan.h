@@ -158,6 +158,7 @@ private:
     std::vector<std::optional<FileStamp>> stamps_;
     std::shared_ptr<const RecoveryData> recovery_;
     std::vector<std::string> unusedPar2_;
+    std::optional<OriginalRecovery> original_;
     bool needsRepair_ = false;
     std::vector<std::string> notices_;
     std::optional<SetChecksums> sums_;

@@ -33,6 +33,16 @@ bool isPieceName(const SetDescription& set, const std::string& name) {
                        [&](const PieceState& piece) { return namePart(piece.path) == name; });
 }
 
+std::string hexOf(const par2::Md5& md5) {
+    std::string text;
+    char digits[3];
+    for (const std::uint8_t byte : md5) {
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(byte));
+        text += digits;
+    }
+    return text;
+}
+
 // The .par2 files beside the set, in two groups: those named after its
 // original (the index file before its volumes), then the others in name
 // order. Never a piece of the set, nor one of Zelko's hidden files. Only
@@ -169,8 +179,33 @@ std::optional<std::size_t> bestOf(const SetDescription& set,
 // folder are not read at all. Files that cannot be read (another user's,
 // no regular file, no permission, sparse, over the budget) are named in
 // `notes` and passed over, never a reason not to use the good ones.
+// The recovery set that describes the original itself: one file, named as
+// the output (in any letter case where the pieces are read so), of the
+// pieces' total size when that is known.
+std::optional<std::size_t> originalOf(const SetDescription& set,
+                                      const std::vector<par2::RecoverySet>& sets) {
+    if (set.outputName.empty()) {
+        return std::nullopt;
+    }
+    const bool allThere = set.complete() && !set.endUncertain();
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        if (sets[i].files.size() != 1) {
+            continue;
+        }
+        const par2::SetFile& file = sets[i].files.front();
+        const bool named =
+            file.name == set.outputName || foldCase(file.name) == foldCase(set.outputName);
+        const std::int64_t total = set.totalSize.value_or(allThere ? set.dataSize() : -1);
+        if (named && (total < 0 || total == file.length)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Found> findBest(const SetDescription& set, const par2::Poll& poll,
-                              std::vector<std::string>& notes, std::vector<std::string>& unused) {
+                              std::vector<std::string>& notes, std::vector<std::string>& unused,
+                              std::optional<OriginalRecovery>& original) {
     const Candidates paths = candidates(set, notes, unused);
     par2::SetScanner scanner(poll);
     auto add = [&](const std::string& path) {
@@ -203,10 +238,16 @@ std::optional<Found> findBest(const SetDescription& set, const par2::Poll& poll,
         unused.push_back(path);
     }
     // Each file of another set named once; a file holding both sets is the
-    // chosen one's too.
+    // chosen one's too. Without data of the pieces, that of the original
+    // is no other set's either.
     std::set<std::string> named(unused.begin(), unused.end());
     if (best) {
         named.insert(found.sets[*best].sources.begin(), found.sets[*best].sources.end());
+    } else if (const auto o = originalOf(set, found.sets)) {
+        const par2::RecoverySet& data = found.sets[*o];
+        original = OriginalRecovery{data.sources.front(), hexOf(data.files.front().hash),
+                                    data.files.front().length};
+        named.insert(data.sources.begin(), data.sources.end());
     }
     for (std::size_t i = 0; i < found.sets.size(); ++i) {
         for (const std::string& path : found.sets[i].sources) {
@@ -308,16 +349,6 @@ void applySizes(SetDescription& set, const RecoveryData& data) {
     }
 }
 
-std::string hexOf(const par2::Md5& md5) {
-    std::string text;
-    char digits[3];
-    for (const std::uint8_t byte : md5) {
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(byte));
-        text += digits;
-    }
-    return text;
-}
-
 }  // namespace
 
 bool RecoveryData::isPiece(std::size_t f) const {
@@ -337,7 +368,15 @@ SetWithRecovery readWithRecovery(
     if (result.set.kind == SetKind::Hacha || result.set.pieces.empty()) {
         return result;
     }
-    std::optional<Found> found = findBest(result.set, poll, result.notes, result.unused);
+    std::optional<Found> found =
+        findBest(result.set, poll, result.notes, result.unused, result.original);
+    if (result.original && result.set.complete() &&
+        result.set.dataSize() == result.original->length) {
+        // The original's length is stated: pieces of exactly that much are
+        // the whole set, whatever their names leave open.
+        result.set.totalSize = result.original->length;
+        result.set.endKnown = true;
+    }
     if (!found) {
         return result;
     }
@@ -386,8 +425,8 @@ SetWithRecovery readWithRecovery(
 }
 
 ChecksumSearch searchChecksums(const SetDescription& set, const RecoveryData* recovery,
-                               const std::vector<std::string>& unusedPar2,
-                               std::string* passedOver) {
+                               const std::vector<std::string>& unusedPar2, std::string* passedOver,
+                               const OriginalRecovery* original) {
     ChecksumSearch search;
     try {
         search = searchSetChecksums(set);
@@ -403,6 +442,16 @@ ChecksumSearch searchChecksums(const SetDescription& set, const RecoveryData* re
         // PAR2 files of other files say nothing of these pieces either.
         search.otherLists.insert(search.otherLists.end(), unusedPar2.begin(), unusedPar2.end());
         std::sort(search.otherLists.begin(), search.otherLists.end());
+    }
+    if (!search.sums && recovery == nullptr && original != nullptr) {
+        SetChecksums sums;
+        sums.path = original->index;
+        sums.kind = DigestKind::Md5;
+        sums.pieceHex.resize(set.pieces.size());
+        sums.wholeHex = original->md5Hex;
+        search.sums = std::move(sums);
+        search.otherLists.clear();
+        return search;
     }
     if (search.sums || recovery == nullptr) {
         return search;

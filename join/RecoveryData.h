@@ -54,9 +54,20 @@ struct RecoveryData {
 // by the names the recovery files give, and its sizes as they state them),
 // the data if any, and one sentence per .par2 file beside it that is not
 // used.
+// Recovery data made over the original before it was split (par2 create
+// over the file, then a split): it describes one file with the output's
+// name, and its MD5 checks the joined output.
+struct OriginalRecovery {
+    std::string index;
+    std::string md5Hex;
+    std::int64_t length = 0;
+};
+
 struct SetWithRecovery {
     SetDescription set;
     std::shared_ptr<const RecoveryData> recovery;
+    // When no recovery data of the pieces is there: that of the original.
+    std::optional<OriginalRecovery> original;
     std::vector<std::string> notes;
     // Those files, as paths.
     std::vector<std::string> unused;
@@ -78,9 +89,12 @@ SetWithRecovery readWithRecovery(
 // without recovery data it throws BadChecksumFile, as searchSetChecksums.
 // With neither, the .par2 files not used are among the lists of other
 // files.
+// With neither a list nor recovery data of the pieces, the recovery data
+// of the original (`original`) checks the whole output by its MD5.
 ChecksumSearch searchChecksums(const SetDescription& set, const RecoveryData* recovery,
                                const std::vector<std::string>& unusedPar2,
-                               std::string* passedOver = nullptr);
+                               std::string* passedOver = nullptr,
+                               const OriginalRecovery* original = nullptr);
 
 // What a list beside the set (not the recovery data's own MD5s, which
 // `sums` may be) says of a piece, as PieceRepair asks it: each piece the

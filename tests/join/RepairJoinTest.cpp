@@ -422,5 +422,37 @@ TEST(RepairInfo, ADamagedPieceTheJoinRebuildsIsNoRefusal) {
     EXPECT_EQ(info.exitCode, 1) << info.out << info.err;
 }
 
+// Recovery data made over the original before it was split describes the
+// output itself: its MD5 checks the joined file, and its size states where
+// the set ends; it is no "recovery data of other files".
+TEST(RepairJoin, RecoveryDataOfTheOriginalChecksTheOutput) {
+    ZELKO_NEED_PAR2();
+    TempDir dir;
+    const auto original = test::patternBytes(3 * kPiece, 21);
+    test::writeBytes(dir.file("datos.bin"), original);
+    ASSERT_EQ(test::runIn(dir, "par2 create -q -b30 -c3 datos.bin.par2 datos.bin && split -b " +
+                                   std::to_string(kPiece) +
+                                   " -d -a 3 --numeric-suffixes=1 datos.bin datos.bin. && "
+                                   "rm datos.bin"),
+              0);
+    test::ScriptedAnswers answers;
+    answers.yes = false;  // no question: the data states the end
+    auto plan = test::planFor(dir.file("datos.bin.001"), test::JoinSetup().fromTerminal(), answers);
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_TRUE(plan->notices().empty()) << ::testing::PrintToString(plan->notices());
+    const JoinResult result = JoinEngine().run(*plan);
+    EXPECT_EQ(test::readBytes(dir.file("datos.bin")), original);
+    EXPECT_EQ(join_texts::verification(result.verification),
+              "Comprobado con " + dir.file("datos.bin.par2") + " (MD5 del fichero completo)");
+    std::filesystem::remove(dir.file("datos.bin"));
+
+    test::flipByte(dir.file("datos.bin.002"), 10);
+    auto damaged =
+        test::planFor(dir.file("datos.bin.001"), test::JoinSetup().fromTerminal(), answers);
+    ASSERT_TRUE(damaged.has_value());
+    EXPECT_THROW(JoinEngine().run(*damaged), Refusal);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("datos.bin")));
+}
+
 }  // namespace
 }  // namespace zelko
