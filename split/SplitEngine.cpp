@@ -39,9 +39,6 @@ namespace {
 struct Destination {
     const Folder& folder;
     const std::string& stem;
-    // The split gives names that hold files now, or moves files away:
-    // every piece is then flushed before it is closed (see below).
-    bool replacing;
 };
 
 // Writes the pieces. They are independent, so they are written on the
@@ -58,7 +55,11 @@ struct Destination {
 // A quarter of kDigestBlock, the encoder's window: a thread holds it and
 // the encoder's two windows, so that memory stays small on every core.
 constexpr std::int64_t kFeedBlock = 256 * 1024;
+// A piece's pages are queued for the disk every this many bytes written.
 constexpr std::int64_t kWritebackEvery = 32 * kFeedBlock;
+// A piece is flushed in steps of this size, each counted and followed by a
+// look at a cancel: on a slow disk (a USB stick) one step is a few seconds.
+constexpr std::int64_t kFlushStep = std::int64_t{64} << 20;
 
 struct Feed {
     Digest* digest = nullptr;
@@ -80,11 +81,6 @@ void copyThrough(File& source, std::int64_t offset, std::int64_t length, File& p
         }
         piece.writeExact(buffer.get(), step);
         at += step;
-        // The piece is synced before it is done: its pages go to the disk
-        // while the next blocks are hashed, not all at the sync.
-        if (at % kWritebackEvery == 0) {
-            piece.startWriteback();
-        }
         onStep(step);
     }
 }
@@ -125,6 +121,20 @@ std::int64_t pieceBeingWritten(const std::vector<std::atomic<std::uint8_t>>& sta
     return awaited;
 }
 
+// A piece written, flushed to the disk: what is still queued goes out at
+// once, then the ranges are waited for in steps, each given to `onStep`
+// (which may stop the flush between steps), and the sync makes the data
+// and the size durable (the steps alone leave the size behind).
+void flushPiece(File& piece, std::int64_t length, const std::function<void(std::int64_t)>& onStep) {
+    piece.startWriteback();
+    for (std::int64_t at = 0; at < length; at += kFlushStep) {
+        const std::int64_t step = std::min(kFlushStep, length - at);
+        piece.flushRange(at, step);
+        onStep(step);
+    }
+    piece.sync();
+}
+
 std::vector<std::string> writePieces(File& source, const SplitRequest& request,
                                      const Destination& to, StagedFiles& staged,
                                      par2::Encoder* encoder, const PiecesProgress& progress) {
@@ -134,6 +144,8 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
     const bool hashing = request.writeChecksumFile;
     std::vector<std::string> hashes(hashing ? static_cast<std::size_t>(count) : 0);
     std::atomic<std::int64_t> done{0};
+    // The pieces' bytes the disk has written (flushPiece's steps).
+    std::atomic<std::int64_t> flushed{0};
     // Each piece's stage: 0 not started, 1 its bytes being written, 2 they
     // are and it is being flushed, 3 it is done.
     std::vector<std::atomic<std::uint8_t>> stages(static_cast<std::size_t>(count));
@@ -157,8 +169,17 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
         const std::int64_t length = i < count ? request.pieceSize : request.expectedSize - offset;
         File piece = open(i);
         stages[k] = 1;
+        // The pages go to the disk as they are written, while the next
+        // blocks are copied (and hashed): the flush below, and the split's
+        // last step, then find little left to wait for.
+        std::int64_t unqueued = 0;
         auto onStep = [&](std::int64_t moved) {
             done += moved;
+            unqueued += moved;
+            if (unqueued >= kWritebackEvery) {
+                piece.startWriteback();
+                unqueued = 0;
+            }
             if (stopping) {
                 throw Workers::Abandoned{};
             }
@@ -181,21 +202,22 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
             RangeCopier().copy(source, offset, length, piece, onStep);
         }
         stages[k] = 2;
-        // A reader checks every piece's size against the first but cannot
-        // check the last one's: it must be on disk before it has its name.
-        // Over older files every piece must: once the older set goes aside,
-        // a power cut that keeps the new names but not a piece's bytes
-        // leaves neither set, and the next run can neither complete the
-        // swap (the piece is not the one recorded) nor undo it (the name is
-        // taken). With a checksum list the set is taken for whole by it
-        // (zelko-cli info, a numbered set's end): a piece cut short must not
-        // be there under its name either; nor with recovery data, which
-        // would rebuild a piece that was never whole on disk. Onto names
-        // that hold nothing, a piece cut short is refused by its size, and
-        // the source is there.
-        if (i == count || to.replacing || hashing || encoder) {
-            piece.sync();
-        }
+        // Every piece is on disk before any has its name: the split says
+        // "correctamente" once the names are given, and a user may then
+        // delete the source or pull the stick out. A piece that a power cut
+        // left empty, short or (where a file system writes the size before
+        // the data) full of zeros under its name would lose the data, and
+        // zeros of the right size pass for a piece. Over older files, a new
+        // name whose bytes are not on disk leaves neither set once the
+        // older one is gone; a checksum list and recovery data would vouch
+        // for pieces that were never whole. The other threads copy
+        // meanwhile, so the disk is kept busy.
+        flushPiece(piece, length, [&](std::int64_t step) {
+            flushed += step;
+            if (stopping) {
+                throw Workers::Abandoned{};
+            }
+        });
         piece.close();
         stages[k] = 3;
     };
@@ -216,6 +238,12 @@ std::vector<std::string> writePieces(File& source, const SplitRequest& request,
             report(_(split_texts::kReading), i);
         }
         workers.await(static_cast<std::size_t>(i - 1), [&] {
+            // Every byte written, the last piece named: what is left is
+            // the disk's, and the caption says how much of it there is.
+            if (named == count && done == request.expectedSize) {
+                report(split_texts::saving(request.expectedSize - flushed), count);
+                return;
+            }
             // Never back to a piece named before: one being flushed is not
             // written any more.
             named = std::max(named, pieceBeingWritten(stages, i));
@@ -572,14 +600,6 @@ std::string piecesStem(const SplitRequest& request, const std::string& sourcePat
     return request.baseName.empty() ? namePart(sourcePath) : request.baseName;
 }
 
-// Whether a file has one of the names the pieces (and `listPath`, unless
-// empty) will take.
-bool replacesFiles(const SplitRequest& request, const Folder& folder, const std::string& stem,
-                   const std::string& listPath) {
-    return (!listPath.empty() && inspectExistingName(listPath).exists) ||
-           replacesPieces(request, folder, stem);
-}
-
 }  // namespace
 
 bool SplitEngine::replacesOlderSet(const SplitPlan& plan) {
@@ -658,14 +678,11 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
     StagedFiles staged(folder.path(), guard);
     staged.expect(count + (request.writeChecksumFile ? 1 : 0) +
                   static_cast<std::int64_t>(recoveryPaths.size()));
-    const bool listTaken = request.writeChecksumFile || companion == Companion::OfThisSet;
     // Said once the new set has the names.
     std::string replacedSet = replacesPieces(request, folder, stem, true)
                                   ? split_texts::olderSetReplaced(stem, folder.shown())
                                   : std::string();
-    const Destination to{folder, stem,
-                         replacesFiles(request, folder, stem, listTaken ? listPath : "") ||
-                             !olderPieces.empty() || !olderCrc.empty() || recovery.replacesOlder};
+    const Destination to{folder, stem};
     std::vector<std::string> hiddenRecovery;
     std::unique_ptr<par2::Encoder> encoder =
         startEncoder(recovery, staged, source, request, hiddenRecovery);
@@ -693,6 +710,10 @@ std::vector<std::string> SplitEngine::run(const SplitPlan& plan, const ProgressC
             staged.retire(path);
         }
     }
+    // A cancel asked for during the last flushes still keeps every name as
+    // it was; once the names are given, nothing is cancelled.
+    report(recovery.plan ? _(split_texts::kWritingRecovery) : split_texts::saving(0), progressTotal,
+           count);
     staged.commit();
     if (!replacedSet.empty()) {
         notices.push_back(replacedSet);

@@ -44,9 +44,11 @@ struct SplitRequest {
 // Cuts a file into pieces named as the request says (own names or
 // numbered): pieces 1 .. T-1 of the piece size, piece T with the rest, no
 // header. The pieces are written under hidden
-// names and take theirs only once all are complete, the last one last and
-// flushed to disk first. On any failure or cancel nothing with a piece's
-// name changes and the hidden files are removed before the error leaves.
+// names and take theirs only once all are complete and flushed to disk
+// (the last step, "Guardando en el disco..."), the last one last, so that
+// a split that returned is on disk. On any failure or cancel (during the
+// last step too) nothing with a piece's name changes and the hidden files
+// are removed before the error leaves.
 // STEM.sha256 goes with the set: replaced by the new list, or, without one,
 // removed with the older pieces when it lists pieces of STEM. One run at a
 // time writes a set's names in a folder (fileio/SetGuard.h), and a run

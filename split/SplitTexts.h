@@ -17,6 +17,21 @@ inline std::string writing(std::int64_t piece) {
     return formatText(_("Escribiendo archivo {1} ..."), {std::to_string(piece)});
 }
 
+// The split's last step: every piece on disk before the set has its names.
+// {1} the megabytes (MiB, rounded up) the disk has still to write; none
+// left, the caption alone (the last syncs).
+inline constexpr const char* kSaving = N_("Guardando en el disco...");
+inline std::string saving(std::int64_t bytesLeft) {
+    if (bytesLeft <= 0) {
+        return _(kSaving);
+    }
+    const std::int64_t megabytes = (bytesLeft + (std::int64_t{1} << 20) - 1) >> 20;
+    return formatText(_n("Guardando en el disco... (falta {1} MB por escribir)",
+                         "Guardando en el disco... (faltan {1} MB por escribir)",
+                         static_cast<unsigned long>(megabytes)),
+                      {std::to_string(megabytes)});
+}
+
 // A part as large as the file is allowed (one piece); only a larger one is not.
 inline constexpr const char* kPartTooLarge =
     N_("El tamaño de las partes no puede ser mayor que el fichero original. Cambie el tamaño");

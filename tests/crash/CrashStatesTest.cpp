@@ -41,6 +41,8 @@ struct ModelCase : Labelled {
     bool flushed;
     std::vector<Names> found;
     std::vector<Names> neverFound;
+    // The states a cut after the last operation leaves (after the result).
+    std::vector<Names> afterResult;
 };
 
 class CrashModel : public ::testing::TestWithParam<ModelCase> {};
@@ -74,6 +76,17 @@ TEST_P(CrashModel, MakesTheStatesAFileSystemMayLeave) {
     for (const auto& names : c.neverFound) {
         EXPECT_FALSE(has(names)) << names.size() << " names; " << states.summary();
     }
+    // Marked even when an earlier point made the same state first.
+    std::vector<Names> atEnd;
+    for (const auto& state : states.states) {
+        if (state.afterResult) {
+            atEnd.push_back(namesOf(state));
+        }
+    }
+    std::vector<Names> expected = c.afterResult;
+    std::sort(atEnd.begin(), atEnd.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(atEnd, expected) << states.summary();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,13 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
             "Flushed",
             true,
             {{{"old", "OLD"}}, {{"old", "OLD"}, {"a", kNew}}, {{"a", kNew}}, {}, {{"old", kNew}}},
-            {{{"old", ""}}, {{"old", kNew.substr(0, 512)}}}},
+            {{{"old", ""}}, {{"old", kNew.substr(0, 512)}}},
+            {{{"old", kNew}}}},
         // The rename on disk before the data: the older file's name with
         // nothing, or with the first sector only.
         ModelCase{"NotFlushed",
                   false,
                   {{{"old", ""}}, {{"old", kNew.substr(0, 512)}}, {{"old", kNew}}},
-                  {}}),
+                  {},
+                  // The names are on disk, the data need not be.
+                  {{{"old", ""}}, {{"old", kNew.substr(0, 512)}}, {{"old", kNew}}}}),
     byLabel);
 
 }  // namespace

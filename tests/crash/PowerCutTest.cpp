@@ -411,16 +411,19 @@ private:
     }
 
     // A join of what is there into another folder: the original byte for
-    // byte, or refused; never anything else called done.
+    // byte, or refused; never anything else called done. With `mustJoin`
+    // (what says the set is whole: info, or the split's own result), a
+    // refusal or a question fails too.
     void joinFrom(const TempDir& dir, const std::string& piece,
-                  const std::vector<std::vector<char>>& originals, bool mustJoin) {
+                  const std::vector<std::vector<char>>& originals, bool mustJoin,
+                  const std::string& claim = "info finds the set complete") {
         if (!std::filesystem::exists(dir.file(piece))) {
             return;
         }
         TempDir out(scratch());
         auto refused = [&](const std::string& why) {
             if (mustJoin) {
-                fail("info finds the set of " + piece + " complete, and a join refuses it: " + why);
+                fail(claim + ", and a join of " + piece + " refuses it: " + why);
             }
         };
         try {
@@ -429,7 +432,7 @@ private:
                 dir.file(piece), test::JoinSetup().into(out.dir()).fromTerminal(), answers);
             if (!plan) {
                 if (mustJoin) {
-                    fail("info finds the set of " + piece + " complete, and a join asks first");
+                    fail(claim + ", and a join of " + piece + " asks first");
                 }
                 return;
             }
@@ -494,9 +497,20 @@ private:
                 replacing_ && !wasOlder) {
                 fail("the next run says it put the older set back, and it is not whole");
             }
+            // The split said it was done: a power cut from then on leaves
+            // the new set, every piece's data on disk, and the next run (its
+            // guard finishing what the record says) shows it whole.
+            if (state.afterResult && !isNew) {
+                fail("a power cut after the split's result leaves no whole new set (" + recovered +
+                     "):" + listed(files));
+            }
             const bool fromNew = std::filesystem::exists(dir.file(first));
-            joinFrom(dir, fromNew ? first : olderFirst, {kNewData, older},
-                     fromNew ? newClaimed : olderClaimed);
+            if (state.afterResult) {
+                joinFrom(dir, first, {kNewData}, true, "the split said it was done");
+            } else {
+                joinFrom(dir, fromNew ? first : olderFirst, {kNewData, older},
+                         fromNew ? newClaimed : olderClaimed);
+            }
             if (fromNew && olderClaimed) {
                 joinFrom(dir, olderFirst, {older}, true);
             }
@@ -525,6 +539,10 @@ private:
             !(s_.overOutput && output->second == bytesOf(kOlderOutput))) {
             fail("the output's name holds " + std::to_string(output->second.size()) +
                  " bytes that are not the original");
+        }
+        // The join said it was done once its output was on disk.
+        if (state.afterResult && !outputWhole) {
+            fail("a power cut after the join's result leaves no whole output:" + listed(inState));
         }
         bool piecesThere = true;
         for (const auto& [name, bytes] : before_) {
@@ -584,7 +602,8 @@ class PowerCut : public ::testing::TestWithParam<Scenario> {};
 
 // Every state a power cut may leave at every point of the run, under each
 // rule, passes: the source unchanged, the older or the new set whole (or
-// made whole by the next run, which says which), no output under its name
+// made whole by the next run, which says which; after a split's result,
+// the new one), no output under its name
 // unless it is the original, nothing removed that the runs did not create,
 // no hidden file after the next run, nothing called done that is not.
 TEST_P(PowerCut, EveryStateLeavesTheDataAndNothingLooksCompleteThatIsNot) {

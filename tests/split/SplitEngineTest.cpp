@@ -9,6 +9,7 @@
 
 #include "fileio/IoError.h"
 #include "format/PieceNames.h"
+#include "split/SplitTexts.h"
 #include "state/Refusal.h"
 #include "support/Cases.h"
 #include "support/Descriptors.h"
@@ -85,8 +86,11 @@ TEST(SplitEngineTest, ReportsEachStepWithItsCaption) {
     SplitEngine engine;
     // One thread: each piece is written, and named, after the one before.
     engine.run(test::SplitSetup(dir.file("f"), 25, 10).oneThread(), [&](const ProgressStep& step) {
-        if (captions.empty() || captions.back() != step.caption) {
-            captions.push_back(step.caption);
+        // The last step may also say what the disk has left to write.
+        const std::string caption =
+            step.caption.rfind(split_texts::kSaving, 0) == 0 ? split_texts::kSaving : step.caption;
+        if (captions.empty() || captions.back() != caption) {
+            captions.push_back(caption);
         }
         EXPECT_EQ(step.bytesTotal, 25);
         lastDone = step.bytesDone;
@@ -94,7 +98,7 @@ TEST(SplitEngineTest, ReportsEachStepWithItsCaption) {
     EXPECT_EQ(captions,
               (std::vector<std::string>{"Creando ficheros...", "Leyendo archivo...",
                                         "Escribiendo archivo 1 ...", "Escribiendo archivo 2 ...",
-                                        "Escribiendo archivo 3 ..."}));
+                                        "Escribiendo archivo 3 ...", "Guardando en el disco..."}));
     EXPECT_EQ(lastDone, 25);
 }
 
@@ -218,7 +222,8 @@ bool shell(const std::string& command) {
 struct OlderSetCase {
     const char* label;
     // What makes the new split fail: "cancel" stops it from the progress
-    // at `piece`, "immutable" marks an older piece so that it cannot be
+    // at `piece`, "saving" at its last step (every piece written, being
+    // flushed to the disk), "immutable" marks an older piece so that it cannot be
     // replaced (root only), "full" runs it on a disk too small (root only).
     const char* how;
     std::int64_t piece;
@@ -274,6 +279,9 @@ TEST_P(SplitEngineOlderSet, AFailedSplitKeepsTheOlderSet) {
         if (std::string(c.how) == "cancel" && step.piece == c.piece && step.bytesDone > 0) {
             throw std::runtime_error("parado");
         }
+        if (std::string(c.how) == "saving" && step.caption.rfind(split_texts::kSaving, 0) == 0) {
+            throw std::runtime_error("parado");
+        }
     }));
     if (std::string(c.how) == "immutable") {
         shell("chattr -i '" + immutable + "'");
@@ -292,6 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OlderSetCase{"AnOlderPieceThatCannotBeReplaced", "immutable", 2},
                       OlderSetCase{"TheDiskFillsUp", "full", 0},
                       OlderSetCase{"CancelledWhileHashing", "cancel", 2, true},
+                      OlderSetCase{"CancelledWhileSavingToTheDisk", "saving", 0},
+                      OlderSetCase{"CancelledWhileSavingTheHashedPieces", "saving", 0, true},
                       OlderSetCase{"TheDiskFillsUpWhileHashing", "full", 0, true}),
     [](const auto& info) { return std::string(info.param.label); });
 

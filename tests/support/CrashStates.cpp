@@ -1,7 +1,7 @@
 #include "support/CrashStates.h"
 
 #include <set>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace zelko::test {
 namespace {
@@ -162,16 +162,21 @@ public:
 
     void add(CrashRule rule, const CrashState& state) {
         ++result_.made[rule];
-        if (seen_.count(key(state)) != 0) {
+        const std::string made = key(state);
+        if (const auto seen = seen_.find(made); seen != seen_.end()) {
+            // First made earlier: the run's end may leave it too.
+            result_.states[seen->second].afterResult =
+                result_.states[seen->second].afterResult || atEnd_;
             return;
         }
         if (result_.states.size() >= max_) {
             result_.capped = true;
             return;
         }
-        seen_.insert(key(state));
+        seen_.emplace(made, result_.states.size());
         ++result_.distinct[rule];
         result_.states.push_back(state);
+        result_.states.back().afterResult = atEnd_;
     }
 
     CrashExploration run() {
@@ -198,6 +203,7 @@ public:
                 }
             }
             ++result_.points;
+            atEnd_ = point == ops.size();
             const std::string at =
                 point == 0 ? std::string("at the start")
                            : "after " + std::to_string(point) + " (" + ops[point - 1].text() + ")";
@@ -313,7 +319,10 @@ private:
 
     const Trace& trace_;
     std::size_t max_;
-    std::unordered_set<std::string> seen_;
+    // Each state's key -> its place in the result.
+    std::unordered_map<std::string, std::size_t> seen_;
+    // States made now are left after the run's last operation.
+    bool atEnd_ = false;
     CrashExploration result_;
 };
 

@@ -20,7 +20,8 @@
 //             it (a rename whose source is not there).
 //
 // A write left out may also have its first sectors (512 bytes) on disk and
-// not the rest.
+// not the rest. The states made at the last point are marked afterResult:
+// what a run that said it was done may leave.
 
 #include <cstddef>
 #include <map>
@@ -42,8 +43,11 @@ struct CrashState {
     std::map<std::string, int> names;
     // What each file with a name holds.
     std::map<int, CrashFile> files;
-    // How the state was made, for a failure's message.
+    // How the state was made, for a failure's message (the first way found).
     std::string how;
+    // A power cut may leave it after the run's last operation: once the run
+    // returned, and said what it did. (It may also be made earlier.)
+    bool afterResult = false;
     static constexpr int kFolderEntry = -1;
 };
 
