@@ -2,10 +2,12 @@
 
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
+#include "cli/TerminalText.h"
 #include "fileio/Catalog.h"
 #include "state/Cancelled.h"
 
@@ -34,7 +36,7 @@ TerminalProgress::TerminalProgress(bool draw)
 
 TerminalProgress::~TerminalProgress() {
     if (drawn_) {
-        std::fputs("\r\033[K", stderr);
+        clearProgressLine();
     }
 }
 
@@ -91,8 +93,7 @@ void TerminalProgress::draw(const ProgressStep& step) {
     // Before the first piece (waiting for another run, opening the set) the
     // step's own caption says what is going on.
     if (step.piece == 0 && !step.caption.empty()) {
-        std::fprintf(stderr, "\r\033[K%s", step.caption.c_str());
-        std::fflush(stderr);
+        drawProgressLine(step.caption);
         return;
     }
     std::array<char, 32> figures{};
@@ -104,8 +105,7 @@ void TerminalProgress::draw(const ProgressStep& step) {
     const std::string line = formatText(_("Parte {1} de {2}  {3} %  {4} MB/s"),
                                         {std::to_string(step.piece), std::to_string(step.pieces),
                                          shownPercent, std::string(figures.data())});
-    std::fprintf(stderr, "\r\033[K%s", line.c_str());
-    std::fflush(stderr);
+    drawProgressLine(line);
 }
 
 }  // namespace zelko

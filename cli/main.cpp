@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <clocale>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "cli/FlagAnswers.h"
 #include "cli/SizeArgument.h"
 #include "cli/TerminalProgress.h"
+#include "cli/TerminalText.h"
 #include "cli/UsageTexts.h"
 #include "fileio/Catalog.h"
 #include "fileio/File.h"
@@ -22,6 +22,7 @@
 #include "fileio/IoError.h"
 #include "fileio/PathParts.h"
 #include "fileio/SetGuard.h"
+#include "fileio/ShownPaths.h"
 #include "format/ChecksumFile.h"
 #include "format/CrcFile.h"
 #include "format/SetChecksums.h"
@@ -71,7 +72,7 @@ struct SplitOptions {
 
 // "zelko-cli: aviso: ...", a line of its own on stderr.
 void warn(const std::string& notice) {
-    std::cerr << "zelko-cli: " << zelko::formatText(zelko::_("aviso: {1}"), {notice}) << "\n";
+    zelko::printMessage(zelko::formatText(zelko::_("aviso: {1}"), {notice}));
 }
 
 // A count of pieces as typed: digits only, at least 1.
@@ -92,21 +93,19 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
     if (!options.count.empty()) {
         count = parseCount(options.count);
         if (!count) {
-            std::cerr << "zelko-cli: "
-                      << formatText(_("número de partes no válido: \"{1}\" (un número entero de 1 "
-                                      "en adelante)"),
-                                    {options.count})
-                      << "\n";
+            zelko::printMessage(
+                formatText(_("número de partes no válido: \"{1}\" (un número entero de 1 "
+                             "en adelante)"),
+                           {options.count}));
             return kUsage;
         }
     } else {
         pieceSize = parseSizeArgument(options.size);
         if (!pieceSize) {
-            std::cerr << "zelko-cli: "
-                      << formatText(_("tamaño de parte no válido: \"{1}\" (ejemplos: 1410K, 100M, "
-                                      "2G, un número de bytes o fat32, cd, dvd, correo)"),
-                                    {options.size})
-                      << "\n";
+            zelko::printMessage(
+                formatText(_("tamaño de parte no válido: \"{1}\" (ejemplos: 1410K, 100M, "
+                             "2G, un número de bytes o fat32, cd, dvd, correo)"),
+                           {options.size}));
             return kUsage;
         }
     }
@@ -121,11 +120,10 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
         // A count past the pieces is the plan's to refuse, with why.
         const std::optional<std::int64_t> rebuild = parseCount(options.recovery);
         if (!rebuild) {
-            std::cerr << "zelko-cli: "
-                      << formatText(_("número de partes para --recuperacion no válido: \"{1}\" (un "
-                                      "número entero de 1 en adelante)"),
-                                    {options.recovery})
-                      << "\n";
+            zelko::printMessage(
+                formatText(_("número de partes para --recuperacion no válido: \"{1}\" (un "
+                             "número entero de 1 en adelante)"),
+                           {options.recovery}));
             return kUsage;
         }
         request.recoveryPieces = *rebuild;
@@ -144,12 +142,12 @@ int runDividir(const SplitOptions& options, const CommonOptions& common) {
         zelko::TerminalProgress progress(common.drawProgress());
         pieces = engine.run(plan, [&](const ProgressStep& step) { progress.step(step); });
     }
-    std::cerr << split_texts::done(options.file, static_cast<std::int64_t>(pieces.size())) << "\n";
+    printErrorLine(
+        split_texts::done(shownName(options.file), static_cast<std::int64_t>(pieces.size())));
     if (const auto& recovery = engine.recoveryFiles(); !recovery.empty()) {
-        std::cerr << split_texts::recoveryWritten(namePart(recovery.front()),
-                                                  static_cast<std::int64_t>(recovery.size()) - 1,
-                                                  request.recoveryPieces)
-                  << "\n";
+        printErrorLine(split_texts::recoveryWritten(shownName(namePart(recovery.front())),
+                                                    static_cast<std::int64_t>(recovery.size()) - 1,
+                                                    request.recoveryPieces));
     }
     for (const std::string& notice : engine.notices()) {
         warn(notice);
@@ -186,15 +184,16 @@ zelko::SetWithRecovery readSet(const std::string& piece) {
 std::function<void()> waitingIn(const std::string& folder, zelko::TerminalProgress& progress) {
     return [folder, &progress] {
         zelko::ProgressStep step;
-        step.caption = zelko::guard_texts::waiting(folder.empty() ? "./" : folder);
+        step.caption =
+            zelko::guard_texts::waiting(zelko::shownName(folder.empty() ? "./" : folder));
         progress.step(step);
     };
 }
 
 void printRefusal(const zelko::Refusal& refusal) {
-    std::cerr << "zelko-cli: " << refusal.what() << "\n";
+    zelko::printMessage(refusal.what());
     if (!refusal.followUp().empty()) {
-        std::cerr << "zelko-cli: " << refusal.followUp() << "\n";
+        zelko::printMessage(refusal.followUp());
     }
 }
 
@@ -206,11 +205,10 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
         params.outputDir = withTrailingSeparator(absolutePath(command.folder));
     }
     if (!command.outputName.empty() && plainFileName(command.outputName).empty()) {
-        std::cerr << "zelko-cli: "
-                  << formatText(_("nombre de salida no válido: \"{1}\" (un nombre de fichero, sin "
-                                  "carpeta; use -d para la carpeta)"),
-                                {command.outputName})
-                  << "\n";
+        zelko::printMessage(
+            formatText(_("nombre de salida no válido: \"{1}\" (un nombre de fichero, sin "
+                         "carpeta; use -d para la carpeta)"),
+                       {command.outputName}));
         return kUsage;
     }
     params.outputName = command.outputName;
@@ -237,24 +235,29 @@ int runJuntar(const JoinCommand& command, const CommonOptions& common) {
         zelko::TerminalProgress progress(common.drawProgress());
         result = JoinEngine().run(*plan, [&](const ProgressStep& step) { progress.step(step); });
     }
-    std::cerr << join_texts::done(result.pieces, result.output) << "\n"
-              << join_texts::verification(result.verification) << "\n";
+    printErrorLine(join_texts::done(result.pieces, shownName(result.output)));
+    Verification verification = result.verification;
+    verification.file = shownName(verification.file);
+    for (std::string& list : verification.otherLists) {
+        list = shownName(list);
+    }
+    printErrorLine(join_texts::verification(verification));
     for (const std::string& line :
          join_texts::repairLines(result.rebuilt, result.keptAfterRebuild)) {
-        std::cerr << line << "\n";
+        printErrorLine(line);
     }
     // Those of the plan were told as it was made.
     for (std::size_t i = plan->notices().size(); i < result.notices.size(); ++i) {
         warn(result.notices[i]);
     }
     if (result.deletionCancelled) {
-        std::cerr << "zelko-cli: " << _(join_texts::kDeletionCancelled) << "\n";
+        zelko::printMessage(_(join_texts::kDeletionCancelled));
         return zelko::TerminalProgress::cancelledExitCode();
     }
     // The output is complete, but --eliminar did not do all it was asked.
     for (const auto& piece : result.undeleted) {
-        std::cerr << "zelko-cli: "
-                  << join_texts::undeleted(piece.path, IoError::reason(piece.error)) << "\n";
+        zelko::printMessage(
+            join_texts::undeleted(shownName(piece.path), IoError::reason(piece.error)));
     }
     return result.undeleted.empty() ? kDone : kIoFailure;
 }
@@ -298,7 +301,8 @@ constexpr const char* kMissingPiece = N_("{1} {2}: falta");
 
 std::string pieceLine(const std::string& pattern, const zelko::PieceState& piece,
                       const std::string& figure = {}) {
-    return zelko::formatText(pattern, {std::to_string(piece.number), piece.path, figure});
+    return zelko::formatText(pattern,
+                             {std::to_string(piece.number), zelko::shownName(piece.path), figure});
 }
 
 // The checksum file found beside a set and, with --comprobar, each piece
@@ -309,9 +313,9 @@ bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& foun
                     std::vector<std::size_t>* damaged = nullptr) {
     using namespace zelko;
     if (const auto& bad = found.unusable) {
-        std::cout << formatText(_("Fichero de comprobación: {1} (no se puede usar)"), {bad->path()})
-                  << "\n";
-        std::cerr << "zelko-cli: " << bad->what() << "\n";
+        printLine(formatText(_("Fichero de comprobación: {1} (no se puede usar)"),
+                             {shownName(bad->path())}));
+        zelko::printMessage(bad->what());
         return false;
     }
     const std::optional<SetChecksums>& sums = found.sums;
@@ -319,15 +323,16 @@ bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& foun
         verificationWith(sums, static_cast<std::int64_t>(set.pieces.size()), found.otherLists),
         true);
     if (!sums) {
-        std::cout << _("Fichero de comprobación: ninguno") << "\n" << ahead << "\n";
+        printLine(_("Fichero de comprobación: ninguno"));
+        printLine(ahead);
         return true;
     }
     // TRANSLATORS: {2} the checksum (SHA-256), {3} what it is given for:
     // "las 3 partes", "la parte y el fichero juntado".
-    std::cout << formatText(_("Fichero de comprobación: {1} ({2} para {3})"),
-                            {sums->path, Digest::displayName(sums->kind), sums->coverage()})
-              << "\n"
-              << ahead << "\n";
+    printLine(
+        formatText(_("Fichero de comprobación: {1} ({2} para {3})"),
+                   {shownName(sums->path), Digest::displayName(sums->kind), sums->coverage()}));
+    printLine(ahead);
     if (!verify || !complete) {
         return true;
     }
@@ -342,7 +347,7 @@ bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& foun
         }
     }
     bool allOk = wholeOk;
-    std::cout << _("Comprobación:") << "\n";
+    printLine(_("Comprobación:"));
     for (std::size_t i = 0; i < verdicts.size(); ++i) {
         std::string verdict;
         switch (verdicts[i]) {
@@ -360,14 +365,12 @@ bool printChecksums(const zelko::SetDescription& set, const FoundChecksums& foun
                 verdict = _("{1} {2}: sin suma en el fichero de comprobación");
                 break;
         }
-        std::cout << "  " << pieceLine(verdict, set.pieces[i]) << "\n";
+        printLine("  " + pieceLine(verdict, set.pieces[i]));
     }
     if (!sums->wholeHex.empty()) {
-        std::cout << "  "
-                  << (wholeOk ? _("fichero juntado: coincide con su suma")
-                              : _("fichero juntado: NO coincide con su suma (alguna parte está "
-                                  "dañada)"))
-                  << "\n";
+        printLine("  " + (wholeOk ? _("fichero juntado: coincide con su suma")
+                                  : _("fichero juntado: NO coincide con su suma (alguna parte "
+                                      "está dañada)")));
     }
     return allOk;
 }
@@ -410,9 +413,9 @@ std::string recoveryLine(const zelko::PieceState& piece, const zelko::par2::File
                 : zelko::_n("{1} {2}: DAÑADA ({3} de {4} bloque; {5} bytes)",
                             "{1} {2}: DAÑADA ({3} de {4} bloques; {5} bytes)", count);
     }
-    return zelko::formatText(pattern,
-                             {std::to_string(piece.number), piece.path, std::to_string(bad),
-                              std::to_string(slices), std::to_string(file.size)});
+    return zelko::formatText(
+        pattern, {std::to_string(piece.number), zelko::shownName(piece.path), std::to_string(bad),
+                  std::to_string(slices), std::to_string(file.size)});
 }
 
 // "Datos de recuperación: FICHERO.par2 (PAR 2.0: 2 bloques de recuperación
@@ -436,7 +439,7 @@ std::string recoveryHeading(const zelko::RecoveryData& recovery) {
                  "Datos de recuperación: {1} (PAR 2.0: {2} bloques de recuperación de {3} bytes, "
                  "para {4} bloques de datos)",
                  recoveryBlocks);
-    return formatText(pattern, {recovery.index, std::to_string(recoveryBlocks),
+    return formatText(pattern, {shownName(recovery.index), std::to_string(recoveryBlocks),
                                 std::to_string(par2.sliceSize), std::to_string(dataBlocks)});
 }
 
@@ -450,7 +453,7 @@ bool printRecovery(const zelko::SetDescription& set,
                    std::vector<bool>& rebuilds) {
     using namespace zelko;
     const par2::RecoverySet& par2 = recovery->par2;
-    std::cout << recoveryHeading(*recovery) << "\n";
+    printLine(recoveryHeading(*recovery));
     if (!verify) {
         try {
             checkRebuildable(set, *recovery);
@@ -480,22 +483,19 @@ bool printRecovery(const zelko::SetDescription& set,
     for (std::size_t i = 0; i < set.pieces.size(); ++i) {
         rebuilds.push_back(repair->rebuilds(i));
     }
-    std::cout << _("Comprobación con los datos de recuperación:") << "\n";
+    printLine(_("Comprobación con los datos de recuperación:"));
     for (std::size_t i = 0; i < set.pieces.size(); ++i) {
-        std::cout << "  "
-                  << recoveryLine(set.pieces[i], repair->check().files[recovery->fileOf[i]],
-                                  repair->rebuildable())
-                  << "\n";
+        printLine("  " + recoveryLine(set.pieces[i], repair->check().files[recovery->fileOf[i]],
+                                      repair->rebuildable()));
     }
     const std::int64_t total = par2.totalSlices();
     const std::int64_t lacking = repair->check().slicesToRebuild();
     const std::int64_t rebuildable = std::min(lacking, repair->slicesRebuildable());
-    std::cout << formatText(_("Bloques de datos: {1}; disponibles {2}, reconstruibles {3}, sin "
-                              "recuperar {4} (bloques de recuperación: {5})"),
-                            {std::to_string(total), std::to_string(total - lacking),
-                             std::to_string(rebuildable), std::to_string(lacking - rebuildable),
-                             std::to_string(par2.recovery.size())})
-              << "\n";
+    printLine(formatText(
+        _("Bloques de datos: {1}; disponibles {2}, reconstruibles {3}, sin "
+          "recuperar {4} (bloques de recuperación: {5})"),
+        {std::to_string(total), std::to_string(total - lacking), std::to_string(rebuildable),
+         std::to_string(lacking - rebuildable), std::to_string(par2.recovery.size())}));
     if (!repair->rebuildable()) {
         try {
             repair->requireRebuildable();
@@ -505,7 +505,7 @@ bool printRecovery(const zelko::SetDescription& set,
         return false;
     }
     if (lacking > 0) {
-        std::cout << _("Al juntar se reconstruirán las partes que faltan o están dañadas") << "\n";
+        printLine(_("Al juntar se reconstruirán las partes que faltan o están dañadas"));
     }
     return true;
 }
@@ -531,7 +531,7 @@ int recoveryVerdict(const zelko::SetDescription& set,
         return kRefused;
     }
     if (!set.complete() && !verify) {
-        std::cerr << "zelko-cli: " << _(kCheckRecovery) << "\n";
+        zelko::printMessage(_(kCheckRecovery));
         return kRefused;
     }
     const bool repaired = verify && !damaged.empty() &&
@@ -601,55 +601,50 @@ std::string pieceStateLine(const zelko::PieceState& piece) {
         return zelko::formatText(
             _n("{1} {2}: tamaño inesperado ({3} byte; se esperaban {4})",
                "{1} {2}: tamaño inesperado ({3} bytes; se esperaban {4})", size),
-            {std::to_string(piece.number), piece.path, bytes, least});
+            {std::to_string(piece.number), zelko::shownName(piece.path), bytes, least});
     }
     // TRANSLATORS: {3} the piece's size, {4} to {5} the sizes it may have.
     return zelko::formatText(
         _n("{1} {2}: tamaño inesperado ({3} byte; se esperaban de {4} a {5})",
            "{1} {2}: tamaño inesperado ({3} bytes; se esperaban de {4} a {5})", size),
-        {std::to_string(piece.number), piece.path, bytes, least,
+        {std::to_string(piece.number), zelko::shownName(piece.path), bytes, least,
          std::to_string(piece.expectedMax)});
 }
 
 // The set doctor's table: the set as a whole, then each piece.
 void printSet(const zelko::SetDescription& set) {
     using namespace zelko;
-    std::cout << formatText(_("Tipo: {1}"), {setKindName(set.kind)}) << "\n"
-              << (set.outputName.empty()
-                      ? _("Fichero original: (sin nombre: indíquelo con juntar -o NOMBRE)")
-                      : formatText(_("Fichero original: {1}"), {set.outputName}))
-              << "\n"
-              << piecesLine(set) << "\n"
-              << totalSizeLine(set) << "\n";
+    printLine(formatText(_("Tipo: {1}"), {setKindName(set.kind)}));
+    printLine(set.outputName.empty()
+                  ? _("Fichero original: (sin nombre: indíquelo con juntar -o NOMBRE)")
+                  : formatText(_("Fichero original: {1}"), {shownName(set.outputName)}));
+    printLine(piecesLine(set));
+    printLine(totalSizeLine(set));
     if (set.crcFile) {
-        std::cout << formatText(_("Fichero .crc: {1}"), {*set.crcFile}) << "\n";
+        printLine(formatText(_("Fichero .crc: {1}"), {shownName(*set.crcFile)}));
     }
     if (set.infoFile) {
-        std::cout << formatText(_("Fichero de información (no es una parte): {1}"), {*set.infoFile})
-                  << "\n";
+        printLine(formatText(_("Fichero de información (no es una parte): {1}"),
+                             {shownName(*set.infoFile)}));
     }
     for (const auto& piece : set.pieces) {
-        std::cout << "  " << pieceStateLine(piece) << "\n";
+        printLine("  " + pieceStateLine(piece));
     }
     if (set.unlisted > 0) {
-        std::cout << "  "
-                  << formatText(
-                         _n("({1} parte más sin comprobar)", "({1} partes más sin comprobar)",
-                            static_cast<unsigned long>(set.unlisted)),
-                         {std::to_string(set.unlisted)})
-                  << "\n";
+        printLine("  " +
+                  formatText(_n("({1} parte más sin comprobar)", "({1} partes más sin comprobar)",
+                                static_cast<unsigned long>(set.unlisted)),
+                             {std::to_string(set.unlisted)}));
     }
     for (const auto& stray : set.strays) {
         // TRANSLATORS: a file after the set's last piece, as the .crc file {2}
         // tells where the set ends.
-        std::cout << "  "
-                  << formatText(_("sobra: {1} (pasado el final que da {2})"), {stray, *set.crcFile})
-                  << "\n";
+        printLine("  " + formatText(_("sobra: {1} (pasado el final que da {2})"),
+                                    {shownName(stray), shownName(*set.crcFile)}));
     }
     for (const auto& stale : set.stale) {
-        std::cout << "  "
-                  << formatText(_("de otra división: {1} (no es parte de este juego)"), {stale})
-                  << "\n";
+        printLine("  " + formatText(_("de otra división: {1} (no es parte de este juego)"),
+                                    {shownName(stale)}));
     }
 }
 
@@ -714,13 +709,12 @@ int runInfo(const JoinCommand& command, const CommonOptions& common) {
         return recoveryVerdict(set, read.recovery, command.verify, checked, found.sums, common);
     }
     if (!complete) {
-        std::cerr << "zelko-cli: " << _(join_texts::kRestore) << "\n";
+        zelko::printMessage(_(join_texts::kRestore));
         return kRefused;
     }
     if (set.endUncertain()) {
-        std::cerr << "zelko-cli: "
-                  << join_texts::uncertainEnd(set.pieces.back().number, set.pieces.back().path)
-                  << "\n";
+        zelko::printMessage(
+            join_texts::uncertainEnd(set.pieces.back().number, shownName(set.pieces.back().path)));
         return kRefused;
     }
     return checksumsOk ? kDone : kRefused;
@@ -892,16 +886,27 @@ int runCommand(const CommandLine& line) {
             return runInfo(line.join, line.common);
         }
     } catch (const zelko::Cancelled& cancelled) {
-        std::cerr << "zelko-cli: " << cancelled.what() << "\n";
+        zelko::printMessage(cancelled.what());
         return zelko::TerminalProgress::cancelledExitCode();
     } catch (const zelko::Refusal& refusal) {
         printRefusal(refusal);
         return kRefused;
     } catch (const zelko::IoError& error) {
-        std::cerr << "zelko-cli: " << error.what() << "\n";
+        zelko::printMessage(error.what());
         return kIoFailure;
     }
     return kUsage;
+}
+
+// CLI11's own output (the help, the version, a refused command line),
+// through the terminal's writer as every other line.
+int exitWith(const CLI::App& app, const CLI::Error& error) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = app.exit(error, out, err);
+    zelko::printBlock(out.str(), false);
+    zelko::printBlock(err.str(), true);
+    return code;
 }
 
 int run(int argc, char** argv) {
@@ -927,13 +932,13 @@ int run(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         // Help and version end well; a refused command line is told in the
         // program's language (zelko::usageFailure).
-        return app.exit(error) == 0 ? kDone : kUsage;
+        return exitWith(app, error) == 0 ? kDone : kUsage;
     }
 
     // Checked here rather than by CLI11, whose help would then carry the
     // rule on each option's line and out of the options' column.
     if (line.dividir->parsed() && line.size->count() > 0 && !line.split.count.empty()) {
-        return app.exit(CLI::ExcludesError("--partes", "--tamano")) == 0 ? kDone : kUsage;
+        return exitWith(app, CLI::ExcludesError("--partes", "--tamano")) == 0 ? kDone : kUsage;
     }
     return runCommand(line);
 }
@@ -952,10 +957,9 @@ int main(int argc, char** argv) {
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
-        std::cerr << "zelko-cli: "
-                  << zelko::formatText(zelko::_("error inesperado: {1}"), {error.what()}) << "\n";
+        zelko::printMessage(zelko::formatText(zelko::_("error inesperado: {1}"), {error.what()}));
     } catch (...) {
-        std::cerr << "zelko-cli: " << zelko::_("error inesperado") << "\n";
+        zelko::printMessage(zelko::_("error inesperado"));
     }
     return kIoFailure;
 }

@@ -99,8 +99,9 @@ bool IoError::isOwnCode(int code) {
 
 std::string IoError::reason(int code) {
     // The common reasons are ours, through the catalog: in Spanish they say
-    // "carpeta" where the C library's own Spanish says "directorio". The
-    // rest fall back to the system's text, in the system's language.
+    // "carpeta" where the C library's own Spanish says "directorio", and
+    // every one is in the catalog's language, whatever the system's
+    // (LC_MESSAGES=C gives the C library's English).
     switch (code) {
         case kShortRead:
             return _("El fichero es más corto de lo esperado");
@@ -160,8 +161,60 @@ std::string IoError::reason(int code) {
             return _("Se ha excedido la cuota de disco");
         case EOVERFLOW:
             return _("Valor demasiado grande para el tipo de datos definido");
+        case ESRCH:
+            return _("No existe ese proceso");
+        case EINTR:
+            return _("Llamada al sistema interrumpida");
+        case ENXIO:
+            return _("No existe el dispositivo o la dirección");
+        case E2BIG:
+            return _("La lista de argumentos es demasiado larga");
+        case EAGAIN:
+            return _("Recurso no disponible temporalmente");
+        case EFAULT:
+            return _("Dirección incorrecta");
+        case ENODEV:
+            return _("No existe tal dispositivo");
+        case ENFILE:
+            return _("Demasiados ficheros abiertos en el sistema");
+        case ENOTTY:
+            return _("Función ioctl no apropiada para el dispositivo");
+        case EMLINK:
+            return _("Demasiados enlaces");
+        case EPIPE:
+            return _("Tubería rota");
+        case EDEADLK:
+            return _("Se ha evitado un bloqueo mutuo de recursos");
+        case ENOLCK:
+            return _("No quedan bloqueos disponibles");
+        case ENOSYS:
+            return _("Función no implementada");
+        case ENOTEMPTY:
+            return _("La carpeta no está vacía");
+        case ENOTSUP:
+            return _("Operación no admitida");
+        case ENOTSOCK:
+            return _("No es un socket");
+        case ECONNREFUSED:
+            return _("Conexión rehusada");
+        case ETIMEDOUT:
+            return _("Se agotó el tiempo de espera");
+        case ESTALE:
+            return _("Manejador de fichero NFS caducado");
+        case ECANCELED:
+            return _("Operación cancelada");
+        case EILSEQ:
+            return _("Secuencia de bytes no válida o incompleta");
+        case ENOMEDIUM:
+            return _("No se encuentra el medio");
+        case EREMOTEIO:
+            return _("Error de entrada/salida remota");
         default:
-            return std::strerror(code);
+            // Never the C library's text: in a language other than the
+            // catalog's (the C locale's English when LC_MESSAGES is C), it
+            // would be the one sentence of the message in another tongue.
+            // The message gives the number ("(error N)").
+            return _("Error del sistema");
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <string>
 
 #include "support/Cases.h"
@@ -81,8 +83,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CodeCase{"NoSuchFile", ENOENT, "No existe el fichero o la carpeta"},
                       CodeCase{"Denied", EACCES, "Permiso denegado"},
                       CodeCase{"DiskFull", ENOSPC, "No queda espacio en el dispositivo"},
-                      CodeCase{"Folder", EISDIR, "Es una carpeta"}),
+                      CodeCase{"Folder", EISDIR, "Es una carpeta"},
+                      // What opening a lock that is a socket gives.
+                      CodeCase{"SocketOpened", ENXIO, "No existe el dispositivo o la dirección"}),
     test::byLabel);
+
+// No reason is the C library's own text, which comes in the system's
+// language (English under LC_MESSAGES=C), not the catalog's.
+TEST(SystemReasons, AreNeverTheCLibrarysText) {
+    const std::string previous = std::setlocale(LC_MESSAGES, nullptr);
+    std::setlocale(LC_MESSAGES, "C");
+    for (int code = 1; code < 134; ++code) {
+        if (IoError::isOwnCode(code)) {
+            continue;
+        }
+        EXPECT_NE(IoError::reason(code), std::strerror(code)) << code;
+    }
+    std::setlocale(LC_MESSAGES, previous.c_str());
+}
 
 }  // namespace
 }  // namespace zelko
