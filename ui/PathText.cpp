@@ -39,7 +39,9 @@ std::string existingPath(const QString& path) {
         }
         std::vector<std::string> alike;
         for (const std::string& entry : namesIn(resolved)) {
-            if (displayText(entry) == name) {
+            // As the toolkit decoded it, not as a message shows it.
+            if (QFile::decodeName(QByteArray(entry.data(), static_cast<qsizetype>(entry.size()))) ==
+                name) {
                 alike.push_back(entry);
             }
         }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/ShownPaths.h"
+
 class QUrl;
 
 namespace zelko {
@@ -34,10 +36,16 @@ std::string localPath(const QUrl& url);
 // for a desktop service that takes URLs: the inverse of localPath(QUrl).
 QString fileUrl(const std::string& path);
 
-// A path or a text that quotes one, as the windows show it. Bytes that are
-// no UTF-8 show as U+FFFD: for the eye only, never a path again.
+// A path or a text that quotes one, as the windows show it: for the eye
+// only, never a path again. Bytes that are no UTF-8 show as U+FFFD; a
+// control character (an escape sequence's ESC, a line feed inside a name
+// a message put in it bare: only the text's own line breaks stay), DEL, a
+// C1 control or a mark that turns the text's direction is written out as
+// the terminal writes it ($'\n', fileio/ShownPaths.h's visibleText), so
+// that a name cannot fake a line of the message or hide part of it.
 inline QString displayText(const std::string& text) {
-    return QFile::decodeName(QByteArray::fromStdString(text));
+    return QFile::decodeName(
+        QByteArray::fromStdString(visibleText(text, Kept::LineBreaksAndBytes)));
 }
 
 // A core text that names no file (a title, an address, a number), UTF-8.

@@ -13,6 +13,7 @@
 #include "ui/JpegDecoder.h"
 #include "ui/NumberText.h"
 #include "ui/OpenDialog.h"
+#include "ui/PathText.h"
 #include "ui/SpinEdit.h"
 
 using namespace zelko;
@@ -23,6 +24,7 @@ class ToolkitTest : public QObject {
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
 
+    void messagesShowControlCharactersWrittenOut();
     void spinEditValueLivesInItsText_data();
     void spinEditValueLivesInItsText();
     void spinEditClampsOnlyWhenTheLimitsDiffer();
@@ -45,6 +47,18 @@ private slots:
 
     void jpegDecoderReadsTheLogoAndRefusesGarbage();
 };
+
+// A name a message quotes cannot clear the screen or hide its characters
+// in a window: its controls are written out as the terminal writes them.
+// Line breaks stay (the windows' messages are several lines, and a
+// sentence's own cannot be told from a name's here); bytes that are no
+// UTF-8 show as U+FFFD, as they always have.
+void ToolkitTest::messagesShowControlCharactersWrittenOut() {
+    QCOMPARE(zelko::displayText("Fichero /tmp/x\n\033[2Jzelko\x01.bin partido\nLas partes"),
+             QStringLiteral("Fichero /tmp/x\n$'\\033'[2Jzelko$'\\001'.bin partido\nLas partes"));
+    QCOMPARE(zelko::displayText("caf\xe9 año.bin"),
+             QStringLiteral("caf") + QChar::ReplacementCharacter + QStringLiteral(" año.bin"));
+}
 
 void ToolkitTest::spinEditValueLivesInItsText_data() {
     QTest::addColumn<QString>("text");
