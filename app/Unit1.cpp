@@ -623,7 +623,7 @@ void TForm1::runJoin(const JoinPlan& plan) {
 void TForm1::showResult(const std::string& text, const std::string& folder,
                         const std::string& selected) {
     if (dialogs_.showResult(this, qs(text)) &&
-        !dialogs_.openFolder(displayText(folder), fileUrl(selected))) {
+        !dialogs_.openFolder(fileUrl(folder), fileUrl(selected))) {
         dialogs_.showMessage(
             this, qs(formatText(_("No se puede abrir la carpeta {1}: el escritorio no tiene con "
                                   "qué mostrarla"),

@@ -32,11 +32,12 @@ public:
     // The report of a command that succeeded, with "Aceptar" (the default)
     // and "Abrir carpeta"; true when the user chose "Abrir carpeta".
     virtual bool showResult(QWidget* parent, const QString& text) = 0;
-    // Shows a folder in the desktop's file manager, with the file at
+    // Shows the folder at `folderUrl` (a file: URL, ui/PathText.h's
+    // fileUrl, every byte of its name kept) in the desktop's file manager, with the file at
     // `selectedUrl` (a file: URL of a file in it: the output, the first
     // piece) selected where the file manager can do that; false when the
     // desktop has nothing to show it with.
-    virtual bool openFolder(const QString& folder, const QString& selectedUrl) = 0;
+    virtual bool openFolder(const QString& folderUrl, const QString& selectedUrl) = 0;
 };
 
 }  // namespace zelko

@@ -79,15 +79,17 @@ bool QtDialogs::showResult(QWidget* parent, const QString& text) {
     return box.clickedButton() == open;
 }
 
-bool QtDialogs::openFolder(const QString& folder, const QString& selectedUrl) {
+bool QtDialogs::openFolder(const QString& folderUrl, const QString& selectedUrl) {
+    // The URL keeps every byte of the folder's name (ui/PathText.h's
+    // fileUrl): a path decoded for the eye would name another folder.
+    const QUrl folder(folderUrl);
     if (const std::optional<QDBusConnection> bus =
             desktopSessionBus(QStringLiteral("zelko-file-manager"));
-        bus && showItemInFileManager(*bus, selectedUrl, [folder] {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-        })) {
+        bus &&
+        showItemInFileManager(*bus, selectedUrl, [folder] { QDesktopServices::openUrl(folder); })) {
         return true;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QDesktopServices::openUrl(folder);
 }
 
 }  // namespace zelko

@@ -15,7 +15,7 @@ public:
                  QString& text) override;
     void showModal(QDialog& dialog) override;
     bool showResult(QWidget* parent, const QString& text) override;
-    bool openFolder(const QString& folder, const QString& selectedUrl) override;
+    bool openFolder(const QString& folderUrl, const QString& selectedUrl) override;
 
 private:
     QString lastFolder_;

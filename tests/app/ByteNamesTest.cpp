@@ -152,11 +152,17 @@ void ByteNamesTest::aFileIsSplitHoweverItIsHandedOver() {
     QCOMPARE(f_->form1.tamanyo->text(), QStringLiteral("5"));
 
     FormFixture::retype(f_->form1.cmb, QStringLiteral("2"));
+    // "Abrir carpeta": the file manager is given the folder's own bytes.
+    f_->dialogs.openFolderAnswers << true;
     QTest::mouseClick(f_->form1.Button1, Qt::LeftButton);
     QCOMPARE(f_->dialogs.errors, QStringList());
     QCOMPARE(f_->dialogs.messages.size(), 1);
     QVERIFY(f_->dialogs.messages.front().startsWith(
         displayText("Fichero " + source + " partido correctamente en 3 partes")));
+    QCOMPARE(f_->dialogs.openedFolders.size(), 1);
+    QVERIFY2(f_->dialogs.openedFolders.front().contains(QStringLiteral("/fotos%E9/")),
+             qPrintable(f_->dialogs.openedFolders.front()));
+    QCOMPARE(localPath(QUrl(f_->dialogs.openedFolders.front())), dir_->dir());
     const std::string stem = kLatin1Cafe + ".bin";
     QCOMPARE(dir_->names(),
              (std::vector<std::string>{stem, stem + "001-3", stem + "002-3", stem + "003-3"}));

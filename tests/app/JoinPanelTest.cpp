@@ -273,7 +273,8 @@ void JoinPanelTest::ownJoinIntoAChosenFolderAndDeletingThePieces() {
     QCOMPARE(test::readBytes(output.file("doce.dat")), data);
     QCOMPARE(dir_->names(), std::vector<std::string>{"doce.dat.original"});
     QCOMPARE(fixture_->dialogs.results, QStringList{joined(12, output.file("doce.dat"))});
-    QCOMPARE(fixture_->dialogs.openedFolders, QStringList{QString::fromStdString(output.dir())});
+    QCOMPARE(fixture_->dialogs.openedFolders,
+             QStringList{QString::fromStdString("file://" + output.dir())});
     QCOMPARE(fixture_->dialogs.selectedUrls,
              QStringList{QString::fromStdString("file://" + output.file("doce.dat"))});
     QCOMPARE(fixture_->dialogs.messages.value(1),

@@ -379,7 +379,8 @@ void WindowsTest::splitIntoAChosenFolder() {
     QCOMPARE(state_->dirsalida, output.dir());
     QVERIFY(dialogs_->results.value(0).endsWith(
         QString::fromStdString("\nLas partes están en la carpeta " + output.path())));
-    QCOMPARE(dialogs_->openedFolders, QStringList{QString::fromStdString(output.dir())});
+    QCOMPARE(dialogs_->openedFolders,
+             QStringList{QString::fromStdString("file://" + output.dir())});
     // With the first piece selected where the file manager can.
     QCOMPARE(dialogs_->selectedUrls,
              QStringList{QString::fromStdString("file://" + output.file("datos.zip001-2"))});

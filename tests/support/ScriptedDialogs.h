@@ -64,8 +64,8 @@ public:
         results << text;
         return !openFolderAnswers.isEmpty() && openFolderAnswers.takeFirst();
     }
-    bool openFolder(const QString& folder, const QString& selectedUrl) override {
-        openedFolders << folder;
+    bool openFolder(const QString& folderUrl, const QString& selectedUrl) override {
+        openedFolders << folderUrl;
         selectedUrls << selectedUrl;
         return folderOpens;
     }
