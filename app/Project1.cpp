@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ToolkitArguments.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "fileio/Catalog.h"
@@ -99,7 +100,10 @@ int main(int argc, char* argv[]) {
     }
 
     const zelko::SessionSettings sessionOnly;
-    QApplication application(argc, argv);
+    // The toolkit sees only what comes before "--".
+    zelko::ToolkitArguments arguments = zelko::splitToolkitArguments(argc, argv);
+    int toolkitCount = static_cast<int>(arguments.toolkit.size()) - 1;
+    QApplication application(toolkitCount, arguments.toolkit.data());
     const zelko::SignalCloser closeOnSignals;
     QApplication::setApplicationName(QStringLiteral("zelko"));
     QApplication::setApplicationVersion(QStringLiteral("1.50"));
@@ -118,7 +122,12 @@ int main(int argc, char* argv[]) {
     // after an optional "--" (for names that start with "-"), as the bytes
     // the system gave (QApplication::arguments() would decode a name that is
     // no UTF-8 into one that names no file).
-    std::vector<std::string> paths(argv + 1, argv + argc);
+    std::vector<std::string> paths(arguments.toolkit.begin() + 1,
+                                   arguments.toolkit.begin() + toolkitCount);
+    if (arguments.filesMarked) {
+        paths.emplace_back("--");
+        paths.insert(paths.end(), arguments.files.begin(), arguments.files.end());
+    }
     auto as = zelko::TForm1::OpenAs::Either;
     while (!paths.empty() && (paths.front() == "--dividir" || paths.front() == "--juntar")) {
         as = paths.front() == "--dividir" ? zelko::TForm1::OpenAs::Split

@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "app/ToolkitArguments.h"
 #include "support/FormFixture.h"
 #include "support/HachaSet.h"
 #include "support/OwnSet.h"
@@ -74,6 +75,7 @@ private slots:
     void aHandedOverFileLeavesTheAboutPanel();
     void droppedFilesOpenAsHandedOver();
     void theProgramAnswersItsOptionsWithoutADisplay();
+    void theToolkitSeesNothingAfterTheFilesMark();
 
     void shortcutsRunTheToolbarCommands();
     void enterPressesTheFocusedButton();
@@ -314,6 +316,43 @@ void DesktopTest::theProgramAnswersItsOptionsWithoutADisplay() {
             QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
         QCOMPARE(program.exitCode(), c.exitCode);
         QVERIFY2(output.contains(QString::fromUtf8(c.output)), qPrintable(output));
+    }
+}
+
+// After "--" every argument is a file: the toolkit, which would take
+// -reverse or -stylesheet FILE as its own options, never sees them.
+void DesktopTest::theToolkitSeesNothingAfterTheFilesMark() {
+    struct Case {
+        std::vector<std::string> argv;
+        std::vector<std::string> toolkit;
+        bool marked;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{"zelko", "-reverse", "--", "-reverse", "-stylesheet", "evil.qss"},
+         {"zelko", "-reverse"},
+         true,
+         {"-reverse", "-stylesheet", "evil.qss"}},
+        {{"zelko", "--dividir", "--", "--", "a.bin"},
+         {"zelko", "--dividir"},
+         true,
+         {"--", "a.bin"}},
+        {{"zelko", "-style", "fusion", "a.bin"}, {"zelko", "-style", "fusion", "a.bin"}, false, {}},
+        {{"zelko", "--"}, {"zelko"}, true, {}},
+        {{"--"}, {"--"}, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts = c.argv;
+        std::vector<char*> argv;
+        for (std::string& text : texts) {
+            argv.push_back(text.data());
+        }
+        const zelko::ToolkitArguments split =
+            zelko::splitToolkitArguments(static_cast<int>(argv.size()), argv.data());
+        QCOMPARE(split.toolkit.back(), nullptr);
+        const std::vector<std::string> toolkit(split.toolkit.begin(), split.toolkit.end() - 1);
+        QCOMPARE(toolkit, c.toolkit);
+        QCOMPARE(split.filesMarked, c.marked);
+        QCOMPARE(split.files, c.files);
     }
 }
 
