@@ -20,8 +20,8 @@ namespace zelko {
 // what the run is about to do there, so that the next run can finish or
 // undo what a run that was killed left behind.
 //
-// The lock is fileio/SetLock.h, held alone. The record is a hidden file of
-// the folder named after the set and this run's random id
+// The lock is fileio/SetLock.h, the folder's, held alone. The record is a
+// hidden file of the folder named after the set and this run's random id
 // (fileio/RunRecord.h); every hidden file the run creates carries that id
 // and is named in the record before it exists; before the first older file
 // is moved aside, the whole swap (which file goes where, with each file's
@@ -38,8 +38,8 @@ public:
     // ends with its separator (empty: the working folder); `name` is the
     // set's name (a split's stem, a join's output name); `names` tells the
     // set's files from others. With `held`, that lock (exclusive, on the
-    // same set and folder) is used instead of a new one. Throws IoError
-    // when the folder takes no new file or the lock file is in the way.
+    // same folder) is used instead of a new one. Throws IoError when the
+    // folder cannot be locked or takes no new file.
     SetGuard(const std::string& folder, const std::string& name, const SetNames& names,
              const std::function<void()>& waiting = {}, const SetLock* held = nullptr);
     ~SetGuard();

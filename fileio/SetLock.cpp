@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "fileio/FileSystem.h"
 #include "fileio/Folder.h"
 #include "fileio/IoError.h"
 
@@ -20,24 +19,35 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
 
-int openNoFollow(const std::string& path, int flags) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+// A folder this user may not open to read: a reader goes on without the
+// lock, as it would without the folder's names.
+bool mayNotRead(int error) {
+    return error == EACCES || error == EPERM;
 }
 
-bool sameFile(const std::string& path, const struct stat& held) {
-    struct stat now;
-    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev &&
-           now.st_ino == held.st_ino;
-}
-
-// A name in the folder this user may not create: no run of this user can
-// write the set there, so a reader needs no lock against one.
-bool cannotCreate(int error) {
-    return error == EACCES || error == EPERM || error == EROFS;
+// An older version's lock file of the set, this user's own and a regular
+// file: nothing uses it now, and it would stay for good. Anything else with
+// the name (another user's file, a link, a folder) is not this run's to
+// remove.
+void removeOwnLeftover(int folderFd, const std::string& name) {
+    const std::string lockName = SetLock::fileName(name);
+    const int fd = ::openat(folderFd, lockName.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return;
+    }
+    struct stat st;
+    struct stat named;
+    // Left only while an older version's run still holds it.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        st.st_nlink == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(folderFd, lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
+        // Failing to remove it (a folder that takes no removals) harms
+        // nothing: it is not used.
+        ::unlinkat(folderFd, lockName.c_str(), 0);
+    }
+    ::close(fd);
 }
 
 }  // namespace
@@ -60,93 +70,59 @@ std::string SetLock::fileName(const std::string& name) {
 
 SetLock::SetLock(const std::string& folder, const std::string& name, Mode mode,
                  const std::function<void()>& waiting, Use use)
-    : path_(Folder(folder) / fileName(name)), mode_(mode), use_(use) {
-    const std::string where = Folder(folder).shown();
+    : path_(folder) {
+    const Folder where(folder);
+    int fd;
+    do {
+        fd = ::open(where.systemPath(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (use != Use::Writes && mayNotRead(errno)) {
+            return;
+        }
+        // As where the lock was a file of the folder: the folder named,
+        // as a folder that takes no new file.
+        throw IoError(IoError::Op::CreateIn, errno, where.shown());
+    }
+    const int operation = mode == Mode::Shared ? LOCK_SH : LOCK_EX;
     for (;;) {
-        bool created = false;
-        int fd = openNoFollow(path_, 0);
-        if (fd < 0 && errno == ENOENT) {
-            fd = openNoFollow(path_, O_CREAT | O_EXCL);
-            if (fd < 0 && errno == EEXIST) {
-                continue;
-            }
-            created = fd >= 0;
-            if (fd < 0 && use != Use::Writes && cannotCreate(errno)) {
+        if (::flock(fd, operation | LOCK_NB) == 0) {
+            break;
+        }
+        const int error = errno;
+        if (error == EINTR) {
+            continue;
+        }
+        if (error != EWOULDBLOCK) {
+            ::close(fd);
+            // A file system that locks no folder: a reader reads as it
+            // would where it could not lock.
+            if (use != Use::Writes) {
                 return;
             }
-            if (fd < 0) {
-                throw IoError(IoError::Op::CreateIn, errno, where);
-            }
+            throw IoError(IoError::Op::Open, error, where.shown());
         }
-        if (fd < 0) {
-            // ELOOP: a link has the name.
-            throw IoError(IoError::Op::Lock, errno, path_);
-        }
-        struct stat st;
-        int problem = 0;
-        if (::fstat(fd, &st) != 0) {
-            problem = errno;
-        } else if (!S_ISREG(st.st_mode)) {
-            problem = IoError::notRegularCode(st.st_mode);
-        } else if (st.st_uid != ::geteuid()) {
-            problem = IoError::kOtherOwner;
-        }
-        if (problem != 0) {
-            ::close(fd);
-            // Nobody can hold a lock on a file this run just made.
-            if (created) {
-                removeFile(path_);
-            }
-            throw IoError(IoError::Op::Lock, problem, path_);
-        }
-        const int operation = mode == Mode::Shared ? LOCK_SH : LOCK_EX;
-        if (::flock(fd, operation | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error == EINTR) {
-                continue;
-            }
-            if (error != EWOULDBLOCK) {
-                // Nobody could hold a lock on it: a run waiting for it finds
-                // the name gone and looks again.
-                if (created) {
-                    removeFile(path_);
-                }
-                throw IoError(IoError::Op::Lock, error, path_);
-            }
+        try {
             if (waiting) {
                 waiting();
             }
-            std::this_thread::sleep_for(kPollInterval);
-            continue;
-        }
-        // The owner before removes the file as it lets go: a lock on a file
-        // that no longer has the name locks nothing.
-        if (!sameFile(path_, st)) {
+        } catch (...) {
             ::close(fd);
-            continue;
+            throw;
         }
-        fd_ = fd;
-        created_ = created;
-        return;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    fd_ = fd;
+    if (mode == Mode::Exclusive && use != Use::OnlyReads) {
+        removeOwnLeftover(fd_, name);
     }
 }
 
 SetLock::~SetLock() {
-    if (fd_ < 0) {
-        return;
+    // Closing the folder lets the lock go.
+    if (fd_ >= 0) {
+        ::close(fd_);
     }
-    // Removed only by the last holder, while it holds the file alone, so
-    // that a run waiting on this file looks again and takes a new one. A
-    // reader that another reader still shares it with leaves it, and a
-    // command that only reads leaves one it did not make.
-    const bool mayRemove = use_ != Use::OnlyReads || created_;
-    struct stat st;
-    if (mayRemove && (mode_ == Mode::Exclusive || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) &&
-        ::fstat(fd_, &st) == 0 && sameFile(path_, st)) {
-        removeFile(path_);
-    }
-    ::close(fd_);
 }
 
 }  // namespace zelko

@@ -138,16 +138,16 @@ void JoinRun::guardOutput() {
     // so that two joins the other way round never wait for each other.
     // A folder that cannot be told apart from the other could be the same
     // one: two locks on one file would wait for each other for ever.
-    // A lock is told by its folder's identity and its file's name.
-    auto keyOf = [](const Folder& folder, const std::string& name) {
+    // A lock is told by its folder's identity (it locks the folder).
+    auto keyOf = [](const Folder& folder) {
         const auto id = fileIdentity(folder.systemPath());
         if (!id) {
             throw IoError(IoError::Op::Open, errno, folder.shown());
         }
-        return std::make_tuple(id->device, id->inode, SetLock::fileName(name));
+        return std::make_tuple(id->device, id->inode);
     };
-    const auto piecesKey = keyOf(pieces, stem);
-    const auto outputKey = keyOf(folder_, namePart(output_));
+    const auto piecesKey = keyOf(pieces);
+    const auto outputKey = keyOf(folder_);
     const bool oneLock = piecesKey == outputKey;
     const bool piecesFirst = piecesKey <= outputKey;
     const SetLock::Mode mode =
