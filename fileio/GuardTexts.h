@@ -87,6 +87,17 @@ inline std::string willRemoveTemporaries(const std::string& name, const std::str
                       {name, folder});
 }
 
+// A record of this user's in a folder that takes no change (a read-only
+// mount): left, with the hidden files it names, while the set is read.
+inline std::string recordLeftAsIs(const std::string& name, const std::string& folder,
+                                  const std::string& reason, const std::string& path) {
+    return formatText(_("Una operación con {1} en la carpeta {2} se interrumpió y dejó ficheros "
+                        "ocultos que ahora no se pueden borrar, porque la carpeta no admite "
+                        "cambios ({3}); su registro {4} se queda como está, y las partes se leen "
+                        "igual"),
+                      {name, folder, reason, path});
+}
+
 // A record that cannot be shown to be this user's, in this folder.
 inline std::string recordNotTrusted(const std::string& path, const std::string& why) {
     return formatText(_("El fichero {1} parece el registro de una operación interrumpida, pero no "

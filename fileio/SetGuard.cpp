@@ -1,5 +1,6 @@
 #include "fileio/SetGuard.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,15 @@ void removeIfThere(const std::string& path) {
 bool ofStem(const std::string& recordPath, const Folder& folder, const std::string& stem) {
     const std::string prefix = std::string(RunRecord::kFilePrefix) + SetLock::hashOf(stem);
     return !stem.empty() && recordPath.compare(folder.path().size(), prefix.size(), prefix) == 0;
+}
+
+// Why this user can change nothing in the folder (a read-only mount, a
+// folder of another user's): 0 when it can.
+int unchangeable(const Folder& folder) {
+    if (::faccessat(AT_FDCWD, folder.systemPath(), W_OK | X_OK, AT_EACCESS) == 0) {
+        return 0;
+    }
+    return errno == EROFS || errno == EACCES || errno == EPERM ? errno : 0;
 }
 
 }  // namespace
@@ -306,6 +316,24 @@ std::vector<std::string> SetGuard::recoverInterrupted(const std::string& piecePa
         const std::string& set = found.record->setName;
         if (!about(*found.record, chosen, names) || !done.insert(set).second) {
             continue;
+        }
+        // Nothing the record asks can be done in a folder that takes no
+        // change. Hidden files left, or older copies, do not change what
+        // the set's names hold: the set is read as it is, and the record
+        // stays for a run that can act on it. A swap half done leaves the
+        // names holding two sets: it cannot be read.
+        if (const int code = unchangeable(folder)) {
+            const NextStep step = nextStep(folder, *found.record);
+            if (step == NextStep::RemoveTemporaries || step == NextStep::RemoveOlder) {
+                sentences.push_back(
+                    guard_texts::recordLeftAsIs(set, folder.shown(), IoError::reason(code), path));
+                continue;
+            }
+            const std::string named = found.record->newFiles.empty()
+                                          ? path
+                                          : folder / found.record->newFiles.front().final;
+            throw IoError(IoError(IoError::Op::Replace, code, named),
+                          nextStepText(folder, *found.record));
         }
         // Checked again once the set is held: a run still at work has its
         // record there, and ends it.
