@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +30,7 @@
 #include "support/Cli.h"
 #include "support/FolderSnapshot.h"
 #include "support/OtherUser.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempFiles.h"
 
 namespace zelko {
@@ -230,18 +235,23 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).label) + std::get<1>(info.param).label;
     });
 
-// Another set's lock, held by a run of that set: a record of this one that
-// names it (as the old form could) never takes it away.
+// Another set's lock file, held by a run of an older version: a record of
+// this set that names it (as the old form could) never takes it away.
 TEST(PlantedRecordsTest, AnotherSetsLockStaysWhileItIsHeld) {
     Folder f;
-    const SetLock held(f.dir.dir(), "g", SetLock::Mode::Exclusive);
+    const std::string lock = f.dir.file(SetLock::fileName("g"));
+    writeText(lock, "");
+    const int held = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     writeText(f.dir.file(todaysRecordName()),
               "zelko-run 1 66\nt " + hex(SetLock::fileName("g")) + "\n");
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"info", f.dir.file("f001-3")}, {"dividir", f.dir.file("f"), "-t", "1000", "-q"}}) {
         runCli(args, f.dir);
-        EXPECT_TRUE(std::filesystem::exists(held.path())) << args[0];
+        EXPECT_TRUE(std::filesystem::exists(lock)) << args[0];
     }
+    ::close(held);
 }
 
 // A lock file a killed run left: info, which only reads, leaves it as it
@@ -289,33 +299,36 @@ TEST(PlantedRecordsTest, AnotherUsersRecordInASharedFolderChangesNothing) {
     EXPECT_TRUE(before == after) << test::differences(before, after);
 }
 
-// What can be in the way of the set's lock: the command stops at once,
-// names the file and changes nothing.
+// A set's lock is its folder's flock: whatever has the name an older
+// version gave its lock file is passed over, and left as it is.
 struct InTheWay : test::Labelled {
     std::function<void(const std::string& path)> make;
 };
 
-class LockInTheWay : public ::testing::TestWithParam<std::tuple<InTheWay, Command>> {};
+class OlderLockName : public ::testing::TestWithParam<std::tuple<InTheWay, Command>> {};
 
-TEST_P(LockInTheWay, IsRefusedNamedAndNothingChanges) {
+TEST_P(OlderLockName, IsPassedOverAndLeftAsItWas) {
     const auto& [way, command] = GetParam();
     Folder f;
     const std::string lock = f.dir.file(SetLock::fileName("f"));
     way.make(lock);
     TempDir out;
     const std::vector<std::string> args = command.in(f.dir, out);
-    const test::FolderSnapshot before = test::snapshotOf(f.dir.path());
+    test::FolderSnapshot before = test::snapshotOf(f.dir.path());
     const CliOutcome outcome = runCli(args, f.dir);
-    EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
-    EXPECT_NE(outcome.err.find("No se puede usar el fichero de bloqueo " + lock), std::string::npos)
-        << outcome.err;
-    const test::FolderSnapshot after = test::snapshotOf(f.dir.path());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    test::FolderSnapshot after = test::snapshotOf(f.dir.path());
+    if (command.rewritesPieces) {
+        for (const std::string piece : {"f001-3", "f002-3", "f003-3"}) {
+            EXPECT_EQ(after[piece].bytes, before[piece].bytes);
+            after[piece].inode = before[piece].inode;
+        }
+    }
     EXPECT_TRUE(before == after) << test::differences(before, after);
-    EXPECT_TRUE(out.names().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Locks, LockInTheWay,
+    Locks, OlderLockName,
     ::testing::Combine(
         ::testing::Values(
             InTheWay{"Link",
@@ -332,18 +345,121 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).label) + std::get<1>(info.param).label;
     });
 
-TEST(LockInTheWayTest, AnotherUsersLockIsRefusedNamed) {
-    if (!test::canActAsAnotherUser()) {
-        GTEST_SKIP() << "acting as another user needs root and setpriv";
-    }
+// Our own older version's lock file, left by a run killed as it let go:
+// the next run that holds the folder alone removes it.
+TEST(OlderLockNameTest, OurOwnLeftoverGoesWithTheNextSplit) {
     Folder f;
     const std::string lock = f.dir.file(SetLock::fileName("f"));
     writeText(lock, "");
-    ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
-    const CliOutcome outcome = runCli({"dividir", f.dir.file("f"), "-t", "1000"}, f.dir);
-    EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_NE(outcome.err.find(lock + ": Pertenece a otro usuario"), std::string::npos)
-        << outcome.err;
+    EXPECT_EQ(runCli({"dividir", f.dir.file("f"), "-t", "1000", "-q"}, f.dir).exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(lock));
+}
+
+// In a shared folder with the sticky bit (as /tmp) another user made the
+// lock file of this user's set before this user came: every command of
+// this user on the set does its work, and the file stays as it was.
+TEST(OlderLockNameTest, AnotherUsersLockFileInASharedFolderStopsNothing) {
+    if (!test::canActAsAnotherUser()) {
+        GTEST_SKIP() << "acting as another user needs root and setpriv";
+    }
+    struct Case : test::Labelled {
+        std::vector<std::string> args;
+        // The output it writes, in the shared folder or in `out`.
+        std::string output;
+        bool inOut;
+    };
+    const Case cases[] = {
+        {"Info", {"info", "@f002-3"}, "", false},
+        {"JoinUnderAnotherName", {"juntar", "@f002-3", "-o", "g"}, "g", false},
+        {"JoinElsewhere", {"juntar", "@f002-3", "-d", "@out"}, "f", true},
+        {"Split", {"dividir", "@f", "-t", "1000", "-q"}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Folder f;
+        std::filesystem::permissions(f.dir.path(), std::filesystem::perms(01777));
+        const std::string lock = f.dir.file(SetLock::fileName("f"));
+        const std::string other = std::string(test::kOtherUser);
+        ASSERT_EQ(std::system(("setpriv --reuid=" + other + " --regid=" + other +
+                               " --clear-groups sh -c 'printf planted > \"" + lock + "\"'")
+                                  .c_str()),
+                  0);
+        struct stat planted;
+        ASSERT_EQ(::lstat(lock.c_str(), &planted), 0);
+        ASSERT_EQ(planted.st_uid, std::stoul(other));
+        TempDir out;
+        const Command command{c.label, c.args, false};
+        const CliOutcome outcome = runCli(command.in(f.dir, out), f.dir);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.err.find(lock), std::string::npos) << outcome.err;
+        if (!c.output.empty()) {
+            EXPECT_EQ(test::readBytes(c.inOut ? out.file(c.output) : f.dir.file(c.output)), f.data);
+        }
+        struct stat now;
+        ASSERT_EQ(::lstat(lock.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, planted.st_ino);
+        EXPECT_EQ(now.st_uid, planted.st_uid);
+        EXPECT_EQ(now.st_mtim.tv_nsec, planted.st_mtim.tv_nsec);
+        EXPECT_EQ(test::readBytes(lock), std::vector<char>({'p', 'l', 'a', 'n', 't', 'e', 'd'}));
+    }
+}
+
+// No lock file is ever made: a run killed at any point leaves none, and a
+// later run refused (its output is there) leaves none either.
+TEST(OlderLockNameTest, NoLockFileIsLeftByAKilledOrARefusedRun) {
+    Folder f;
+    const pid_t split = test::spawnCli({"dividir", f.dir.file("f"), "-t", "1000", "-q"},
+                                       {"ZELKO_CLI_TEST_DELAY_MS=200"}, "/dev/null", "/dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(split, SIGKILL);
+    test::exitCodeOf(split);
+    const CliOutcome refused = runCli({"juntar", f.dir.file("f002-3")}, f.dir);
+    EXPECT_NE(refused.exitCode, 0) << refused.err;
+    for (const std::string& name : f.dir.names()) {
+        EXPECT_NE(name.rfind(".zelko-lock-", 0), 0U) << name;
+    }
+}
+
+// A run of this user's killed on a disk that is read-only now (mounted
+// so to be copied from, or gone read-only on an error) left its hidden file
+// and record: the set is read and joined elsewhere all the same, the
+// record named and left.
+TEST(ReadOnlyFolderTest, ALeftoverRecordDoesNotStopAJoinElsewhere) {
+    test::SmallTmpfs disk(1 << 20);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.reason();
+    }
+    const std::vector<char> data = test::patternBytes(kSize, 5);
+    test::writeBytes(disk.dir() + "f", data);
+    TempDir scratch;
+    ASSERT_EQ(runCli({"dividir", disk.dir() + "f", "-t", "1000", "-q"}, scratch).exitCode, 0);
+    RunRecord r;
+    r.runId = RunRecord::newRunId();
+    r.owner = ::geteuid();
+    struct stat st;
+    ASSERT_EQ(::stat(disk.dir().c_str(), &st), 0);
+    r.folderDevice = st.st_dev;
+    r.folderInode = st.st_ino;
+    r.setName = "f";
+    r.temporaries = {{1, std::nullopt}};
+    const std::string record = disk.dir() + RunRecord::fileName("f", r.runId);
+    writeText(record, r.text());
+    writeText(disk.dir() + r.hiddenName(1), "a medias");
+    std::filesystem::remove(disk.dir() + "f");
+    if (::mount(nullptr, disk.dir().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        GTEST_SKIP() << "cannot remount the tmpfs read-only: " << std::strerror(errno);
+    }
+    const test::FolderSnapshot before = test::snapshotOf(disk.dir());
+    const CliOutcome info = runCli({"info", disk.dir() + "f002-3"}, scratch);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    TempDir out;
+    const CliOutcome join = runCli({"juntar", disk.dir() + "f002-3", "-d", out.path()}, scratch);
+    EXPECT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(test::readBytes(out.file("f")), data);
+    EXPECT_NE(join.err.find(record), std::string::npos) << join.err;
+    EXPECT_EQ(join.err.find("No se puede"), std::string::npos) << join.err;
+    const test::FolderSnapshot after = test::snapshotOf(disk.dir());
+    EXPECT_TRUE(before == after) << test::differences(before, after);
 }
 
 // Whether process `pid` has a handler of its own for `signal` (its SigCgt
