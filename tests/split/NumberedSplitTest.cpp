@@ -144,7 +144,7 @@ TEST(NumberedSplitTest, AnOlderLongerSetGoesWholeOnlyOnceTheNewOneIsComplete) {
         test::SplitSetup(dir.file("f.1"), 3000, 1000).numbered().withChecksums().stem("f");
     EXPECT_THROW(SplitEngine().run(request,
                                    [](const ProgressStep& step) {
-                                       if (step.piece == 3 && step.bytesDone > 0) {
+                                       if (step.piece >= 3 && step.bytesDone > 0) {
                                            throw Cancelled();
                                        }
                                    }),
@@ -200,7 +200,7 @@ TEST(NumberedSplitTest, AnOlderSetsCrcFileGoesWithItsPieces) {
         EXPECT_THROW(SplitEngine().run(
                          test::SplitSetup(dir.file("v"), 3000, 1000).numbered().withChecksums(),
                          [](const ProgressStep& step) {
-                             if (step.piece == 3 && step.bytesDone > 0) {
+                             if (step.piece >= 3 && step.bytesDone > 0) {
                                  throw Cancelled();
                              }
                          }),

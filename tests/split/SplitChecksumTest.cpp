@@ -66,7 +66,7 @@ TEST(SplitChecksumTest, ACancelledSplitLeavesNoList) {
     // not its own bytes are.
     EXPECT_THROW(SplitEngine().run(photoSplit(dir, data, 3000),
                                    [&](const ProgressStep& step) {
-                                       if (step.piece == 4) {
+                                       if (step.piece >= 4) {
                                            throw Cancelled();
                                        }
                                    }),

@@ -276,7 +276,9 @@ TEST_P(SplitEngineOlderSet, AFailedSplitKeepsTheOlderSet) {
 
     const auto request = test::SplitSetup(folder + "f", size, 100 * 1024).withChecksums(c.sums);
     EXPECT_ANY_THROW(SplitEngine().run(request, [&](const ProgressStep& step) {
-        if (std::string(c.how) == "cancel" && step.piece == c.piece && step.bytesDone > 0) {
+        // The caption names the lowest piece still being written: with
+        // pieces written at once, piece 2 may be done before piece 1 is.
+        if (std::string(c.how) == "cancel" && step.piece >= c.piece && step.bytesDone > 0) {
             throw std::runtime_error("parado");
         }
         if (std::string(c.how) == "saving" && step.caption.rfind(split_texts::kSaving, 0) == 0) {
