@@ -111,7 +111,9 @@ void ProgressWindow::step(const ProgressStep& step) {
     }
     const std::int64_t now = clock_();
     // A new caption waits for the next turn too: the split's steps go
-    // "reading", "writing piece i", "reading" many times a second.
+    // "reading", "writing piece i", "reading" many times a second. The bar
+    // and the title move with the texts, from the same step, so that the
+    // share, the bytes and the piece they show are one sample's.
     if (textsMs_ < 0 || now - textsMs_ >= kTextsEveryMs) {
         // The speed is sampled as often as it is shown: a handful of
         // samples a second is all its measure needs.
@@ -120,16 +122,15 @@ void ProgressWindow::step(const ProgressStep& step) {
         if (QProgressBar* bar = dialog_->findChild<QProgressBar*>()) {
             bar->setAccessibleDescription(detailsText(step));
         }
-        textsMs_ = now;
-    }
-    if (eventsMs_ < 0 || now - eventsMs_ >= kEventsEveryMs) {
         // setValue also shows the dialog once the work has taken a second.
-        // The title's share is the bar's, never a turn of the texts behind it.
         dialog_->setValue(static_cast<int>(shareOf(step)));
         shownShare_ = shareText(step);
         if (const QString title = titleText(step); dialog_->windowTitle() != title) {
             dialog_->setWindowTitle(title);
         }
+        textsMs_ = now;
+    }
+    if (eventsMs_ < 0 || now - eventsMs_ >= kEventsEveryMs) {
         QCoreApplication::processEvents();
         eventsMs_ = now;
     }

@@ -224,8 +224,9 @@ void ProgressTest::titlesCarryTheShareAndTheFile() {
 }
 
 void ProgressTest::titleAndBarShowTheSameShare() {
-    // Steps faster than the texts are rewritten: the title's share and the
-    // one the main caption takes follow the bar, not the texts' turn.
+    // Steps faster than the texts are rewritten: the bar, the title, the
+    // share the main caption takes and the bytes below the caption all show
+    // the same step, the one of the texts' last turn.
     ManualClock clock;
     ProgressWindow progress(nullptr, clock.get());
     progress.setTask(ProgressWindow::Task::Split, QStringLiteral("datos.bin"));
@@ -238,7 +239,9 @@ void ProgressTest::titleAndBarShowTheSameShare() {
         QCOMPARE(progress.dialog()->windowTitle(),
                  bar->text() + QStringLiteral(" · dividiendo datos.bin"));
     }
-    QCOMPARE(bar->text(), QStringLiteral("80 %"));
+    // The texts' turns came at 0 and 280 ms: 560 of the 1000 bytes.
+    QCOMPARE(bar->text(), QStringLiteral("56 %"));
+    QVERIFY(progress.dialog()->labelText().contains(QStringLiteral("560 de 1000 bytes")));
 }
 
 void ProgressTest::windowIsCentredOverItsAnchorOnItsScreen_data() {
