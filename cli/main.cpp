@@ -640,7 +640,7 @@ void printSet(const zelko::SetDescription& set) {
         // TRANSLATORS: a file after the set's last piece, as the .crc file {2}
         // tells where the set ends.
         printLine("  " + formatText(_("sobra: {1} (pasado el final que da {2})"),
-                                    {shownName(stray), shownName(*set.crcFile)}));
+                                    {shownName(stray), shownName(set.endStatedBy())}));
     }
     for (const auto& stale : set.stale) {
         printLine("  " + formatText(_("de otra división: {1} (no es parte de este juego)"),

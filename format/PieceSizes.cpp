@@ -156,10 +156,11 @@ void settleUnstatedSizes(SetDescription& set) {
     }
 }
 
-void endSetAt(SetDescription& set, std::int64_t count) {
+std::vector<std::string> endSetAt(SetDescription& set, std::int64_t count) {
+    std::vector<std::string> leftOut;
     while (static_cast<std::int64_t>(set.pieces.size()) > count) {
         if (set.pieces.back().present) {
-            set.strays.insert(set.strays.begin(), set.pieces.back().path);
+            leftOut.insert(leftOut.begin(), set.pieces.back().path);
         }
         set.pieces.pop_back();
     }
@@ -172,6 +173,7 @@ void endSetAt(SetDescription& set, std::int64_t count) {
     } else {
         settleUnstatedSizes(set);
     }
+    return leftOut;
 }
 
 }  // namespace zelko

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "format/SetDescription.h"
 
@@ -41,9 +42,9 @@ void applyStatedTotal(SetDescription& set, std::int64_t total,
 
 // The end a companion of the set states (a checksum list naming pieces 1
 // .. count and no more, recovery data describing that many): pieces past
-// it are strays, left out and never joined; the end is known and the
-// sizes are settled again for the new last piece.
-void endSetAt(SetDescription& set, std::int64_t count);
+// it are left out and never joined; the end is known and the sizes are
+// settled again for the new last piece. Returns the files left out.
+std::vector<std::string> endSetAt(SetDescription& set, std::int64_t count);
 
 // Settles the sizes of a set where nothing states them (split-style and
 // numbered sets without a .crc file or a header). Sizes that a byte

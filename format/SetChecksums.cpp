@@ -639,17 +639,12 @@ std::vector<std::string> endAtTheListsEnd(SetDescription& set, SetChecksums& sum
                     [](const std::string& h) { return !h.empty(); })) {
         return {};
     }
-    const std::vector<std::string> before = set.strays;
-    endSetAt(set, static_cast<std::int64_t>(listed));
-    sums.pieceHex.resize(listed);
     std::vector<std::string> notes;
-    for (const std::string& stray : set.strays) {
-        if (std::find(before.begin(), before.end(), stray) == before.end()) {
-            notes.push_back(
-                set_texts::strayLeftOut(stray, sums.path, static_cast<std::int64_t>(listed)));
-        }
+    for (const std::string& stray : endSetAt(set, static_cast<std::int64_t>(listed))) {
+        notes.push_back(
+            set_texts::strayLeftOut(stray, sums.path, static_cast<std::int64_t>(listed)));
     }
-    set.strays = before;
+    sums.pieceHex.resize(listed);
     return notes;
 }
 

@@ -91,6 +91,11 @@ struct SetDescription {
     // Pieces past the end a checksum file states: the set is not what it
     // says, and is not joined.
     std::vector<std::string> strays;
+    // The file whose statement made the strays: the .crc, else the first
+    // piece, whose archive header gives the size.
+    std::string endStatedBy() const {
+        return crcFile.value_or(pieces.empty() ? std::string() : pieces.front().path);
+    }
     // Pieces of an earlier split of the same file into another count (own
     // sets); shown, never joined nor deleted.
     std::vector<std::string> stale;

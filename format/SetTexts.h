@@ -143,11 +143,11 @@ inline std::string extraPiece(const std::string& path, const std::string& crcFil
 // A file past the end a companion states, left out of the join.
 inline std::string strayLeftOut(const std::string& path, const std::string& statedBy,
                                 std::int64_t count) {
-    return formatText(
-        _n("El fichero {1} no es parte del juego y se deja fuera: {2} nombra {3} parte",
-           "El fichero {1} no es parte del juego y se deja fuera: {2} nombra {3} partes",
-           static_cast<unsigned long>(count)),
-        {path, statedBy, std::to_string(count)});
+    // TRANSLATORS: {2} the list, .crc, recovery file or archive piece that
+    // states the end.
+    return formatText(_("El fichero {1} no es parte del juego y se deja fuera: según {2}, el "
+                        "juego acaba en la parte número {3}"),
+                      {path, statedBy, std::to_string(count)});
 }
 
 inline constexpr const char* kMoveExtraPiece =

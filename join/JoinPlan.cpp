@@ -175,11 +175,6 @@ void checkWhole(const SetDescription& set, bool rebuilding) {
         const auto next = static_cast<std::int64_t>(set.pieces.size()) + 1;
         throw Refusal(join_texts::missingPiece(next, set.folder), _(join_texts::kRestore));
     }
-    if (!set.strays.empty()) {
-        throw Refusal(
-            join_texts::extraPiece(set.strays.front(), set.crcFile.value_or(""), set.pieceCount),
-            _(join_texts::kMoveExtraPiece));
-    }
 }
 
 // Each sentence about interrupted runs that was not said yet, added to the
@@ -277,7 +272,7 @@ std::optional<JoinPlan> JoinPlan::make(const JoinParams& params, JoinQuestions& 
     plan.endAtTheList(params);
     for (const std::string& stray : set.strays) {
         tellOnce(plan.notices_, params,
-                 {set_texts::strayLeftOut(stray, set.crcFile.value_or(""), set.pieceCount)});
+                 {set_texts::strayLeftOut(stray, set.endStatedBy(), set.pieceCount)});
     }
     plan.set_.strays.clear();
     // 4. The set whole, before anything else is judged by it; with recovery

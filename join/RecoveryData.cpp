@@ -398,16 +398,11 @@ SetWithRecovery readWithRecovery(
         std::all_of(data.fileOf.begin() + static_cast<std::ptrdiff_t>(covered), data.fileOf.end(),
                     [](std::size_t f) { return f == kNone; }) &&
         (result.set.kind == SetKind::Numbered || result.set.kind == SetKind::Letters)) {
-        const std::vector<std::string> before = result.set.strays;
-        endSetAt(result.set, static_cast<std::int64_t>(covered));
-        data.fileOf.resize(covered);
-        for (const std::string& stray : result.set.strays) {
-            if (std::find(before.begin(), before.end(), stray) == before.end()) {
-                result.notes.push_back(
-                    set_texts::strayLeftOut(stray, data.index, static_cast<std::int64_t>(covered)));
-            }
+        for (const std::string& stray : endSetAt(result.set, static_cast<std::int64_t>(covered))) {
+            result.notes.push_back(
+                set_texts::strayLeftOut(stray, data.index, static_cast<std::int64_t>(covered)));
         }
-        result.set.strays = before;
+        data.fileOf.resize(covered);
     }
     if (!coversEveryPiece(result.set, data)) {
         result.notes.push_back(par2_texts::notEveryPiece(data.index));

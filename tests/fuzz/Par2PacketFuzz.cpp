@@ -14,27 +14,9 @@
 #include "format/Par2Field.h"
 #include "format/Par2Reader.h"
 #include "state/Refusal.h"
+#include "tests/fuzz/BytesInput.h"
 
-namespace {
-
-class Bytes : public zelko::par2::Input {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::int64_t size() const override { return static_cast<std::int64_t>(size_); }
-    std::size_t readAt(void* into, std::size_t n, std::int64_t offset) const override {
-        const auto at = static_cast<std::size_t>(std::min<std::int64_t>(offset, size()));
-        const std::size_t got = std::min(n, size_ - at);
-        std::memcpy(into, data_ + at, got);
-        std::memset(static_cast<char*>(into) + got, 0, n - got);
-        return got;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-};
-
-}  // namespace
+using Bytes = zelko::fuzz::BytesInput;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zelko::par2;

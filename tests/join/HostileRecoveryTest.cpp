@@ -42,6 +42,22 @@ std::string describe(const std::vector<std::string>& notices) {
     return all;
 }
 
+// What the join of a piece's set refused with; empty if it joined.
+std::string joinRefusal(const std::string& piece) {
+    test::ScriptedAnswers answers;
+    auto plan = test::planFor(piece, test::JoinSetup().fromTerminal(), answers);
+    if (!plan) {
+        ADD_FAILURE() << "no plan for " << piece;
+        return {};
+    }
+    try {
+        JoinEngine().run(*plan);
+    } catch (const Refusal& refusal) {
+        return refusal.what();
+    }
+    return {};
+}
+
 // The set's pieces as files of the crafted set, with the bytes given.
 test::CraftedSet craftedOver(const test::Pieces& pieces, std::int64_t sliceSize) {
     test::CraftedSet crafted;
@@ -155,17 +171,9 @@ TEST(HostileRecovery, ARebuildPastTheMemoryBudgetIsRefusedWithTheReason) {
     test::writeText(dir.file("datos.bin.par2"), test::craftPar2(crafted));
     const auto before = test::readBytes(dir.file(pieces.names[0]));
 
-    test::ScriptedAnswers answers;
-    auto plan = test::planFor(dir.file(pieces.names[0]), test::JoinSetup().fromTerminal(), answers);
-    ASSERT_TRUE(plan.has_value());
-    try {
-        JoinEngine().run(*plan);
-        FAIL() << "joined";
-    } catch (const Refusal& refusal) {
-        EXPECT_EQ(std::string(refusal.what()),
-                  par2_texts::matrixTooLarge(3072, par2::matrixBytes(3072) >> 20,
-                                             par2::kMaxMatrixBytes >> 20));
-    }
+    EXPECT_EQ(joinRefusal(dir.file(pieces.names[0])),
+              par2_texts::matrixTooLarge(3072, par2::matrixBytes(3072) >> 20,
+                                         par2::kMaxMatrixBytes >> 20));
     EXPECT_FALSE(std::filesystem::exists(dir.file("datos.bin")));
     EXPECT_EQ(test::readBytes(dir.file(pieces.names[0])), before);
 }
@@ -257,17 +265,9 @@ TEST(HostileRecovery, APieceTheListVouchesForIsNeverRebuilt) {
     // Another piece damaged, which the list catches: the data would rebuild
     // it from the piece it is wrong about.
     test::flipByte(dir.file(pieces.names[2]), 100);
-    test::ScriptedAnswers answers;
-    auto plan = test::planFor(dir.file(pieces.names[0]), test::JoinSetup().fromTerminal(), answers);
-    ASSERT_TRUE(plan.has_value());
-    try {
-        JoinEngine().run(*plan);
-        FAIL() << "joined";
-    } catch (const Refusal& refusal) {
-        EXPECT_EQ(std::string(refusal.what()),
-                  join_texts::recoveryContradictsList(2, dir.file(pieces.names[1]),
-                                                      dir.file("datos.bin.par2"), 3));
-    }
+    EXPECT_EQ(joinRefusal(dir.file(pieces.names[0])),
+              join_texts::recoveryContradictsList(2, dir.file(pieces.names[1]),
+                                                  dir.file("datos.bin.par2"), 3));
     EXPECT_FALSE(std::filesystem::exists(dir.file("datos.bin")));
 }
 
